@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace dd {
+
+const char* const kUsage =
+    "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n";
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--data-dir" || a == "--assets") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            (a == "--data-dir" ? cl.dataDir : cl.assets) = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            std::uint64_t seed = 0;
+            if (!v || !parseNumber(*v, seed)) {
+                if (v) error = "--seed takes a non-negative integer";
+                return std::nullopt;
+            }
+            cl.seed = seed;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            long frames = 0;
+            if (!v || !parseNumber(*v, frames) || frames < 0) {
+                if (v) error = "--frames takes a non-negative integer";
+                return std::nullopt;
+            }
+            cl.frames = frames;
+        } else if (a == "--window") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            const auto x = v->find('x');
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), cl.windowWidth) ||
+                !parseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64) {
+                error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace dd

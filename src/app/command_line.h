@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dd {
+
+struct CommandLine {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assets;
+    std::optional<std::uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool headless = false;
+    std::optional<long> frames;  // quit after this many frames
+};
+
+// Parses the arguments after the program name; on a bad argument returns nullopt and sets `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace dd

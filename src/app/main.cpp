@@ -1,0 +1,46 @@
+#include <chrono>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "platform/data_dir.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto cl = dd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::fprintf(stderr, "dotduel: %s\n%s", error.c_str(), dd::kUsage);
+        return 2;
+    }
+
+    dd::World world;
+    world.random().seed(cl->seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));
+    world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
+
+    world.scenes().registerScene("Empty", [](dd::World& w) {
+        w.createObject("Main Camera").addComponent<dd::Camera>();
+    });
+    world.scenes().loadScene("Empty");
+
+    std::unique_ptr<dd::SdlBackend> window;
+    if (!cl->headless) {
+        window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight});
+        if (!window) dd::log::warn("no window; running headless");
+    }
+    world.setRenderer(window.get());
+    world.input().setScreenSize(cl->windowWidth, cl->windowHeight);
+
+    const double headlessStep = 1.0 / world.time().targetFrameRate;
+    for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
+        if (window && !window->pumpEvents(world)) break;
+        world.step(window ? window->pace(world) : headlessStep);
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace dd {
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Uint64 last = 0;
+
+    ~Impl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
+    impl->window = SDL_CreateWindow("Dot Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, flags);
+    if (!impl->window) {
+        log::error(std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Vertical sync off: the loop paces itself to the requested frame rate.
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        log::error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_DisableScreenSaver();
+    impl->last = SDL_GetPerformanceCounter();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+bool SdlBackend::pumpEvents(World& world) {
+    Input& input = world.input();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    input.setScreenSize(w, h);
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(impl_->window, &winW, &winH);
+    // Window coordinates (top-left origin) to output pixels (bottom-left origin).
+    const auto toScreen = [&](float x, float y) {
+        return Vec2{x * w / std::max(winW, 1), h - y * h / std::max(winH, 1)};
+    };
+    const auto keyOf = [](SDL_Keycode k) {
+        if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+        switch (k) {
+            case SDLK_ESCAPE: return Key::Escape;
+            case SDLK_SPACE: return Key::Space;
+            case SDLK_RETURN: return Key::Enter;
+            case SDLK_AC_BACK: return Key::Back;
+            default: return Key::Unknown;
+        }
+    };
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.queuePointerDown(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.queuePointerMove(toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.queuePointerUp(toScreen(e.button.x, e.button.y));
+                break;
+            // Touch: normalised coordinates; the first finger is the primary pointer.
+            case SDL_FINGERDOWN:
+                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 1)
+                    input.queuePointerDown({e.tfinger.x * w, h - e.tfinger.y * h});
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 1)
+                    input.queuePointerMove({e.tfinger.x * w, h - e.tfinger.y * h});
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 0)
+                    input.queuePointerUp({e.tfinger.x * w, h - e.tfinger.y * h});
+                break;
+            case SDL_KEYUP:
+                if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.queueKeyRelease(k);
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void SdlBackend::draw(World& world) {
+    const Color bg = world.mainCamera() ? world.mainCamera()->background : Color{0, 0, 0, 1};
+    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(impl_->renderer, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+double SdlBackend::pace(const World& world) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
+    const double frame = 1.0 / fps;
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->last) / freq;
+    if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    elapsed = static_cast<double>(now - impl_->last) / freq;
+    impl_->last = now;
+    // A stall (window dragged, debugger) must not turn into one giant game step.
+    return std::min(elapsed, 0.1);
+}
+
+}  // namespace dd

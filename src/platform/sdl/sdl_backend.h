@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/frame_system.h"
+
+namespace dd {
+
+class World;
+
+// The desktop window: pumps SDL events into the world's input, presents frames and paces the loop.
+class SdlBackend : public Renderer {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool hidden = false;
+    };
+
+    // Logs and returns nullptr when no window can be opened.
+    static std::unique_ptr<SdlBackend> open(const Options& options);
+    ~SdlBackend() override;
+
+    // Feeds this frame's events to the input; false once the window was closed.
+    bool pumpEvents(World& world);
+    void draw(World& world) override;
+    // Sleeps out the rest of the frame for the world's target frame rate; returns the real time
+    // since the previous call, in seconds.
+    double pace(const World& world);
+
+private:
+    struct Impl;
+    explicit SdlBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dd
