@@ -1,0 +1,447 @@
+#include "platform/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/data_dir.h"
+
+extern char** environ;
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "dd-kv-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> corruptCopies(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path file = dir.path() / "save.db";
+};
+
+TEST_F(KeyValueStoreTest, KindsAreKeptApartAndSurviveReopen) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> write;
+        int intValue;
+        std::optional<std::string> stringValue;
+    };
+    const std::string withNul("a\0b", 3);
+    const std::vector<Case> cases = {
+        {"int", [](KeyValueStore& s) { s.setInt("key", 7); }, 7, std::nullopt},
+        {"zero int", [](KeyValueStore& s) { s.setInt("key", 0); }, 0, std::nullopt},
+        {"int min", [](KeyValueStore& s) { s.setInt("key", INT_MIN); }, INT_MIN, std::nullopt},
+        {"int max", [](KeyValueStore& s) { s.setInt("key", INT_MAX); }, INT_MAX, std::nullopt},
+        {"digit string", [](KeyValueStore& s) { s.setString("key", "7"); }, 0, "7"},
+        {"empty string", [](KeyValueStore& s) { s.setString("key", std::string_view{}); }, 0, ""},
+        {"string with nul", [&](KeyValueStore& s) { s.setString("key", withNul); }, 0, withNul},
+        {"sql-looking string", [](KeyValueStore& s) { s.setString("key", "'); DROP TABLE kv;--"); }, 0,
+         "'); DROP TABLE kv;--"},
+        {"string over int",
+         [](KeyValueStore& s) {
+             s.setInt("key", 5);
+             s.setString("key", "five");
+         },
+         0, "five"},
+        {"int over string",
+         [](KeyValueStore& s) {
+             s.setString("key", "five");
+             s.setInt("key", 5);
+         },
+         5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        {
+            auto store = KeyValueStore::open(file);
+            EXPECT_FALSE(store->hasKey("key"));
+            EXPECT_EQ(store->getInt("key"), 0);
+            EXPECT_EQ(store->getString("key"), std::nullopt);
+            c.write(*store);
+            store->flush();
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            auto store = KeyValueStore::open(file);
+            EXPECT_TRUE(store->hasKey("key"));
+            EXPECT_EQ(store->getInt("key"), c.intValue);
+            EXPECT_EQ(store->getString("key"), c.stringValue);
+            EXPECT_FALSE(store->hasKey("other"));
+        }
+    }
+    EXPECT_TRUE(corruptCopies(dir.path()).empty());
+}
+
+TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
+    {
+        auto store = KeyValueStore::open(file);
+        store->setInt("a", 1);
+        store->setString("b", "two");
+        store->setInt("c", 3);
+        store->flush();
+        store->deleteKey("a");
+        store->deleteKey("missing");
+        EXPECT_FALSE(store->hasKey("a"));
+        store->flush();
+    }
+    {
+        auto store = KeyValueStore::open(file);
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_EQ(store->getString("b"), "two");
+        EXPECT_EQ(store->getInt("c"), 3);
+        store->deleteAll();
+        EXPECT_FALSE(store->hasKey("b"));
+        store->setInt("after", 1);
+        store->flush();
+    }
+    auto store = KeyValueStore::open(file);
+    EXPECT_FALSE(store->hasKey("b"));
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_EQ(store->getInt("after"), 1);
+}
+
+TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKillUnflushedOnesDoNot) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = KeyValueStore::open(file);
+        store->setInt("flushed", 1);
+        store->setString("flushedText", "yes");
+        store->flush();
+        store->setInt("pending", 2);
+        store->setInt("flushed", 99);
+        if (store->getInt("pending") != 2) _exit(3);  // reads see the pending write
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    {
+        auto store = KeyValueStore::open(file);
+        EXPECT_EQ(store->getInt("flushed"), 1);
+        EXPECT_EQ(store->getString("flushedText"), "yes");
+        EXPECT_FALSE(store->hasKey("pending"));
+        // Closing without a flush still keeps the writes.
+        store->setInt("closed", 5);
+    }
+    EXPECT_EQ(KeyValueStore::open(file)->getInt("closed"), 5);
+    EXPECT_TRUE(corruptCopies(dir.path()).empty());
+}
+
+TEST_F(KeyValueStoreTest, BatchCommitsOnceWhenTheOutermostEnds) {
+    auto store = KeyValueStore::open(file);
+    auto other = KeyValueStore::open(file);  // a second connection sees only committed data
+
+    store->setInt("plain", 1);
+    EXPECT_EQ(store->getInt("plain"), 1);
+    EXPECT_FALSE(other->hasKey("plain"));
+    store->flush();
+    EXPECT_EQ(other->getInt("plain"), 1);
+
+    {
+        auto outer = store->batch();
+        store->setInt("a", 1);
+        store->flush();
+        {
+            auto inner = store->batch();
+            store->setString("b", "two");
+            store->flush();
+        }
+        store->deleteKey("plain");
+        store->flush();
+        EXPECT_EQ(store->getString("b"), "two");
+        EXPECT_FALSE(store->hasKey("plain"));
+        EXPECT_FALSE(other->hasKey("a"));
+        EXPECT_FALSE(other->hasKey("b"));
+        EXPECT_TRUE(other->hasKey("plain"));
+    }
+    EXPECT_EQ(other->getInt("a"), 1);
+    EXPECT_EQ(other->getString("b"), "two");
+    EXPECT_FALSE(other->hasKey("plain"));
+
+    // A moved-from batch does not end the scope twice.
+    {
+        auto first = store->batch();
+        {
+            auto moved = std::move(first);
+            store->setInt("c", 3);
+        }
+        EXPECT_EQ(other->getInt("c"), 3);
+    }
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
+    auto damagedPages = [&] {
+        {
+            auto store = KeyValueStore::open(file);
+            for (int i = 0; i < 2000; ++i) store->setInt("key" + std::to_string(i), i);
+        }
+        std::string bytes = readFile(file);
+        EXPECT_GT(bytes.size(), 3u * 4096);
+        for (std::size_t i = 2 * 4096 + 100; i < 2 * 4096 + 600 && i < bytes.size(); ++i) bytes[i] = 'Z';
+        writeFile(file, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool withWal;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [&] { writeFile(file, std::string(5000, 'x')); }, false},
+        {"garbage with log", [&] { writeFile(file, "not a database at all"); }, true},
+        {"damaged pages", damagedPages, false},
+    };
+    const std::regex name(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::size_t kept = 0;
+    int walsKept = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const std::string original = readFile(file);
+        const std::string wal = "leftover log";
+        if (c.withWal) writeFile(fs::path(file) += "-wal", wal);
+
+        testing::internal::CaptureStderr();
+        {
+            auto store = KeyValueStore::open(file);
+            EXPECT_EQ(store->file(), file);
+            EXPECT_FALSE(store->hasKey("key1"));
+            store->setString("fresh", c.name);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("save.db"), std::string::npos) << log;
+
+        EXPECT_EQ(KeyValueStore::open(file)->getString("fresh"), c.name);
+        // Every earlier copy is still there, and the new one holds exactly the damaged bytes.
+        const auto copies = corruptCopies(dir.path());
+        std::vector<fs::path> mains;
+        int wals = 0;
+        for (const auto& p : copies) {
+            if (p.filename().string().ends_with("-wal")) {
+                if (readFile(p) == wal) ++wals;
+            } else if (!p.filename().string().ends_with("-shm")) {
+                EXPECT_TRUE(std::regex_match(p.filename().string(), name)) << p;
+                mains.push_back(p);
+            }
+        }
+        ASSERT_EQ(mains.size(), ++kept);
+        const bool found = std::any_of(mains.begin(), mains.end(),
+                                       [&](const fs::path& p) { return readFile(p) == original; });
+        EXPECT_TRUE(found);
+        if (c.withWal) ++walsKept;
+        EXPECT_EQ(wals, walsKept);
+        fs::remove(file);
+    }
+}
+
+TEST_F(KeyValueStoreTest, UnusablePlaceFallsBackToMemory) {
+    writeFile(dir.path() / "blocker", "a file where a folder should be");
+    const fs::path impossible = dir.path() / "blocker" / "save.db";
+    testing::internal::CaptureStderr();
+    auto store = KeyValueStore::open(impossible);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("memory"), std::string::npos);
+    EXPECT_EQ(store->file(), impossible);
+    store->setInt("gold", 200);
+    store->flush();
+    EXPECT_EQ(store->getInt("gold"), 200);
+    EXPECT_EQ(readFile(dir.path() / "blocker"), "a file where a folder should be");
+}
+
+// Kills a writer at random moments; every number it reported as flushed must be in the store,
+// and each commit must be whole.
+TEST_F(KeyValueStoreTest, FlushedWritesSurviveSigkillAtRandomMoments) {
+    const std::string writer = DOTDUEL_BINARY_DIR "/kv_crash_writer";
+    ASSERT_TRUE(fs::exists(writer)) << writer;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(0, 40);
+
+    int reported = 0;
+    for (int round = 0; round < 5; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::string fileArg = file.string();
+        char* argv[] = {const_cast<char*>(writer.c_str()), fileArg.data(), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        ASSERT_EQ(spawned, 0);
+
+        std::string pending;
+        int reportsThisRound = 0;
+        bool killed = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!killed && now >= deadline) {
+                kill(pid, SIGKILL);
+                killed = true;
+            }
+            pollfd poller{fds[0], POLLIN, 0};
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+            const int timeout = killed ? 5000 : static_cast<int>(std::max<long long>(wait.count(), 0));
+            if (poll(&poller, 1, timeout) <= 0) {
+                if (killed) break;
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                if (got == 0 || killed) break;
+                continue;
+            }
+            pending.append(buffer, static_cast<std::size_t>(got));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
+                 pending.erase(0, end + 1)) {
+                const int n = std::stoi(pending.substr(0, end));
+                EXPECT_EQ(n, reported + 1) << "the writer skipped or repeated a number";
+                reported = n;
+                ++reportsThisRound;
+                // First report: the writer runs; let it go on for a random while.
+                if (!killed && deadline - now > std::chrono::milliseconds(100))
+                    deadline = now + std::chrono::milliseconds(delayMs(random));
+            }
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer status " << status;
+        ASSERT_GT(reportsThisRound, 0) << "the writer never reported";
+
+        auto store = KeyValueStore::open(file);
+        const int last = store->getInt("last");
+        ASSERT_GE(last, reported) << "round " << round;
+        for (int n = 1; n <= last; ++n) {
+            ASSERT_EQ(store->getInt("k" + std::to_string(n)), n) << n;
+            ASSERT_EQ(store->getString("s" + std::to_string(n)), std::to_string(n)) << n;
+        }
+        EXPECT_FALSE(store->hasKey("k" + std::to_string(last + 1)));
+        ASSERT_TRUE(corruptCopies(dir.path()).empty());
+        reported = last;  // the next writer goes on from what the store holds
+    }
+}
+
+class DataDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    static void setOrUnset(const char* name, const std::optional<fs::path>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    TempDir dir;
+};
+
+TEST_F(DataDirTest, ResolvesFromOverrideThenEnvironment) {
+    const fs::path root = dir.path();
+    writeFile(root / "blocker", "x");
+    struct Case {
+        const char* name;
+        std::optional<fs::path> override;
+        std::optional<fs::path> xdg;
+        std::optional<fs::path> home;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"override wins", root / "custom", root / "xdg", root / "home", root / "custom"},
+        {"xdg", std::nullopt, root / "xdg", root / "home", root / "xdg" / "dotduel"},
+        {"home", std::nullopt, std::nullopt, root / "home", root / "home" / ".local/share/dotduel"},
+        {"empty xdg", std::nullopt, fs::path(""), root / "home", root / "home" / ".local/share/dotduel"},
+        {"relative xdg ignored", std::nullopt, fs::path("rel"), root / "home",
+         root / "home" / ".local/share/dotduel"},
+        {"blocked xdg falls back", std::nullopt, root / "blocker", root / "home",
+         root / "home" / ".local/share/dotduel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setOrUnset("XDG_DATA_HOME", c.xdg);
+        setOrUnset("HOME", c.home);
+        testing::internal::CaptureStderr();
+        const fs::path got = userDataDirectory(c.override);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(fs::is_directory(got));
+        fs::remove_all(got);
+    }
+    EXPECT_FALSE(fs::exists(root / "rel"));
+}
+
+}  // namespace
+}  // namespace dd
