@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui_events.h"
 #include "platform/world.h"
 
 namespace dd {
@@ -20,6 +21,8 @@ void Image::setSize(Vec2 size) {
 void Image::setNativeSize() {
     if (sprite) setSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
 }
+
+void Button::awake() { world().system<UiEventSystem>(); }
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;

@@ -73,6 +73,9 @@ public:
     // What a press on the button does; ignored while not interactable or not active.
     void click();
 
+protected:
+    void awake() override;
+
 private:
     std::vector<std::function<void()>> onClick_;
 };
