@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace dd {
+
+struct HttpResponse;
+
+// The Unix time in the time page's stamp field, when the page carries a well-formed one.
+std::optional<std::int64_t> parseTimeStamp(std::string_view page);
+// The local calendar date of a Unix time as "dd:MM:yyyy"; nullopt outside years 1..9999.
+std::optional<std::string> localDateText(std::int64_t secondsSinceEpoch);
+
+// Asks the time page for the current time once per run, so the daily reward does not trust the
+// device clock. Failures leave the values as they were, silently; there is no retry.
+class RealTime : public Component {
+public:
+    ~RealTime() override;
+
+    static RealTime* instance;
+
+    std::int64_t secondsOnline = 0;         // above 0 once a fetch succeeded
+    std::optional<std::string> dateOnline;  // "dd:MM:yyyy", set together with secondsOnline
+
+    Routine getTimeOnline();
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+private:
+    void apply(const HttpResponse& response);
+
+    bool duplicate_ = false;
+    bool fetchStarted_ = false;
+};
+
+}  // namespace dd

@@ -1,0 +1,290 @@
+#include "platform/web_client.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/headless/test_world.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
+#include "platform/world.h"
+#include "support/loopback_http_server.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LoopbackHttpServer;
+
+// Steps frames (a little real time apart, so the worker gets on) until `done`; false if it never came.
+bool stepUntilDone(headless::TestWorld& tw, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        tw.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.route("/page", {200, "<html>hello</html>", {}, 0, true});
+        server.route("/slow", {200, "late", {}, -1, true});
+        server.route("/big", {200, std::string(5000, 'x'), {}, 0, true});
+        server.route("/big-unsized", {200, std::string(5000, 'x'), {}, 0, false});
+        server.route("/moved", {302, "", {{"Location", "/page"}}, 0, true});
+        server.route("/loop", {302, "", {{"Location", "/loop"}}, 0, true});
+        server.route("/to-file", {302, "", {{"Location", "file:///etc/hostname"}}, 0, true});
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(WebClientTest, DeliversEachOutcomeOnceOnTheFrameThreadAfterGetReturns) {
+    struct Case {
+        const char* name;
+        std::string url;
+        double timeout;
+        std::size_t maxBytes;
+        bool ok;
+        long code;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"page", server.url("/page"), 10, 1 << 20, true, 200, "<html>hello</html>"},
+        {"not found", server.url("/missing"), 10, 1 << 20, false, 404, ""},
+        {"closed port", server.closedUrl(), 10, 1 << 20, false, 0, ""},
+        {"slower than the time-out", server.url("/slow"), 0.5, 1 << 20, false, 0, ""},
+        {"too large, announced", server.url("/big"), 10, 1000, false, 200, ""},
+        {"too large, streamed", server.url("/big-unsized"), 10, 1000, false, 200, ""},
+        {"exactly the limit", server.url("/big"), 10, 5000, true, 200, nullptr},
+        {"redirect followed", server.url("/moved"), 10, 1 << 20, true, 200, "<html>hello</html>"},
+        {"redirect loop", server.url("/loop"), 10, 1 << 20, false, 302, ""},
+        {"redirect to a file", server.url("/to-file"), 10, 1 << 20, false, 302, ""},
+        {"file address", "file:///etc/hostname", 10, 1 << 20, false, 0, ""},
+        {"not an address", "", 10, 1 << 20, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::TestWorld tw;
+        WebClient& client = tw.world().system<WebClient>();
+        int calls = 0;
+        HttpResponse got;
+        std::thread::id thread;
+        HttpRequest request;
+        request.url = c.url;
+        request.timeoutSeconds = c.timeout;
+        request.maxBytes = c.maxBytes;
+        client.get(request, [&](const HttpResponse& r) {
+            ++calls;
+            got = r;
+            thread = std::this_thread::get_id();
+        });
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(client.pending(), 1u);
+        ASSERT_TRUE(stepUntilDone(tw, [&] { return calls > 0; }));
+        tw.step(3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(client.pending(), 0u);
+        EXPECT_EQ(thread, std::this_thread::get_id());
+        EXPECT_EQ(got.ok(), c.ok) << got.error;
+        EXPECT_EQ(got.httpCode, c.code);
+        EXPECT_EQ(got.error.empty(), c.ok) << got.error;
+        if (c.body) {
+            EXPECT_EQ(got.body, c.body);
+        }
+        if (!c.ok) {
+            EXPECT_TRUE(got.body.empty());
+        }
+    }
+}
+
+TEST_F(WebClientTest, RequestsQueuedTogetherAllComeBack) {
+    headless::TestWorld tw;
+    WebClient& client = tw.world().system<WebClient>();
+    std::vector<std::string> bodies;
+    for (const char* path : {"/page", "/missing", "/page"})
+        client.get(server.url(path),
+                   [&](const HttpResponse& r) { bodies.push_back(r.ok() ? r.body : r.error); });
+    ASSERT_TRUE(stepUntilDone(tw, [&] { return client.pending() == 0; }));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"<html>hello</html>", "HTTP 404", "<html>hello</html>"}));
+}
+
+TEST_F(WebClientTest, DestroyingTheClientAbortsATransferInFlightWithoutCallingBack) {
+    bool called = false;
+    auto tw = std::make_unique<headless::TestWorld>();
+    HttpRequest request;
+    request.url = server.url("/slow");
+    request.timeoutSeconds = 60;
+    tw->world().system<WebClient>().get(request, [&](const HttpResponse&) { called = true; });
+    ASSERT_TRUE(stepUntilDone(*tw, [&] { return server.requestsReceived() == 1; }));
+
+    // The transfer's own time-out is a minute; shutting down must not wait for it.
+    auto teardown = std::async(std::launch::async, [&] { tw.reset(); });
+    ASSERT_EQ(teardown.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(WebClientTest, AnInjectedTransportServesLaterRequestsAndItsFailuresComeBackAsResults) {
+    struct Throwing : HttpTransport {
+        HttpResponse fetch(const HttpRequest&, const std::atomic<bool>&) override {
+            throw std::runtime_error("wire cut");
+        }
+    };
+    headless::TestWorld tw;
+    WebClient& client = tw.world().system<WebClient>();
+    std::vector<HttpResponse> got;
+    client.get(server.url("/page"), [&](const HttpResponse& r) { got.push_back(r); });
+    client.setTransport(std::make_shared<Throwing>());
+    client.get(server.url("/page"), [&](const HttpResponse& r) { got.push_back(r); });
+    ASSERT_TRUE(stepUntilDone(tw, [&] { return got.size() == 2; }));
+    EXPECT_TRUE(got[0].ok());
+    EXPECT_FALSE(got[1].ok());
+    EXPECT_EQ(got[1].error, "wire cut");
+}
+
+// ---------------------------------------------------------------- settings
+
+class TempAssets {
+public:
+    TempAssets() {
+        std::string pattern = (fs::temp_directory_path() / "dd-settings-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        root_ = pattern;
+        fs::create_directories(root_ / "Config");
+    }
+    ~TempAssets() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    void writeSettings(const std::string& text) { std::ofstream(root_ / "Config" / "settings.json") << text; }
+    const fs::path& root() const { return root_; }
+
+private:
+    fs::path root_;
+};
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(Settings, ReadsTheShippedFile) {
+    headless::TestWorld tw;
+    Settings& settings = Settings::of(tw.world());
+    EXPECT_EQ(settings.getString("timePage").rfind("https://", 0), 0u);
+    EXPECT_EQ(settings.getString("storePage").rfind("https://", 0), 0u);
+    EXPECT_GT(settings.getNumber("timePageTimeoutSeconds", -1), 0);
+    ASSERT_TRUE(settings.get("adNetworkOne").has_value());
+    EXPECT_TRUE(settings.get("adNetworkOne")->is_object());
+}
+
+TEST(Settings, BadFilesGiveDefaultsAndOneLogLine) {
+    const struct {
+        const char* name;
+        const char* text;  // nullptr: no file
+        const char* logged;
+    } cases[] = {
+        {"missing", nullptr, "Config/settings"},
+        {"malformed", "{\"timePage\": \"https://a.example\"", "Config/settings"},
+        {"not an object", "[\"timePage\"]", "Config/settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAssets assets;
+        if (c.text) assets.writeSettings(c.text);
+        headless::TestWorld::Options options;
+        options.assets = assets.root();
+        headless::TestWorld tw(options);
+        Settings& settings = Settings::of(tw.world());
+        ::testing::internal::CaptureStderr();
+        const std::string page = settings.getString("timePage", "fallback");
+        const double timeout = settings.getNumber("timePageTimeoutSeconds", 4);
+        const bool absent = !settings.get("storePage").has_value();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(page, "fallback");
+        EXPECT_EQ(timeout, 4);
+        EXPECT_TRUE(absent);
+        EXPECT_EQ(occurrences(log, c.logged), 1) << log;
+    }
+}
+
+TEST(Settings, WrongKindsFallBackAndOverridesWinOverTheFile) {
+    TempAssets assets;
+    assets.writeSettings(
+        R"({"timePage": 5, "timePageTimeoutSeconds": "8", "storePage": "https://s.example"})");
+    headless::TestWorld::Options options;
+    options.assets = assets.root();
+    headless::TestWorld tw(options);
+    Settings& settings = Settings::of(tw.world());
+    settings.set("storePage", "https://override.example");  // before the file is read
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(settings.getString("timePage", "d"), "d");
+    EXPECT_EQ(settings.getString("timePage", "d"), "d");
+    EXPECT_EQ(settings.getNumber("timePageTimeoutSeconds", 3), 3);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(log, "\"timePage\""), 1) << log;
+    EXPECT_EQ(occurrences(log, "\"timePageTimeoutSeconds\""), 1) << log;
+
+    EXPECT_EQ(settings.getString("storePage"), "https://override.example");
+    settings.set("timePageTimeoutSeconds", 1.5);  // after
+    EXPECT_EQ(settings.getNumber("timePageTimeoutSeconds", 3), 1.5);
+    EXPECT_EQ(&Settings::of(tw.world()), &settings);
+}
+
+// ---------------------------------------------------------------- url opener
+
+TEST(UrlOpener, PassesOnlyHttpAddressesToTheBrowser) {
+    const struct {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://play.example.com/store/apps/details?id=com.dotduel.game", true},
+        {"http://example.com", true},
+        {"HTTPS://Example.com/a#b", true},
+        {"ftp://example.com/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"example.com", false},
+        {"https://", false},
+        {"http:///etc/passwd", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--flag", false},
+        {"https://example.com/\xc3\xa9", false},
+        {std::string("https://example.com/\0x", 22), false},
+        {"", false},
+    };
+    RecordingUrlOpener recorder;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(recorder.open(c.url), c.opened);
+        if (c.opened) expected.push_back(c.url);
+    }
+    EXPECT_EQ(recorder.opened(), expected);
+}
+
+TEST(UrlOpener, TheInstalledOpenerIsUsedUntilRemoved) {
+    EXPECT_NE(dynamic_cast<SdlUrlOpener*>(&UrlOpener::active()), nullptr);
+    RecordingUrlOpener recorder;
+    UrlOpener::install(&recorder);
+    EXPECT_TRUE(UrlOpener::active().open("https://example.com/rate"));
+    UrlOpener::install(nullptr);
+    EXPECT_NE(dynamic_cast<SdlUrlOpener*>(&UrlOpener::active()), nullptr);
+    EXPECT_EQ(recorder.opened(), std::vector<std::string>{"https://example.com/rate"});
+}
+
+}  // namespace
+}  // namespace dd
