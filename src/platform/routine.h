@@ -115,6 +115,8 @@ detail::WaitAwaiter seconds(double duration);
 // Resume once this many seconds of real time have passed (runs while paused).
 detail::WaitAwaiter realSeconds(double duration);
 // Resume in the first routine phase in which the condition holds (checked from the next frame on).
+// g++ 12 destroys the captures of a lambda temporary inside a co_await expression twice, so name the
+// awaiter first:  auto arrived = waitUntil([p] { return p->done; });  co_await arrived;
 detail::WaitAwaiter waitUntil(std::function<bool()> condition);
 
 }  // namespace dd
