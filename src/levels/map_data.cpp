@@ -1,0 +1,197 @@
+#include "levels/map_data.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/json_fields.h"
+#include "levels/map_catalogue.h"
+#include "platform/log.h"
+
+namespace dd {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads the integer members `fields` of `item` into `out`; false (after logging) when one is
+// missing or not a 32-bit integer.
+bool readInts(const json& item, std::initializer_list<std::pair<const char*, int*>> fields,
+              const std::string& where) {
+    if (!item.is_object()) {
+        log::error(where + ": not an object");
+        return false;
+    }
+    for (const auto& [key, out] : fields) {
+        const auto it = item.find(key);
+        const auto value = it != item.end() ? json_fields::asInt32(*it) : std::nullopt;
+        if (!value) {
+            log::error(where + ": \"" + key + "\" missing or not an integer");
+            return false;
+        }
+        *out = *value;
+    }
+    return true;
+}
+
+// Looks up an optional array section; false when it is present but not an array.
+bool arraySection(const json& doc, const char* key, const json*& out, const std::string& source) {
+    out = nullptr;
+    const auto it = doc.find(key);
+    if (it == doc.end()) return true;
+    if (!it->is_array()) {
+        log::error(source + ": \"" + key + "\" is not an array");
+        return false;
+    }
+    out = &*it;
+    return true;
+}
+
+}  // namespace
+
+int mapIdForLevel(int level) {
+    return std::clamp(level, 0, kLastMapId);
+}
+
+std::optional<StraightSegment> parseSegment(const std::string& text) {
+    const auto hyphen = text.find('-');
+    if (hyphen == std::string::npos || hyphen == 0 || hyphen + 1 == text.size()) return std::nullopt;
+    auto parsePart = [](const char* first, const char* last) -> std::optional<int> {
+        if (first == last || !std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        int value = 0;
+        const auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc{} || end != last) return std::nullopt;
+        return value;
+    };
+    const char* begin = text.data();
+    const auto a = parsePart(begin, begin + hyphen);
+    const auto b = parsePart(begin + hyphen + 1, begin + text.size());
+    if (!a || !b) return std::nullopt;
+    return StraightSegment{*a, *b};
+}
+
+std::optional<MapData> parseMapFile(const std::string& text, const std::string& source) {
+    const auto doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log::error(source + ": not a JSON object");
+        return std::nullopt;
+    }
+    MapData map;
+
+    if (const auto it = doc.find("MapID"); it != doc.end()) {
+        const auto value = json_fields::asInt32(*it);
+        if (!value) {
+            log::error(source + ": \"MapID\" is not an integer");
+            return std::nullopt;
+        }
+        map.mapId = *value;
+    }
+    for (const auto& [key, out] : {std::pair{"MapName", &map.mapName}, std::pair{"MapText", &map.mapText}}) {
+        const auto it = doc.find(key);
+        if (it == doc.end()) continue;
+        if (!it->is_string()) {
+            log::error(source + ": \"" + key + "\" is not a string");
+            return std::nullopt;
+        }
+        *out = it->get<std::string>();
+    }
+
+    const json* blue = nullptr;
+    const json* black = nullptr;
+    const json* segments = nullptr;
+    if (!arraySection(doc, "BlueDot", blue, source) || !arraySection(doc, "BlackDot", black, source) ||
+        !arraySection(doc, "StraightSegment", segments, source))
+        return std::nullopt;
+
+    if (blue) {
+        for (std::size_t i = 0; i < blue->size(); ++i) {
+            BlueDot dot;
+            if (!readInts((*blue)[i], {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}},
+                          source + ": blue dot " + std::to_string(i)))
+                return std::nullopt;
+            map.listBlueDot.push_back(dot);
+        }
+    }
+    if (black) {
+        for (std::size_t i = 0; i < black->size(); ++i) {
+            const auto& item = (*black)[i];
+            const std::string where = source + ": black dot " + std::to_string(i);
+            BlackDot dot;
+            if (!readInts(item, {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}}, where)) return std::nullopt;
+            // The converter leaves "Point" empty for the designer; such a dot keeps (0, 0), a pair
+            // no blue dot answers to, and the validator names it.
+            if (const auto point = item.find("Point"); point != item.end()) {
+                if (!point->is_array() || (point->size() != 0 && point->size() != 2)) {
+                    log::error(where + ": \"Point\" is not a pair");
+                    return std::nullopt;
+                }
+                if (point->size() == 2) {
+                    const auto a = json_fields::asInt32((*point)[0]);
+                    const auto b = json_fields::asInt32((*point)[1]);
+                    if (!a || !b) {
+                        log::error(where + ": \"Point\" holds a non-integer");
+                        return std::nullopt;
+                    }
+                    dot.Point = {*a, *b};
+                }
+            }
+            map.listBlackDot.push_back(dot);
+        }
+    }
+    if (segments) {
+        for (std::size_t i = 0; i < segments->size(); ++i) {
+            const auto& item = (*segments)[i];
+            const auto segment = item.is_string() ? parseSegment(item.get<std::string>()) : std::nullopt;
+            if (!segment) {
+                log::error(source + ": straight segment " + std::to_string(i) +
+                           " is not of the form a-b: " + item.dump());
+                return std::nullopt;
+            }
+            map.listStraightSegment.push_back(*segment);
+        }
+    }
+    return map;
+}
+
+std::optional<MapData> loadMapData(int level_Int, int id_LevelMap, const TextLoader& loadText) {
+    try {
+        const auto catalogueText = loadText(kMapCataloguePath);
+        if (!catalogueText) {
+            log::error(std::string("level catalogue ") + kMapCataloguePath + " not found");
+            return std::nullopt;
+        }
+        const auto catalogue = parseMapCatalogue(*catalogueText);
+        if (!catalogue) return std::nullopt;
+
+        // Repeated IDs: the last matching entry wins.
+        const CatalogueEntry* chosen = nullptr;
+        for (const auto& entry : *catalogue)
+            if (entry.id == id_LevelMap) chosen = &entry;
+        if (!chosen) return std::nullopt;
+
+        if (!isSafeMapName(chosen->nameId)) {
+            log::error("level catalogue ID " + std::to_string(id_LevelMap) + ": unusable map name \"" +
+                       chosen->nameId + "\"");
+            return std::nullopt;
+        }
+        const std::string path = kMapTextFolder + chosen->nameId;
+        const auto mapText = loadText(path);
+        if (!mapText) {
+            log::error("map file " + path + " not found");
+            return std::nullopt;
+        }
+        auto map = parseMapFile(*mapText, path);
+        if (!map) return std::nullopt;
+        map->level = level_Int;
+        map->bonus = chosen->bonus;
+        return map;
+    } catch (const std::exception& e) {
+        // A loader that throws must not take the board builder down with it.
+        log::error(std::string("loading map ") + std::to_string(id_LevelMap) + " failed: " + e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace dd

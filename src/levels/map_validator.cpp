@@ -1,0 +1,293 @@
+#include "levels/map_validator.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/json_fields.h"
+
+namespace dd {
+
+namespace {
+
+using nlohmann::json;
+
+struct Vec {
+    long long x = 0;
+    long long y = 0;
+};
+
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+long long cross(Vec a, Vec b) {
+    return a.x * b.y - a.y * b.x;
+}
+long long dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+bool onBoard(int x, int y) {
+    return x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize;
+}
+
+// Distance (in cells) from p to the open segment a-b, or a negative value when p's projection
+// falls on or beyond an end, where it does not read as lying on the segment.
+double distanceInside(Vec p, Vec a, Vec b) {
+    const Vec ab = b - a;
+    const long long along = dot(p - a, ab);
+    const long long length2 = dot(ab, ab);
+    if (along <= 0 || along >= length2) return -1.0;
+    return std::abs(static_cast<double>(cross(ab, p - a))) / std::sqrt(static_cast<double>(length2));
+}
+
+std::string segmentName(const StraightSegment& s) {
+    return std::to_string(s.a) + "-" + std::to_string(s.b);
+}
+
+void checkKeys(const json& item, const std::set<std::string>& allowed, const std::string& where,
+               std::vector<std::string>& faults) {
+    for (const auto& [key, value] : item.items())
+        if (!allowed.count(key)) faults.push_back(where + ": unknown key \"" + key + "\"");
+}
+
+void checkIntMembers(const json& item, std::initializer_list<const char*> keys, const std::string& where,
+                     std::vector<std::string>& faults) {
+    for (const char* key : keys) {
+        const auto it = item.find(key);
+        if (it == item.end())
+            faults.push_back(where + ": \"" + key + "\" is missing");
+        else if (!json_fields::asInt32(*it))
+            faults.push_back(where + ": \"" + key + "\" is not a 32-bit integer");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> checkMapFileFormat(const std::string& text) {
+    std::vector<std::string> faults;
+    const auto doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return {"not valid JSON"};
+    if (!doc.is_object()) return {"not a JSON object"};
+    checkKeys(doc, {"MapID", "MapName", "MapText", "BlueDot", "BlackDot", "StraightSegment"}, "map", faults);
+    checkIntMembers(doc, {"MapID"}, "map", faults);
+    for (const char* key : {"MapName", "MapText"}) {
+        const auto it = doc.find(key);
+        if (it == doc.end() || !it->is_string())
+            faults.push_back(std::string("\"") + key + "\" missing or not a string");
+    }
+    for (const char* key : {"BlueDot", "BlackDot", "StraightSegment"}) {
+        const auto it = doc.find(key);
+        if (it == doc.end() || !it->is_array())
+            faults.push_back(std::string("\"") + key + "\" missing or not an array");
+    }
+    if (!faults.empty()) return faults;
+
+    const auto& blue = doc["BlueDot"];
+    for (std::size_t i = 0; i < blue.size(); ++i) {
+        const std::string where = "blue dot entry " + std::to_string(i);
+        if (!blue[i].is_object()) {
+            faults.push_back(where + ": not an object");
+            continue;
+        }
+        checkKeys(blue[i], {"x", "y", "id"}, where, faults);
+        checkIntMembers(blue[i], {"x", "y", "id"}, where, faults);
+    }
+    const auto& black = doc["BlackDot"];
+    for (std::size_t i = 0; i < black.size(); ++i) {
+        const std::string where = "black dot entry " + std::to_string(i);
+        if (!black[i].is_object()) {
+            faults.push_back(where + ": not an object");
+            continue;
+        }
+        checkKeys(black[i], {"x", "y", "id", "Point"}, where, faults);
+        checkIntMembers(black[i], {"x", "y", "id"}, where, faults);
+        const auto point = black[i].find("Point");
+        if (point == black[i].end() || !point->is_array() || point->size() != 2 ||
+            !json_fields::asInt32((*point)[0]) || !json_fields::asInt32((*point)[1]))
+            faults.push_back(where + ": \"Point\" is not a pair of integers");
+    }
+    const auto& segments = doc["StraightSegment"];
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (!segments[i].is_string() || !parseSegment(segments[i].get<std::string>()))
+            faults.push_back("straight segment " + std::to_string(i) + ": " + segments[i].dump() +
+                             " is not of the form a-b");
+    }
+    return faults;
+}
+
+std::string buildMapText(const MapData& map) {
+    std::string text;
+    std::map<std::pair<int, int>, char> cells;
+    for (const auto& d : map.listBlueDot) cells.emplace(std::pair{d.x, d.y}, '1');
+    for (const auto& d : map.listBlackDot) cells.emplace(std::pair{d.x, d.y}, '2');
+    for (int y = 1; y <= kBoardSize; ++y) {
+        for (int x = 1; x <= kBoardSize; ++x) {
+            const auto it = cells.find({x, y});
+            text += it == cells.end() ? '.' : it->second;
+        }
+        text += '-';
+    }
+    return text;
+}
+
+std::vector<std::string> validateMap(const MapData& map) {
+    std::vector<std::string> faults;
+    const int blueCount = static_cast<int>(map.listBlueDot.size());
+
+    if (blueCount < 2) faults.push_back("fewer than two blue dots: no stroke can be drawn");
+    if (map.listStraightSegment.empty()) faults.push_back("no straight segments: no move is legal");
+
+    // Identifiers follow file order: the game looks blue dots up by position.
+    for (int i = 0; i < blueCount; ++i)
+        if (map.listBlueDot[i].id != i + 1)
+            faults.push_back("blue dot at position " + std::to_string(i + 1) + " has id " +
+                             std::to_string(map.listBlueDot[i].id));
+    for (std::size_t i = 0; i < map.listBlackDot.size(); ++i)
+        if (map.listBlackDot[i].id != static_cast<int>(i) + 1)
+            faults.push_back("black dot at position " + std::to_string(i + 1) + " has id " +
+                             std::to_string(map.listBlackDot[i].id));
+
+    // Cells: inside the board, one dot each.
+    std::map<std::pair<int, int>, std::string> occupant;
+    auto placeDot = [&](int x, int y, const std::string& name) {
+        if (!onBoard(x, y)) {
+            faults.push_back(name + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                             ") is off the board");
+            return;
+        }
+        const auto [it, inserted] = occupant.emplace(std::pair{x, y}, name);
+        if (!inserted) faults.push_back(name + " shares its cell with " + it->second);
+    };
+    for (const auto& d : map.listBlueDot) placeDot(d.x, d.y, "blue dot " + std::to_string(d.id));
+    for (const auto& d : map.listBlackDot) placeDot(d.x, d.y, "black dot " + std::to_string(d.id));
+
+    auto validBlue = [&](int id) { return id >= 1 && id <= blueCount; };
+    auto bluePos = [&](int id) { return Vec{map.listBlueDot[id - 1].x, map.listBlueDot[id - 1].y}; };
+
+    // Segments: two distinct existing ends, each pair once.
+    std::set<std::pair<int, int>> seen;
+    std::vector<bool> touched(blueCount + 1, false);
+    for (const auto& s : map.listStraightSegment) {
+        const std::string name = "segment " + segmentName(s);
+        if (!validBlue(s.a) || !validBlue(s.b)) {
+            faults.push_back(name + " names a blue dot that does not exist");
+            continue;
+        }
+        if (s.a == s.b) {
+            faults.push_back(name + " joins a dot to itself");
+            continue;
+        }
+        touched[s.a] = touched[s.b] = true;
+        if (!seen.insert(std::minmax(s.a, s.b)).second) faults.push_back(name + " is listed twice");
+    }
+    for (int id = 1; id <= blueCount; ++id)
+        if (!touched[id]) faults.push_back("blue dot " + std::to_string(id) + " has no segment");
+
+    // Black dots: on their own segment, strictly between its ends.
+    for (const auto& d : map.listBlackDot) {
+        const std::string name = "black dot " + std::to_string(d.id);
+        const auto [a, b] = d.Point;
+        if (!validBlue(a) || !validBlue(b) || a == b) {
+            faults.push_back(name + " has no valid Point pair (" + std::to_string(a) + ", " +
+                             std::to_string(b) + ")");
+            continue;
+        }
+        if (!seen.count(std::minmax(a, b)))
+            faults.push_back(name + ": its pair " + std::to_string(a) + "-" + std::to_string(b) +
+                             " is not a segment, so it can never be collected");
+        const Vec p{d.x, d.y};
+        if (cross(bluePos(b) - bluePos(a), p - bluePos(a)) != 0 ||
+            distanceInside(p, bluePos(a), bluePos(b)) < 0)
+            faults.push_back(name + " does not lie between blue dots " + std::to_string(a) + " and " +
+                             std::to_string(b));
+    }
+
+    // No segment runs over (or so close it reads as over) a dot that is not its own.
+    for (const auto& s : map.listStraightSegment) {
+        if (!validBlue(s.a) || !validBlue(s.b) || s.a == s.b) continue;
+        const Vec a = bluePos(s.a);
+        const Vec b = bluePos(s.b);
+        for (const auto& d : map.listBlueDot) {
+            if (d.id == s.a || d.id == s.b) continue;
+            const double gap = distanceInside({d.x, d.y}, a, b);
+            if (gap == 0.0)
+                faults.push_back("segment " + segmentName(s) + " passes over blue dot " +
+                                 std::to_string(d.id));
+            else if (gap > 0.0 && gap < kDotClearance)
+                faults.push_back("segment " + segmentName(s) + " grazes blue dot " + std::to_string(d.id));
+        }
+        for (const auto& d : map.listBlackDot) {
+            if (s.joins(d.Point.first, d.Point.second)) continue;
+            const double gap = distanceInside({d.x, d.y}, a, b);
+            if (gap == 0.0)
+                faults.push_back("segment " + segmentName(s) + " passes over black dot " +
+                                 std::to_string(d.id) + " of another segment");
+            else if (gap > 0.0 && gap < kDotClearance)
+                faults.push_back("segment " + segmentName(s) + " grazes black dot " + std::to_string(d.id));
+        }
+    }
+
+    // The grid picture must show the same dots.
+    const std::size_t rowLength = kBoardSize + 1;
+    if (map.mapText.size() != rowLength * kBoardSize) {
+        faults.push_back("MapText has " + std::to_string(map.mapText.size()) + " characters, not " +
+                         std::to_string(rowLength * kBoardSize));
+    } else {
+        const std::string expected = buildMapText(map);
+        int mismatches = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (map.mapText[i] == expected[i]) continue;
+            const int y = static_cast<int>(i / rowLength) + 1;
+            const int x = static_cast<int>(i % rowLength) + 1;
+            if (++mismatches <= 3) {
+                if (x > kBoardSize)
+                    faults.push_back("MapText row " + std::to_string(y) + " does not end in '-'");
+                else
+                    faults.push_back("MapText shows '" + std::string(1, map.mapText[i]) + "' at (" +
+                                     std::to_string(x) + ", " + std::to_string(y) +
+                                     ") where the dots give '" + expected[i] + "'");
+            }
+        }
+        if (mismatches > 3)
+            faults.push_back("MapText: " + std::to_string(mismatches - 3) + " more mismatches");
+    }
+
+    // Any ended stroke collects at least two dots; a head start that wins with that is no level.
+    if (map.bonus < 0)
+        faults.push_back("negative head start " + std::to_string(map.bonus));
+    else if (map.bonus > map.dotCount() - 3)
+        faults.push_back("head start " + std::to_string(map.bonus) + " wins with any stroke on " +
+                         std::to_string(map.dotCount()) + " dots");
+    return faults;
+}
+
+std::vector<std::string> validateCatalogue(const std::vector<CatalogueEntry>& entries,
+                                           const TextLoader& loadText) {
+    std::vector<std::string> faults;
+    std::map<int, int> count;
+    for (const auto& e : entries) {
+        const std::string where = "catalogue ID " + std::to_string(e.id);
+        ++count[e.id];
+        if (e.id < 0 || e.id > kLastMapId)
+            faults.push_back(where + " is outside 0.." + std::to_string(kLastMapId));
+        if (e.bonus < 0) faults.push_back(where + " has a negative bonus");
+        if (!isSafeMapName(e.nameId))
+            faults.push_back(where + ": unusable map name \"" + e.nameId + "\"");
+        else if (!loadText(kMapTextFolder + e.nameId))
+            faults.push_back(where + ": map file " + kMapTextFolder + e.nameId + " not found");
+    }
+    for (int id = 0; id <= kLastMapId; ++id) {
+        const auto it = count.find(id);
+        if (it == count.end())
+            faults.push_back("catalogue has no entry for ID " + std::to_string(id));
+        else if (it->second > 1)
+            faults.push_back("catalogue lists ID " + std::to_string(id) + " " + std::to_string(it->second) +
+                             " times (only the last counts)");
+    }
+    return faults;
+}
+
+}  // namespace dd

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/map_catalogue.h"
+#include "levels/map_data.h"
+
+namespace dd {
+
+// Board size the converter scans; designed maps keep their dots inside it.
+inline constexpr int kBoardSize = 11;
+
+// A segment that passes a foreign dot closer than this (in cells) reads as passing through it.
+inline constexpr double kDotClearance = 0.3;
+
+// Checks a map file's text against the strict file format: every section present with the right
+// types, integer coordinates and ids, "Point" a pair of integers, segments of the form "a-b", no
+// unknown keys. Returns one line per fault; empty when the file is well formed.
+std::vector<std::string> checkMapFileFormat(const std::string& text);
+
+// Checks the rules every playable map keeps: ids 1..N in file order, dots inside the board and
+// one per cell, segments between two distinct existing blue dots and none twice, each black dot
+// on its own segment strictly between the two ends, no segment over or grazing a foreign dot,
+// the grid picture agreeing with the dots, and a head start that leaves something to play for.
+// Solvability is the solver's business. Returns one line per fault.
+std::vector<std::string> validateMap(const MapData& map);
+
+// The grid picture of a map's dots: rows y = 1..11, "1" blue, "2" black, "." empty, "-" after
+// each row. Dots outside the board are left out.
+std::string buildMapText(const MapData& map);
+
+// Checks that the catalogue holds each ID 0..kLastMapId exactly once, names only safe map files
+// that exist, and gives no negative head start.
+std::vector<std::string> validateCatalogue(const std::vector<CatalogueEntry>& entries,
+                                           const TextLoader& loadText);
+
+}  // namespace dd

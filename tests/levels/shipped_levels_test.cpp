@@ -1,0 +1,136 @@
+// The campaign as shipped: every catalogue ID has a valid map with a complete stroke, and the
+// designers' tool agrees.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "levels/map_catalogue.h"
+#include "levels/map_folder.h"
+#include "levels/map_solver.h"
+#include "levels/map_validator.h"
+
+namespace dd {
+namespace {
+
+const std::string kAssets = DOTDUEL_SOURCE_DIR "/assets";
+const std::string kTool = DOTDUEL_BINARY_DIR "/dotduel-levels";
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST(ShippedLevels, EveryMapIsValidAndSolvable) {
+    const TextLoader load = folderTextLoader(kAssets);
+    const auto catalogueText = load(kMapCataloguePath);
+    ASSERT_TRUE(catalogueText);
+    const auto catalogue = parseMapCatalogue(*catalogueText);
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(joinLines(validateCatalogue(*catalogue, load)), "");
+
+    for (int id = 0; id <= kLastMapId; ++id) {
+        SCOPED_TRACE("map " + std::to_string(id));
+        std::string nameId;
+        for (const auto& e : *catalogue)
+            if (e.id == id) nameId = e.nameId;
+        const auto text = load(kMapTextFolder + nameId);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(joinLines(checkMapFileFormat(*text)), "");
+        const auto map = loadMapData(id, id, load);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(joinLines(validateMap(*map)), "");
+        // The tutorial plays map 0, where only blue dot 1 may start.
+        const auto solution = solveStroke(*map, id == 0 ? 1 : 0);
+        ASSERT_EQ(solution.status, SolveStatus::Solved);
+        EXPECT_TRUE(isCompleteStroke(*map, solution.pointMoved));
+    }
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult run(const std::string& command) {
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+std::string lastLine(const std::string& text) {
+    const auto end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const auto start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(ShippedLevels, ToolValidatesTheCampaign) {
+    const auto result = run(quoted(kTool) + " validate --assets " + quoted(kAssets));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 57 solvable");
+}
+
+TEST(ShippedLevels, ToolFailsOnABrokenCampaign) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dotduel-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Data" / "MapText");
+    std::filesystem::copy(
+        kAssets + "/Data", dir / "Data",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // Map 0 loses its last segment: dot 3 can no longer be reached.
+    const auto catalogue = parseMapCatalogue(*folderTextLoader(kAssets)(kMapCataloguePath));
+    ASSERT_TRUE(catalogue);
+    const auto mapPath = dir / "Data" / "MapText" / (catalogue->front().nameId + ".json");
+    std::ifstream in(mapPath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto cut = text.find(", \"2-3\"");
+    ASSERT_NE(cut, std::string::npos) << text;
+    text.erase(cut, 7);
+    std::ofstream(mapPath) << text;
+
+    const auto result = run(quoted(kTool) + " validate --assets " + quoted(dir.string()));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(lastLine(result.output), "57 maps, 56 valid, 56 solvable");
+}
+
+TEST(ShippedLevels, ToolSolvesAndRenders) {
+    const auto solved = run(quoted(kTool) + " solve 0 --assets " + quoted(kAssets));
+    EXPECT_EQ(solved.exitCode, 0);
+    EXPECT_EQ(solved.output, "1 2 3\n");
+
+    const auto png =
+        std::filesystem::temp_directory_path() / ("dotduel-level-" + std::to_string(::getpid()) + ".png");
+    const auto rendered =
+        run(quoted(kTool) + " render 9 " + quoted(png.string()) + " --assets " + quoted(kAssets));
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
+    std::ifstream file(png, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(png);
+
+    EXPECT_NE(run(quoted(kTool) + " solve 99 --assets " + quoted(kAssets)).exitCode, 0);
+    EXPECT_EQ(run(quoted(kTool) + " frobnicate").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace dd
