@@ -32,6 +32,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir" || a == "--assets") {
             const std::string* v = value();
             if (!v) return std::nullopt;
+            // An empty folder would quietly mean the working directory.
+            if (v->empty()) {
+                error = a + " needs a folder";
+                return std::nullopt;
+            }
             (a == "--data-dir" ? cl.dataDir : cl.assets) = *v;
         } else if (a == "--seed") {
             const std::string* v = value();

@@ -118,15 +118,18 @@ Vec3 GameObject::lossyScale() const {
     return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
+// Level by level, scale then rotation then position: an ancestor's non-uniform scale stretches along
+// its own axes, which one combined rotation and scale cannot express.
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation().rotate(Vec3::scale(lossyScale(), local));
+    const Vec3 inParent = localPosition_ + Quat::fromEuler(localEuler_).rotate(Vec3::scale(localScale_, local));
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
-    const Vec3 rel = rotation().inverse().rotate(world - position());
-    const Vec3 s = lossyScale();
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    const Vec3 rel = Quat::fromEuler(localEuler_).inverse().rotate(inParent - localPosition_);
     const auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    return {div(rel.x, localScale_.x), div(rel.y, localScale_.y), div(rel.z, localScale_.z)};
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {

@@ -13,6 +13,15 @@ namespace fs = std::filesystem;
 
 namespace dd {
 
+namespace {
+// No resource name needs "..": refusing every one is simpler to trust than checking where it leads.
+bool hasParentStep(std::string_view path) {
+    for (const fs::path& part : fs::path(path))
+        if (part == "..") return true;
+    return false;
+}
+}  // namespace
+
 Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
 fs::path Resources::locate(const std::optional<fs::path>& override, const fs::path& executable) {
@@ -32,7 +41,7 @@ std::optional<fs::path> Resources::resolve(std::string_view path,
                                            std::initializer_list<const char*> extensions) const {
     const fs::path relative = fs::path(path).lexically_normal();
     // Resource names come from data files: keep them inside the root.
-    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    if (relative.empty() || relative.is_absolute() || hasParentStep(path)) return std::nullopt;
     std::error_code ec;
     for (const char* ext : extensions) {
         fs::path file = root_ / relative;
@@ -108,7 +117,7 @@ SpriteRef Resources::loadSprite(std::string_view path) {
 std::vector<SpriteRef> Resources::loadAllSprites(std::string_view folder) {
     std::vector<SpriteRef> out;
     const fs::path relative = fs::path(folder).lexically_normal();
-    if (relative.is_absolute() || (!relative.empty() && *relative.begin() == "..")) return out;
+    if (relative.is_absolute() || hasParentStep(folder)) return out;
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(root_ / relative, ec)) {

@@ -38,9 +38,10 @@ void SceneManager::advance() {
         if (world_.hasResources()) world_.resources().loadAllSprites(scene.preload[p.loaded]);
         ++p.loaded;
     }
-    const float total = static_cast<float>(std::max<std::size_t>(scene.preload.size(), 1));
-    p.load->progress_ = 0.9f * static_cast<float>(p.loaded) / total;
     p.ready = p.loaded >= scene.preload.size();
+    // Nothing left to load reads 0.9 (also for a scene without preload folders) until the build.
+    p.load->progress_ =
+        p.ready ? 0.9f : 0.9f * static_cast<float>(p.loaded) / static_cast<float>(scene.preload.size());
 }
 
 void SceneManager::finishFrame() {

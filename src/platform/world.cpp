@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -143,13 +144,12 @@ GameObject* World::instantiate(const std::string& name, GameObject* parent, std:
 
 World::BuildScope::~BuildScope() {
     if (--world_->buildDepth_ > 0) return;
-    auto& queue = world_->awakeQueue_;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        Component* c = queue[i];
+    // Take the queue: an awake that instantiates opens and closes a scope of its own, which must wake
+    // only its own components, not run onEnable of the one whose awake is still running.
+    const std::vector<Component*> queue = std::exchange(world_->awakeQueue_, {});
+    for (Component* c : queue)
         if (!c->destroyed_ && c->object_->activeInHierarchy_ && !c->object_->destroyed_)
             world_->activateComponent(*c);
-    }
-    queue.clear();
 }
 
 // ---------------------------------------------------------------- component life
@@ -347,6 +347,8 @@ void World::stopRoutine(RoutineHandle handle) {
     if (it == routineById_.end()) return;
     detail::RoutineEntry& e = *it->second;
     e.dead = true;
+    // A routine stopping itself runs on to its next wait; it already counts as stopped.
+    routineById_.erase(it);
     if (!e.running) finish(e);
 }
 

@@ -1,0 +1,115 @@
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/temp_assets.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An assets folder with a secret file right beside it, outside the root.
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : root(top.path() / "assets"), resources(root) {
+        test::writeText(top.path() / "secret.json", R"({"secret": 1})");
+        test::writeText(top.path() / "secret.txt", "secret");
+        test::writePng(top.path() / "secret.png", 1, 1, {{1, 2, 3, 255}});
+        test::writeText(root / "Data/MapData.json", R"({"z": 1, "a": [10, 20]})");
+        test::writeText(root / "Data/Note.txt", "plain words");
+        test::writeText(root / "Data/Both.json", R"({"from": "json"})");
+        test::writeText(root / "Data/Both.txt", "from txt");
+        test::writeText(root / "Data/Bad.json", R"({"a": [1, 2)");
+        test::writeText(root / "Data/Empty.json", "");
+    }
+
+    test::TempDir top;
+    fs::path root;
+    Resources resources;
+};
+
+TEST_F(ResourcesTest, TextIsFoundWithoutItsExtensionJsonFirst) {
+    EXPECT_EQ(resources.loadText("Data/MapData"), R"({"z": 1, "a": [10, 20]})");
+    EXPECT_EQ(resources.loadText("Data/Note"), "plain words");
+    EXPECT_EQ(resources.loadText("Data/Both"), R"({"from": "json"})");
+    EXPECT_EQ(resources.loadText("Data/Empty"), "");
+    EXPECT_EQ(resources.loadText("Data/Missing"), std::nullopt);
+    EXPECT_EQ(resources.loadText("Data"), std::nullopt);  // a folder is not a text
+}
+
+TEST_F(ResourcesTest, JsonKeepsMemberOrderAndBadTextGivesNothing) {
+    const auto doc = resources.loadJson("Data/MapData");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->begin().key(), "z");
+    EXPECT_EQ((*doc)["a"][1].get<int>(), 20);
+    for (const char* bad : {"Data/Bad", "Data/Empty", "Data/Note", "Data/Missing"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(resources.loadJson(bad), std::nullopt);
+    }
+}
+
+TEST_F(ResourcesTest, PathsNeverLeaveTheRoot) {
+    const std::string absolute = (top.path() / "secret").string();
+    for (const std::string& path :
+         {std::string("../secret"), std::string("Data/../../secret"), std::string("Data/../Data/MapData"),
+          std::string(".."), absolute, std::string("")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(resources.loadText(path), std::nullopt);
+        EXPECT_EQ(resources.loadSprite(path), nullptr);
+        EXPECT_TRUE(resources.loadAllSprites(path).empty());
+    }
+}
+
+TEST_F(ResourcesTest, SpritePixelsReadFromTheBottomLeft) {
+    const test::Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+        faint{255, 255, 255, 51};
+    test::writePng(root / "MapSprites/Level.png", 2, 2, {red, green, blue, faint});  // top row first
+
+    const SpriteRef s = resources.loadSprite("MapSprites/Level");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, "Level");
+    EXPECT_EQ(s->width, 2);
+    EXPECT_EQ(s->height, 2);
+    struct Probe {
+        int x, y;
+        Color expected;
+    };
+    const Probe probes[] = {
+        {0, 0, {0, 0, 1, 1}}, {1, 0, {1, 1, 1, 0.2f}}, {0, 1, {1, 0, 0, 1}},
+        {1, 1, {0, 1, 0, 1}}, {-4, 9, {1, 0, 0, 1}},   {7, -1, {1, 1, 1, 0.2f}},  // clamped to the edge
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        const Color c = s->pixel(p.x, p.y);
+        EXPECT_NEAR(c.r, p.expected.r, 1e-6);
+        EXPECT_NEAR(c.g, p.expected.g, 1e-6);
+        EXPECT_NEAR(c.b, p.expected.b, 1e-6);
+        EXPECT_NEAR(c.a, p.expected.a, 1e-6);
+    }
+    EXPECT_EQ(resources.loadSprite("MapSprites/Level"), s) << "loaded once, then cached";
+    EXPECT_EQ(resources.loadSprite("MapSprites/Missing"), nullptr);
+
+    test::writeText(root / "MapSprites/Broken.png", "not a png at all");
+    EXPECT_EQ(resources.loadSprite("MapSprites/Broken"), nullptr);
+}
+
+TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {
+    for (const char* name : {"b", "c10", "a", "c2"})
+        test::writePng(root / "Skins" / (std::string(name) + ".png"), 1, 1, {{0, 0, 0, 255}});
+    test::writeText(root / "Skins/readme.txt", "not an image");
+    test::writePng(root / "Skins/Nested/deep.png", 1, 1, {{0, 0, 0, 255}});
+
+    const auto sprites = resources.loadAllSprites("Skins");
+    std::vector<std::string> names;
+    for (const auto& s : sprites) names.push_back(s->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c10", "c2"}));
+    EXPECT_EQ(resources.loadSprite("Skins/b"), sprites[1]);
+    EXPECT_TRUE(resources.loadAllSprites("Nowhere").empty());
+}
+
+}  // namespace
+}  // namespace dd
