@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace dd {
+
+// Walks a new player through steps 0..11. Progress lives in the save ("Turtorial"); the hint of the
+// first unfinished step is shown by a poll every 0.3 s of game time, and marking a step hides its hint.
+// The hints are the children of the object's first child, one per step.
+class Tutorial : public Component {
+public:
+    static inline Tutorial* instance = nullptr;
+
+    GameObject* tutorialPanel = nullptr;
+
+    // The current step: the first entry still "0" (12 once steps 0..11 are done); the argument is unused.
+    int checkTutorial(std::string_view s) const;
+    // Shows the current step's hint and schedules the next poll; true when steps 0..11 are done.
+    bool checkTutorial();
+    Routine delayCheckTutorial();
+    // Marks steps 0..i done and hides hint i; step 11 finishes the tutorial.
+    void setTutorial(int i);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+};
+
+}  // namespace dd

@@ -1,0 +1,112 @@
+#include "tutorial/tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "platform/analytics_sdk.h"
+#include "platform/headless/test_world.h"
+#include "services/analytics_logger.h"
+
+namespace dd {
+namespace {
+
+struct TutorialTest : ::testing::Test {
+    RecordingAnalyticsSdk sdk;
+    AnalyticsSdks::Override route{&sdk};
+    headless::TestWorld tw;
+    World& w = tw.world();
+    Tutorial* tutorial = nullptr;
+    GameObject* panel = nullptr;
+
+    TutorialTest() {
+        w.createObject("SaveGame").addComponent<SaveGame>();
+        w.createObject("AnalyticsLogger").addComponent<AnalyticsLogger>();
+        World::BuildScope scope(w);
+        GameObject& root = w.createObject("Tutorial");
+        panel = &w.createObject("TutorialPanel", &root);
+        for (int i = 0; i <= StaticVar::maxTutorialStep; ++i)
+            w.createObject("Hint" + std::to_string(i), panel).setActive(false);
+        tutorial = &root.addComponent<Tutorial>();
+    }
+
+    bool hintShown(int i) const { return panel->child(i)->activeSelf(); }
+    int doneEvents() const {
+        return static_cast<int>(std::count(sdk.events.begin(), sdk.events.end(), "A1_DoneTutorial"));
+    }
+    // The hook the game's screens call: marks the step only when it is the current one.
+    void reach(int step) {
+        if (tutorial->checkTutorial("") == step) tutorial->setTutorial(step);
+    }
+};
+
+TEST_F(TutorialTest, HintsFollowTheStepsWithinAPoll) {
+    tw.step(18);  // start runs in frame 1; the first poll is due 0.3 s after it
+    EXPECT_FALSE(hintShown(0));
+    tw.step(1);
+    EXPECT_TRUE(hintShown(0));
+    EXPECT_EQ(tutorial->checkTutorial(""), 0);
+
+    reach(0);
+    EXPECT_FALSE(hintShown(0));
+    tw.stepSeconds(0.3);
+    EXPECT_TRUE(hintShown(1));
+    EXPECT_FALSE(hintShown(2));
+
+    reach(2);  // not the current step: nothing changes
+    EXPECT_EQ(tutorial->checkTutorial(""), 1);
+}
+
+TEST_F(TutorialTest, RecordHoldsOneEntryPerStepJoinedByCommas) {
+    for (int step = 0; step <= 3; ++step) reach(step);
+    std::string expected = "1,1,1,1";
+    for (int i = 4; i < StaticVar::tutorialEntries; ++i) expected += ",0";
+    EXPECT_EQ(SaveGame::instance->getKey("Turtorial"), expected);
+
+    // The win panel marks up to 4 directly, whatever the current step.
+    SaveGame::instance->setKey(StaticVar::turtorialKey, "Turtorial");
+    reach(0);
+    reach(1);
+    tutorial->setTutorial(4);
+    EXPECT_EQ(tutorial->checkTutorial(""), 5);
+}
+
+TEST_F(TutorialTest, LastStepFinishesOnceAndStopsThePoll) {
+    tw.step(20);
+    for (int step = 0; step <= 10; ++step) reach(step);
+    EXPECT_FALSE(SaveGame::instance->checkTutorialDone());
+    reach(11);
+    reach(0);  // the same Play press tries step 0 again: already done
+    EXPECT_TRUE(SaveGame::instance->checkTutorialDone());
+    EXPECT_EQ(SaveGame::instance->getKey("IsDoneTurtorial", 0), 0);
+    EXPECT_EQ(doneEvents(), 1);
+    EXPECT_EQ(tutorial->checkTutorial(""), 12);
+
+    tw.stepSeconds(1);
+    EXPECT_EQ(w.routineCount(), 0u);
+    tutorial->setTutorial(11);
+    EXPECT_EQ(doneEvents(), 1);
+    EXPECT_TRUE(tutorial->checkTutorial());
+}
+
+TEST_F(TutorialTest, PollWaitsWhileTheGameIsPaused) {
+    w.time().timeScale = 0;
+    tw.stepSeconds(2);
+    EXPECT_FALSE(hintShown(0));
+    w.time().timeScale = 1;
+    tw.stepSeconds(0.4);
+    EXPECT_TRUE(hintShown(0));
+}
+
+TEST_F(TutorialTest, SecondTutorialDestroysItself) {
+    GameObject& other = w.createObject("Tutorial2");
+    other.addComponent<Tutorial>();
+    tw.step();
+    EXPECT_EQ(Tutorial::instance, tutorial);
+    EXPECT_EQ(w.find("Tutorial2"), nullptr);
+}
+
+}  // namespace
+}  // namespace dd
