@@ -35,6 +35,7 @@ public:
 
     RoutineHandle other, self;
     bool logUpdates = false;
+    bool startInNextUpdate = false;
     bool runningAfterSelfStop = true;
     std::int64_t resumedAt = -1;
 
@@ -46,6 +47,10 @@ public:
         say("begin");
         co_await nextFrame();
         say("resumed");
+    }
+    Routine endWait() {
+        co_await endOfFrame();
+        say("end of frame");
     }
     Routine immediate() {
         say("ran");
@@ -136,6 +141,11 @@ public:
 protected:
     void update() override {
         if (logUpdates) say("update");
+        if (startInNextUpdate) {
+            startInNextUpdate = false;
+            startRoutine(firstWait());
+            startRoutine(endWait());
+        }
     }
 
 private:
@@ -203,6 +213,14 @@ TEST(Routine, NextFrameResumesBeforeTheSystemsAndEndOfFrameAfterTheDraw) {
     EXPECT_EQ(log, (Log{"update@1", "next@1", "system@1", "draw@1", "end@1", "update@2", "next@2", "system@2",
                         "draw@2", "end@2"}));
     w.setRenderer(nullptr);
+}
+
+TEST(Routine, OneStartedInAnUpdateResumesNextFrameOrAtThisFramesEnd) {
+    Fixture f;
+    f.tw.step();
+    f.runner.startInNextUpdate = true;
+    f.tw.step(2);
+    EXPECT_EQ(f.log, (Log{"begin@2", "end of frame@2", "resumed@3"}));
 }
 
 const Timer kTimers[] = {
