@@ -1,0 +1,212 @@
+#include "presentation/ui_controller.h"
+
+#include <cmath>
+#include <exception>
+
+#include "audio/sound_controller.h"
+#include "config/level_carrier.h"
+#include "config/save_game.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/url_opener.h"
+#include "platform/world.h"
+#include "presentation/rate_game.h"
+#include "services/ads_controller.h"
+#include "services/analytics_logger.h"
+
+namespace dd {
+
+void UIController::awake() {
+    if (!claimInstance(instance, this)) gameObject().destroy();
+}
+
+void UIController::onDestroy() { releaseInstance(instance, this); }
+
+void UIController::start() {
+    world().time().timeScale = 1;
+    easeTypeOff = EaseType::easeOutQuint;
+    if (blackBG) blackBG->setActive(true);
+    setGold();
+    if (SoundController::instance) SoundController::instance->loadSettingPanel();
+}
+
+// ---------------------------------------------------------------- screen, gold and notices
+
+void UIController::setOrthographicSize(float size) {
+    const float W = static_cast<float>(world().input().screenWidth());
+    const float H = static_cast<float>(world().input().screenHeight());
+    const float tall = H / W * size * 9;
+    const bool portrait = H / (W / 9) >= 16;
+    if (Camera* main = world().mainCamera()) main->orthographicSize = portrait ? tall : W / H * size * 16 * 1.7777778f;
+    // Listed cameras take the tall-screen value in both cases.
+    for (Camera* c : cameras)
+        if (c) c->orthographicSize = tall;
+    for (Canvas* c : canvas)
+        if (auto* scaler = c ? c->getComponent<CanvasScaler>() : nullptr) scaler->matchWidthOrHeight = portrait ? 0 : 1;
+}
+
+void UIController::setGold() {
+    if (!SaveGame::instance) return;
+    const std::string gold = std::to_string(SaveGame::instance->getKey("Gold", 0));
+    for (GameObject* display : goldPos) {
+        GameObject* holder = display ? display->child(0) : nullptr;
+        GameObject* label = holder ? holder->child(1) : nullptr;
+        if (Text* text = label ? label->getComponent<Text>() : nullptr) text->text = gold;
+    }
+}
+
+void UIController::setNoticationText(const std::string& s) {
+    if (noticationText) noticationText->text = s;
+    if (noticationTextPanel) noticationTextPanel->setActive(true);
+}
+
+void UIController::setColorText(Text* t) {
+    if (t) t->color.a = 0;
+}
+
+// ---------------------------------------------------------------- time, input, delayed switching
+
+void UIController::pause(bool b) { world().time().timeScale = b ? 0.0f : 1.0f; }
+
+void UIController::setNotRaycast() {
+    if (!notRaycast || notRaycast->activeSelf()) return;
+    notRaycast->setActive(true);
+    delaySetActive(notRaycast, 0.5f, false);
+}
+
+void UIController::delaySetActive(GameObject* g) { delaySetActive(g, 0.25f, true); }
+
+void UIController::delaySetActive(GameObject* g, float time, bool b) {
+    startRoutine(delaySetActiveRoutine(g ? g->id() : ObjectId{}, time, b));
+}
+
+Routine UIController::delaySetActiveRoutine(ObjectId g, float time, bool b) {
+    co_await realSeconds(time);
+    GameObject* target = world().get(g);
+    if (target && !target->destroyed() && target->activeSelf() != b) target->setActive(b);
+}
+
+void UIController::delayInvoke(std::function<void()> e, float timeDelay) {
+    startRoutine(delayInvokeRoutine(std::move(e), timeDelay));
+}
+
+Routine UIController::delayInvokeRoutine(std::function<void()> e, float timeDelay) {
+    co_await seconds(timeDelay);
+    if (e) e();
+}
+
+// ---------------------------------------------------------------- scene loading
+
+void UIController::reset(int i) {
+    if (i == 0) loadScene("Gameplay", nullptr, nullptr, nullptr);
+}
+
+void UIController::loadScene(const std::string& sceneName, GameObject* loadingPanel, Text* textProcess,
+                             Image* imageProcess) {
+    startRoutine(loadSceneRoutine(sceneName, loadingPanel ? loadingPanel->id() : ObjectId{},
+                                  textProcess ? textProcess->gameObject().id() : ObjectId{},
+                                  imageProcess ? imageProcess->gameObject().id() : ObjectId{}));
+}
+
+Routine UIController::loadSceneRoutine(std::string sceneName, ObjectId loadingPanel, ObjectId textProcess,
+                                       ObjectId imageProcess) {
+    const auto text = [&] {
+        GameObject* o = world().get(textProcess);
+        return o ? o->getComponent<Text>() : nullptr;
+    };
+    const auto bar = [&] {
+        GameObject* o = world().get(imageProcess);
+        return o ? o->getComponent<Image>() : nullptr;
+    };
+    if (Text* t = text()) t->text = "0%";
+    if (Image* b = bar()) b->fillAmount = 0;
+    if (GameObject* panel = world().get(loadingPanel)) panel->setActive(true);
+    co_await seconds(0.75);
+
+    const auto load = world().scenes().loadSceneAsync(sceneName);
+    if (!load) co_return;
+    while (!load->isDone()) {
+        // nearbyint rounds ties to even.
+        const float a = std::nearbyint(load->progress() / 0.9f * 100.0f);
+        if (Text* t = text()) t->text = std::to_string(static_cast<int>(std::min(100.0f, a))) + "%";
+        if (Image* b = bar()) b->fillAmount = std::min(1.0f, a / 100.0f);
+        co_await nextFrame();
+    }
+}
+
+// ---------------------------------------------------------------- sound, music, vibration
+
+void UIController::setSound() {
+    if (SoundController::instance) SoundController::instance->setSound();
+}
+void UIController::setMusic() {
+    if (SoundController::instance) SoundController::instance->setMusic();
+}
+void UIController::setVibration() {
+    if (SoundController::instance) SoundController::instance->setVibration();
+}
+void UIController::onSound(StaticVar::keySound i) {
+    if (SoundController::instance) SoundController::instance->turnOnSound(i);
+}
+void UIController::onMusic(StaticVar::keyMusic i) {
+    // A paused game starts no music.
+    if (SoundController::instance && world().time().timeScale > 0.01f) SoundController::instance->turnOnMusic(i);
+}
+
+void UIController::onVibrate(int milliseconds) {
+    if (!SoundController::instance) return;
+    try {
+        SoundController::instance->Vibrate(milliseconds);
+    } catch (const std::exception& e) {
+        log::info(std::string("vibration failed: ") + e.what());
+    }
+}
+
+void UIController::vibrate() { onVibrate(35); }
+
+void UIController::buttonMusic() {
+    try {
+        vibrate();
+        onSound(StaticVar::keySound::Button);
+        setNotRaycast();
+    } catch (const std::exception& e) {
+        log::info(std::string("button feedback failed: ") + e.what());
+    }
+}
+
+// ---------------------------------------------------------------- ads, analytics, links, rating
+
+void UIController::showInter() {
+    if (AdsController::instance) AdsController::instance->showInter();
+}
+
+void UIController::logEvent(const std::string& key) {
+    if (AnalyticsLogger::instance) AnalyticsLogger::instance->logEvent(key);
+}
+
+void UIController::openUrl(const std::string& url) { UrlOpener::active().open(url); }
+
+std::string UIController::storePage() { return Settings::of(world()).getString("storePage"); }
+
+void UIController::rateGame() {
+    openUrl(storePage());
+    logEvent(std::string(StaticVar::name(StaticVar::eventKey::C1_OpenLinkGame)));
+}
+
+void UIController::rateGame(bool isRate) {
+    if (!isRate) return;
+    openUrl(storePage());
+    if (SaveGame::instance) SaveGame::instance->setKey(0, "IsRateGame");
+    logEvent(std::string(StaticVar::name(StaticVar::eventKey::C1_OpenRateGame)));
+}
+
+void UIController::checkRateGame() {
+    if (!SaveGame::instance || SaveGame::instance->checkKey("IsRateGame") || !LevelCarrier::instance) return;
+    const int level = LevelCarrier::instance->level;
+    if (std::find(rateLevels.begin(), rateLevels.end(), level) == rateLevels.end()) return;
+    if (rateGamePanel) rateGamePanel->setActive(true);
+    if (rateGameScript) rateGameScript->Init();
+}
+
+}  // namespace dd

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/static_var.h"
+#include "platform/component.h"
+#include "platform/ease.h"
+#include "platform/routine.h"
+#include "platform/object_id.h"
+
+namespace dd {
+
+class Camera;
+class Canvas;
+class Image;
+class RateGame;
+class Scrollbar;
+class Text;
+
+// The game's user-interface service: overlays, screen fitting, gold and notices, game time, scene
+// reloads, button feedback, the forwarders to sound, ads and analytics, the rating dialog, and the
+// one-call popups, shakes and scroll presets of the scene controls. The scene fills the fields.
+class UIController : public Component {
+public:
+    static inline UIController* instance = nullptr;
+
+    // The store levels (0-based level index) after which the rating dialog may open.
+    static constexpr std::array<int, 12> rateLevels{4, 8, 15, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+
+    GameObject* noticationTextPanel = nullptr;
+    Text* noticationText = nullptr;
+    EaseType easeTypeOff = EaseType::easeOutQuint;
+    GameObject* blackBG = nullptr;
+    GameObject* notRaycast = nullptr;
+    GameObject* pauseButtonGameplay = nullptr;
+    GameObject* settingPanel = nullptr;
+    Text* FPSText = nullptr;
+    std::vector<Canvas*> canvas;
+    std::vector<Camera*> cameras;
+    std::vector<GameObject*> goldPos;  // the text sits on child 1 of child 0
+    RateGame* rateGameScript = nullptr;
+    GameObject* rateGamePanel = nullptr;
+
+    // Screen, gold and notices.
+    void setOrthographicSize(float size);
+    void setGold();
+    void setNoticationText(const std::string& s);
+    void setColorText(Text* t);
+
+    // Time, input and delayed switching.
+    void pause(bool b);
+    void setNotRaycast();
+    void delaySetActive(GameObject* g);
+    void delaySetActive(GameObject* g, float time, bool b);
+    void delayInvoke(std::function<void()> e, float timeDelay);
+
+    // Scene loading.
+    void reset(int i);
+    void loadScene(const std::string& sceneName, GameObject* loadingPanel, Text* textProcess, Image* imageProcess);
+
+    // Sound, music and vibration (nothing without a sound service).
+    void setSound();
+    void setMusic();
+    void setVibration();
+    void onSound(StaticVar::keySound i);
+    void onMusic(StaticVar::keyMusic i);
+    void onVibrate(int milliseconds);
+    void vibrate();
+    void buttonMusic();
+
+    // Ads, analytics and outside links.
+    void showInter();
+    void logEvent(const std::string& key);
+    void openUrl(const std::string& url);
+    void rateGame();
+    void rateGame(bool isRate);
+    void checkRateGame();
+
+    // Popups (scale in), closings (scale out, then switched off), fly-off, shakes, scroll presets.
+    void popupScale(GameObject* g);
+    void popupScaleHorizontal(GameObject* g);
+    void popupScaleVertical(GameObject* g);
+    void popupScalePause(GameObject* g);
+    void popupScaleOff(GameObject* g);
+    void popupScaleHorizontalOff(GameObject* g);
+    void popupScaleVerticalOff(GameObject* g);
+    void fly(GameObject* target);
+    void ShakePosition(GameObject* g);
+    void ShakeRotation(GameObject* g);
+    void setScroll0f(Scrollbar* s);
+    void setScroll0_25f(Scrollbar* s);
+    void setScroll0_5f(Scrollbar* s);
+    void setScroll0_75f(Scrollbar* s);
+    void setScroll1f(Scrollbar* s);
+    void scroll_3MenuCenter(GameObject* g);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    Routine delaySetActiveRoutine(ObjectId g, float time, bool b);
+    Routine delayInvokeRoutine(std::function<void()> e, float timeDelay);
+    Routine loadSceneRoutine(std::string sceneName, ObjectId loadingPanel, ObjectId textProcess,
+                             ObjectId imageProcess);
+    void popupFrom(GameObject* g, Vec3 startScale, std::function<void()> onComplete);
+    void popupTo(GameObject* g, Vec3 endScale);
+    std::string storePage();
+};
+
+}  // namespace dd
