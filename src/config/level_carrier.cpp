@@ -1,0 +1,44 @@
+#include "config/level_carrier.h"
+
+#include <string>
+
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace dd {
+
+void LevelCarrier::awake() {
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+    gameObject().dontDestroyOnLoad();
+    Time& time = world().time();
+    time.screenNeverSleeps = true;
+    time.vSync = false;
+    time.targetFrameRate = 60;
+}
+
+void LevelCarrier::onEnable() {
+    if (instance != this || loaded_) return;
+    loaded_ = true;
+    level = world().store().getInt("LevelCampaign");
+    if (level < 0) {
+        log::error("LevelCarrier: stored level " + std::to_string(level) + " is negative; playing level 0");
+        level = 0;
+    }
+}
+
+void LevelCarrier::onDestroy() {
+    releaseInstance(instance, this);
+}
+
+void LevelCarrier::setLog(std::string_view s) {
+    GameObject* object = world().find("LogText");
+    if (!object) return;
+    if (Text* text = object->getComponent<Text>()) text->text += "\n" + std::string(s);
+}
+
+}  // namespace dd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace dd {
+
+// Lives for the whole run and carries the campaign level index from the save into the scenes.
+class LevelCarrier : public Component {
+public:
+    static inline LevelCarrier* instance = nullptr;
+
+    int level = 0;  // 0-based campaign level; the player sees level + 1
+    bool eventPlay = false;
+
+    // Appends a line to the on-screen "LogText" when the scene has one.
+    void setLog(std::string_view s);
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+private:
+    bool loaded_ = false;
+};
+
+}  // namespace dd

@@ -1,0 +1,189 @@
+#include "config/save_game.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "config/static_var.h"
+#include "platform/json.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace dd {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        out.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        text.remove_prefix(at + 1);
+    }
+}
+
+long long saturatingAdd(long long a, long long b) {
+    long long sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? LLONG_MAX : LLONG_MIN;
+    return sum;
+}
+
+}  // namespace
+
+void SaveGame::awake() {
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+    key.assign(StaticVar::keySaveGame.begin(), StaticVar::keySaveGame.end());
+    defaultKey();
+    checkTutorial();
+}
+
+void SaveGame::onDestroy() {
+    releaseInstance(instance, this);
+}
+
+KeyValueStore& SaveGame::store() const {
+    return world().store();
+}
+
+std::optional<std::string> SaveGame::getKey(std::string_view name) const {
+    return store().getString(name);
+}
+
+int SaveGame::getKey(std::string_view name, int /*i*/) const {
+    return store().getInt(name);
+}
+
+bool SaveGame::setKey(std::string_view str, std::string_view name) {
+    store().setString(name, str);
+    store().flush();
+    return true;
+}
+
+bool SaveGame::setKey(int i, std::string_view name) {
+    store().setInt(name, i);
+    store().flush();
+    return true;
+}
+
+bool SaveGame::checkKey(std::string_view name) const {
+    return store().hasKey(name);
+}
+
+void SaveGame::deleteKey(std::string_view name) {
+    store().deleteKey(name);
+    store().flush();
+}
+
+void SaveGame::save() {
+    store().flush();
+}
+
+bool SaveGame::checkGold(int i) const {
+    return static_cast<long long>(getKey("Gold", 0)) >= std::llabs(static_cast<long long>(i));
+}
+
+bool SaveGame::changeGold(int i) {
+    const long long gold = getKey("Gold", 0);
+    if (i < 0 && gold < -static_cast<long long>(i)) return false;
+    // No upper bound in the rules, but the stored value is an int: saturate rather than wrap.
+    setKey(static_cast<int>(std::clamp<long long>(gold + i, INT_MIN, INT_MAX)), "Gold");
+    return true;
+}
+
+bool SaveGame::checkTutorialDone() const {
+    return checkKey("IsDoneTurtorial");
+}
+
+bool SaveGame::checkTutorial() {
+    const std::string text = getKey("Turtorial").value_or("");
+    const std::vector<std::string_view> entries = split(text, ',');
+    // A record cut short counts its missing steps as not done.
+    const auto done = [&](int step) {
+        return step < static_cast<int>(entries.size()) && trim(entries[step]) != "0";
+    };
+    if (!entries.empty() && trim(entries[0]) == "0") return false;
+    for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
+        if (done(step)) continue;
+        log::info("SaveGame: tutorial left at step " + std::to_string(step) + "; starting the save over");
+        auto batch = store().batch();
+        wipe();
+        defaultKey();
+        return false;
+    }
+    return true;
+}
+
+void SaveGame::defaultKey() {
+    auto batch = store().batch();
+    const auto text = [&](std::string_view name, std::string_view value) {
+        if (!checkKey(name)) setKey(value, name);
+    };
+    const auto number = [&](std::string_view name, int value) {
+        if (!checkKey(name)) setKey(value, name);
+    };
+    text("VersionDate", StaticVar::versionDate);
+    number("Gold", 200);
+    number("LevelCampaign", 0);
+    number("Sound", 0);
+    number("Music", 0);
+    number("Vibration", 0);
+    text("Turtorial", StaticVar::turtorialKey);
+    text("CharacterSkinChoose", StaticVar::SkinId[0]);
+    text("CharacterSkinUnlock", StaticVar::SkinId[0]);
+    text("AnalyticsData", "");
+    text("DateEarnDaily", "");
+    number("CountEarnDaily", -1);
+    save();
+}
+
+void SaveGame::wipe() {
+    store().deleteAll();
+    save();
+}
+
+void SaveGame::reset() {
+    auto batch = store().batch();
+    wipe();
+    defaultKey();
+}
+
+void SaveGame::addAnalyticsData(std::string_view name, int value, bool isChangeValue) {
+    const std::string text = getKey("AnalyticsData").value_or("");
+    const std::string member(name);
+    Json record = Json::object();
+    if (!text.empty()) {
+        Json parsed = Json::parse(text, nullptr, false);
+        if (parsed.is_object()) {
+            record = std::move(parsed);
+        } else {
+            // The record is write-only bookkeeping: an unreadable one is replaced rather than kept.
+            log::error("SaveGame: unreadable AnalyticsData record; starting a new one");
+        }
+    }
+    auto it = record.find(member);
+    if (it == record.end() || isChangeValue) {
+        record[member] = value;
+    } else if (it->is_number_integer()) {
+        record[member] = saturatingAdd(it->get<long long>(), value);
+    } else {
+        log::error("SaveGame: AnalyticsData counter \"" + member + "\" is not an integer; restarting it");
+        record[member] = value;
+    }
+    setKey(record.dump(-1, ' ', false, Json::error_handler_t::replace), "AnalyticsData");
+}
+
+}  // namespace dd

@@ -1,0 +1,223 @@
+#include "config/save_game.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "config/level_carrier.h"
+#include "config/static_var.h"
+#include "platform/headless/test_world.h"
+#include "platform/key_value_store.h"
+#include "platform/ui.h"
+
+namespace dd {
+namespace {
+
+using headless::TestWorld;
+
+std::string tutorialRecord(int doneThrough) {
+    std::string record;
+    for (int i = 0; i < StaticVar::tutorialEntries; ++i)
+        record += std::string(i ? "," : "") + (i <= doneThrough ? "1" : "0");
+    return record;
+}
+
+class SaveGameTest : public ::testing::Test {
+protected:
+    KeyValueStore& store() { return tw_.world().store(); }
+    SaveGame& start() { return tw_.world().createObject("SaveGame").addComponent<SaveGame>(); }
+    TestWorld tw_;
+};
+
+TEST_F(SaveGameTest, FirstRunWritesTheDefaultsAndNothingElse) {
+    SaveGame& save = start();
+    EXPECT_EQ(save.key.size(), 16u);
+    EXPECT_EQ(save.key.front(), "Gold");
+    EXPECT_EQ(store().getString("VersionDate"), "17062021");
+    EXPECT_EQ(store().getInt("Gold"), 200);
+    for (const char* k : {"LevelCampaign", "Sound", "Music", "Vibration"}) {
+        EXPECT_TRUE(store().hasKey(k)) << k;
+        EXPECT_EQ(store().getInt(k), 0) << k;
+    }
+    EXPECT_EQ(store().getString("Turtorial"), StaticVar::turtorialKey);
+    EXPECT_EQ(store().getString("CharacterSkinChoose"), "Normal");
+    EXPECT_EQ(store().getString("CharacterSkinUnlock"), "Normal");
+    EXPECT_EQ(store().getString("AnalyticsData"), "");
+    EXPECT_EQ(store().getString("DateEarnDaily"), "");
+    EXPECT_EQ(store().getInt("CountEarnDaily"), -1);
+    for (const char* k : {"IsDoneTurtorial", "CountRollSkin", "ProcessGiftAccumulation", "OpenGameCount",
+                          "ProcessKeyGift", "IsRateGame"})
+        EXPECT_FALSE(store().hasKey(k)) << k;
+    EXPECT_EQ(save.getKey("CountRollSkin", 7), 0);
+    EXPECT_FALSE(save.getKey("CountRollSkin"));
+
+    // Defaults fill gaps only, and survive a restart.
+    store().setInt("Gold", 35);
+    store().deleteKey("Music");
+    save.defaultKey();
+    tw_.reopenStore();
+    EXPECT_EQ(store().getInt("Gold"), 35);
+    EXPECT_TRUE(store().hasKey("Music"));
+    EXPECT_EQ(store().getString("VersionDate"), "17062021");
+}
+
+TEST_F(SaveGameTest, GoldChangesRefuseToGoNegative) {
+    SaveGame& save = start();
+    const struct {
+        int change;
+        bool accepted;
+        int after;
+    } cases[] = {{-250, false, 200}, {-200, true, 0}, {0, true, 200}, {-1, true, 199}, {75, true, 275}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        save.setKey(200, "Gold");
+        EXPECT_EQ(save.changeGold(c.change), c.accepted);
+        EXPECT_EQ(save.getKey("Gold", 0), c.after);
+    }
+    save.setKey(INT_MAX - 1, "Gold");
+    EXPECT_TRUE(save.changeGold(10));
+    EXPECT_EQ(save.getKey("Gold", 0), INT_MAX);
+    save.setKey(0, "Gold");
+    EXPECT_FALSE(save.changeGold(INT_MIN));
+
+    tw_.reopenStore();
+    EXPECT_EQ(store().getInt("Gold"), 0);
+}
+
+TEST_F(SaveGameTest, GoldCheckIgnoresTheSignOfThePrice) {
+    SaveGame& save = start();
+    save.setKey(300, "Gold");
+    EXPECT_TRUE(save.checkGold(300));
+    EXPECT_TRUE(save.checkGold(-300));
+    EXPECT_FALSE(save.checkGold(301));
+    EXPECT_FALSE(save.checkGold(-301));
+    EXPECT_FALSE(save.checkGold(INT_MIN));
+    save.deleteKey("Gold");
+    EXPECT_TRUE(save.checkGold(0));
+    EXPECT_FALSE(save.checkGold(1));
+}
+
+TEST_F(SaveGameTest, HalfFinishedTutorialStartsTheSaveOver) {
+    std::string halfDone = tutorialRecord(3);  // entries 0..3 done, 4 not
+    std::string allDone = tutorialRecord(11);
+    std::string allDoneAndMore = tutorialRecord(11);
+    allDoneAndMore.replace(24, 5, "1,0,1");  // entries 12..14 hold anything
+    std::string spaced = allDone;
+    spaced.replace(0, 1, " 1 ");
+    std::string notBegun = tutorialRecord(-1);
+    notBegun.replace(2, 1, "1");  // entry 0 not done: nothing begun, whatever follows
+    const struct {
+        const char* what;
+        std::string record;
+        bool wiped;
+        bool result;
+    } cases[] = {{"half done", halfDone, true, false},
+                 {"all done", allDone, false, true},
+                 {"done, later entries set", allDoneAndMore, false, true},
+                 {"entries trimmed", spaced, false, true},
+                 {"not begun", notBegun, false, false},
+                 {"cut short", "1,1,1", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        KeyValueStore& kv = tw.world().store();
+        kv.setString("Turtorial", c.record);
+        kv.setInt("Gold", 999);
+        kv.setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
+        kv.setString("CharacterSkinChoose", "SkinRank1_1");
+        kv.setInt("CountRollSkin", 3);
+        kv.flush();
+
+        SaveGame& save = tw.world().createObject("SaveGame").addComponent<SaveGame>();
+        tw.reopenStore();  // what a crash right after start-up would leave
+        KeyValueStore& after = tw.world().store();
+        EXPECT_EQ(after.getInt("Gold"), c.wiped ? 200 : 999);
+        EXPECT_EQ(after.getString("CharacterSkinUnlock"), c.wiped ? "Normal" : "Normal,SkinRank1_1");
+        EXPECT_EQ(after.getString("CharacterSkinChoose"), c.wiped ? "Normal" : "SkinRank1_1");
+        EXPECT_EQ(after.hasKey("CountRollSkin"), !c.wiped);
+        EXPECT_EQ(after.getString("Turtorial"), c.wiped ? StaticVar::turtorialKey : c.record);
+        EXPECT_EQ(after.getInt("CountEarnDaily"), -1);
+        EXPECT_EQ(save.checkTutorial(), c.wiped ? false : c.result);
+    }
+}
+
+TEST_F(SaveGameTest, ResetWipesEverythingAndWritesTheDefaults) {
+    SaveGame& save = start();
+    save.setKey(5000, "Gold");
+    save.setKey(0, "IsDoneTurtorial");
+    save.setKey(0, "IsRateGame");
+    EXPECT_TRUE(save.checkTutorialDone());
+    save.reset();
+    tw_.reopenStore();
+    EXPECT_EQ(store().getInt("Gold"), 200);
+    EXPECT_FALSE(save.checkTutorialDone());
+    EXPECT_FALSE(store().hasKey("IsRateGame"));
+    EXPECT_EQ(store().getString("Turtorial"), StaticVar::turtorialKey);
+}
+
+TEST_F(SaveGameTest, AnalyticsRecordIsCompactJsonOfIntegerCounters) {
+    SaveGame& save = start();
+    const struct {
+        const char* before;  // nullptr: leave what the previous step stored
+        const char* key;
+        int value;
+        bool isChangeValue;
+        const char* after;
+    } steps[] = {
+        {"", "RewardDone", 1, false, R"({"RewardDone":1})"},
+        {nullptr, "RewardDone", 1, false, R"({"RewardDone":2})"},
+        {nullptr, "RewardDone", 5, true, R"({"RewardDone":5})"},
+        {nullptr, "Other", 3, false, R"({"RewardDone":5,"Other":3})"},
+        {"{ \"RewardDone\" : 7 }", "RewardDone", 1, false, R"({"RewardDone":8})"},
+        {"{oops", "RewardDone", 1, false, R"({"RewardDone":1})"},
+        {"[1,2]", "RewardDone", 1, false, R"({"RewardDone":1})"},
+        {R"({"RewardDone":"x"})", "RewardDone", 4, false, R"({"RewardDone":4})"},
+        {R"({"RewardDone":9223372036854775807})", "RewardDone", 1, false,
+         R"({"RewardDone":9223372036854775807})"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.after);
+        if (s.before) save.setKey(s.before, "AnalyticsData");
+        save.addAnalyticsData(s.key, s.value, s.isChangeValue);
+        EXPECT_EQ(save.getKey("AnalyticsData"), s.after);
+    }
+    save.deleteKey("AnalyticsData");
+    save.addAnalyticsData("RewardDone", 1, false);
+    EXPECT_EQ(save.getKey("AnalyticsData"), R"({"RewardDone":1})");
+}
+
+TEST(LevelCarrier, SetsUpTheAppAndCarriesTheStoredLevel) {
+    TestWorld tw;
+    tw.world().store().setInt("LevelCampaign", 12);
+    tw.world().time().vSync = true;
+    tw.world().time().targetFrameRate = 30;
+    GameObject& object = tw.world().createObject("LevelCarrier");
+    LevelCarrier& carrier = object.addComponent<LevelCarrier>();
+    EXPECT_EQ(carrier.level, 12);
+    EXPECT_TRUE(object.persistent());
+    EXPECT_EQ(tw.world().time().targetFrameRate, 60);
+    EXPECT_FALSE(tw.world().time().vSync);
+    EXPECT_TRUE(tw.world().time().screenNeverSleeps);
+
+    // Read once, when first enabled: later writes are the next-level action's business.
+    tw.world().store().setInt("LevelCampaign", 13);
+    object.setActive(false);
+    object.setActive(true);
+    EXPECT_EQ(carrier.level, 12);
+
+    carrier.setLog("nowhere to show");
+    Text& log = tw.world().createObject("LogText").addComponent<Text>();
+    log.text = "start";
+    carrier.setLog("one");
+    carrier.setLog("two");
+    EXPECT_EQ(log.text, "start\none\ntwo");
+}
+
+TEST(LevelCarrier, NegativeStoredLevelPlaysTheFirst) {
+    TestWorld tw;
+    tw.world().store().setInt("LevelCampaign", -4);
+    EXPECT_EQ(tw.world().createObject("LevelCarrier").addComponent<LevelCarrier>().level, 0);
+}
+
+}  // namespace
+}  // namespace dd
