@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/ui_controller.h"
 
 namespace dd {
 
@@ -29,6 +30,13 @@ void LevelCarrier::onEnable() {
         log::error("LevelCarrier: stored level " + std::to_string(level) + " is negative; playing level 0");
         level = 0;
     }
+}
+
+void LevelCarrier::update() {
+    if (instance != this || !UIController::instance || !UIController::instance->FPSText) return;
+    const Time& time = world().time();
+    if (time.deltaTime > 0)
+        UIController::instance->FPSText->text = std::to_string(static_cast<int>(time.timeScale / time.deltaTime));
 }
 
 void LevelCarrier::onDestroy() {

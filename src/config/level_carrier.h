@@ -20,6 +20,7 @@ public:
 protected:
     void awake() override;
     void onEnable() override;
+    void update() override;
     void onDestroy() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "config/static_var.h"
+#include "presentation/ui_controller.h"
 #include "platform/json.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -101,6 +102,7 @@ bool SaveGame::changeGold(int i) {
     if (i < 0 && gold < -static_cast<long long>(i)) return false;
     // No upper bound in the rules, but the stored value is an int: saturate rather than wrap.
     setKey(static_cast<int>(std::clamp<long long>(gold + i, INT_MIN, INT_MAX)), "Gold");
+    if (UIController::instance) UIController::instance->setGold();
     return true;
 }
 

@@ -98,9 +98,21 @@ TEST_F(UIControllerTest, StartShowsTheGoldInEveryDisplay) {
     EXPECT_EQ(label.text, "200");
     EXPECT_TRUE(ui->blackBG->activeSelf());
     EXPECT_EQ(w.time().timeScale, 1);
-    SaveGame::instance->changeGold(1234567);
-    ui->setGold();
+    SaveGame::instance->changeGold(1234567);  // the save refreshes the displays itself
     EXPECT_EQ(label.text, "1234767");
+    EXPECT_FALSE(SaveGame::instance->changeGold(-2000000));
+    EXPECT_EQ(label.text, "1234767");
+}
+
+TEST_F(UIControllerTest, LevelCarrierWritesTheFrameRateReadout) {
+    ui->FPSText = &w.createObject("FPS").addComponent<Text>();
+    tw.step(2);
+    // The integer part: 1 / (1/60 in single precision) falls just short of 60.
+    EXPECT_EQ(ui->FPSText->text, "59");
+    ui->FPSText->text = "-";
+    w.time().timeScale = 0;  // a paused frame has no rate to show
+    tw.step();
+    EXPECT_EQ(ui->FPSText->text, "-");
 }
 
 TEST_F(UIControllerTest, TouchBlockerExpiresInRealTimeEvenWhilePaused) {
