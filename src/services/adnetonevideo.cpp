@@ -1,0 +1,67 @@
+#include "services/adnetonevideo.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/ad_network.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace dd {
+
+adnetonevideo* adnetonevideo::instance = nullptr;
+
+void adnetonevideo::awake() {
+    claimInstance(instance, this);
+}
+
+void adnetonevideo::onEnable() {
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    invoke("init", 0.25, [this] { init(); });
+}
+
+void adnetonevideo::onDestroy() {
+    // The SDK may outlive us; it must not call back into a dead component.
+    if (interstitialAd) interstitialAd->clearHandlers();
+    releaseInstance(instance, this);
+}
+
+void adnetonevideo::init() {
+    if (!interstitialAd) {
+        interstitialAd = AdNetworks::one(world()).createAd();
+        interstitialAd->onLoaded([] {});
+        interstitialAd->onLoadingFailed([] {});
+        interstitialAd->onShown([] {});
+        interstitialAd->onVideoCompleted([this] { videoCompleted(); });
+    }
+    interstitialAd->load(AdType::Rewarded);
+}
+
+void adnetonevideo::ShowVideo(std::function<void()> callback) {
+    if (!interstitialAd || !interstitialAd->isReady()) {
+        init();
+        return;
+    }
+    oneCoin = true;
+    onComplete = std::move(callback);  // replaces a reward still pending from an unfinished video
+    interstitialAd->show();
+}
+
+void adnetonevideo::videoCompleted() {
+    if (!oneCoin) return;
+    oneCoin = false;
+    // Taken out first: the reward may start the next video.
+    std::function<void()> reward = std::move(onComplete);
+    onComplete = nullptr;
+    if (reward) {
+        try {
+            reward();
+        } catch (const std::exception& e) {
+            log::info(std::string("adnetonevideo: the reward failed: ") + e.what());
+        }
+    }
+    if (interstitialAd) interstitialAd->load(AdType::Rewarded);
+}
+
+}  // namespace dd

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace dd {
+
+// The one entry point for advertising. Paces interstitials with a 20-second game-time cooldown,
+// holds them back until the tutorial is done, picks a network per request by weighted draw, and
+// counts every completed rewarded video before the caller's reward runs.
+class AdsController : public Component {
+public:
+    static constexpr double kCooldownSeconds = 20;
+
+    // The first one created; a later one neither replaces it nor is destroyed.
+    static AdsController* instance;
+
+    bool isCooldownShowAds = false;  // true while an interstitial may be shown
+
+    void showInter();
+    // showInter() after this many seconds of game time.
+    void showInter(float timeDelay);
+    // Asked by callers before showInter(); every caller may show.
+    bool checkIsShowInter(const std::string& typeCallShow);
+    // `isDone` runs at most once, and only after a video was watched to the end; when the picked
+    // network has nothing ready, nothing happens at all.
+    void showReward(std::function<void()> isDone = {});
+    void showBanner(bool isShow);
+    void showBannerInvoke();
+    Routine countDownTime();
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+private:
+    void startCooldown();
+
+    RoutineHandle cooldown_;
+    bool enabledOnce_ = false;
+};
+
+}  // namespace dd
