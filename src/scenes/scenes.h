@@ -1,0 +1,13 @@
+#pragma once
+
+namespace dd {
+
+class World;
+
+// Registers the game's scenes with the world's scene manager.
+void registerGameScenes(World& world);
+
+// The services every run needs, in the order their creation must happen (the save store first).
+void buildServices(World& world);
+
+}  // namespace dd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+// Small builders for the scenes' interface: every panel, label and button is made the same way.
+// Positions and sizes are in the canvas's units (1080 x 1920 reference for screen canvases).
+namespace dd::ui_kit {
+
+// A screen-space canvas scaled from the 1080 x 1920 reference, matching the width.
+GameObject& canvas(World& world, std::string name, int sortingOrder);
+// An empty interface element.
+GameObject& element(GameObject& parent, std::string name, Vec2 position, Vec2 size);
+Image& image(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, SpriteRef sprite = {});
+Text& text(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string content, int fontSize,
+           Color color = {0.12f, 0.12f, 0.16f, 1});
+// An image that clicks: the label (when given) is its child 0.
+Button& button(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, std::string label,
+               std::function<void()> onClick, SpriteRef sprite = {});
+
+}  // namespace dd::ui_kit

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "audio/sound_controller.h"
+#include "config/level_carrier.h"
+#include "config/mode.h"
+#include "config/save_game.h"
+#include "platform/headless/test_world.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "services/adnetone.h"
+#include "services/ads_controller.h"
+#include "services/analytics_logger.h"
+#include "services/real_time.h"
+#include "support/loopback_http_server.h"
+#include "tutorial/tutorial.h"
+
+namespace dd {
+namespace {
+
+// The real services in the game's own scene assembly, with the time page on a loopback server.
+struct ServicesScene : ::testing::Test {
+    test::LoopbackHttpServer server;
+    headless::TestWorld tw;
+    World& w = tw.world();
+
+    ServicesScene() {
+        server.route("/stamp", {200, R"(<input type="hidden" name="stamp" value="1623916800">)"});
+        Settings::of(w).set("timePage", server.url("/stamp"));
+        registerGameScenes(w);
+        w.scenes().loadScene("Gameplay");
+        tw.step(2);  // built at the end of the first frame, started in the second
+    }
+
+    Vec2 centreOf(const GameObject& o) {
+        const auto rect = ui_layout::screenRect(o);
+        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
+    }
+    void tap(const GameObject& o) {
+        tw.pointerDown(centreOf(o));
+        tw.step();
+        tw.pointerUp(centreOf(o));
+        tw.step();
+    }
+};
+
+TEST_F(ServicesScene, EveryServiceStartsWithItsRealImplementation) {
+    ASSERT_TRUE(SaveGame::instance && LevelCarrier::instance && Mode::instance && UIController::instance &&
+                SoundController::instance && AdsController::instance && AnalyticsLogger::instance &&
+                RealTime::instance && Tutorial::instance);
+
+    GameObject* value = UIController::instance->goldPos[0]->child(0)->child(1);
+    EXPECT_EQ(value->getComponent<Text>()->text, "200");
+
+    // The first hint appears after the first poll; the web clock answers from the loopback page.
+    ASSERT_TRUE(tw.stepUntil([] { return RealTime::instance->secondsOnline > 0; }, 600));
+    EXPECT_EQ(RealTime::instance->secondsOnline, 1623916800);
+    EXPECT_TRUE(Tutorial::instance->tutorialPanel->child(0)->activeSelf());
+
+    // The banner is up a little after start.
+    tw.stepSeconds(3);
+    ASSERT_TRUE(adnetone::instance);
+    EXPECT_TRUE(adnetone::instance->check());
+}
+
+TEST_F(ServicesScene, SettingsRowsTogglePressByPress) {
+    GameObject* panel = UIController::instance->settingPanel;
+    tap(*w.find("SettingsButton"));
+    tw.stepSeconds(0.6);  // the popup settles and the touch blocker times out
+    ASSERT_TRUE(panel->activeInHierarchy());
+    GameObject* soundRow = panel->child(1)->child(1);
+    ASSERT_TRUE(soundRow->child(2)->activeSelf());  // on marker
+
+    tap(*soundRow->child(2));
+    EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 1);
+    EXPECT_TRUE(soundRow->child(1)->activeSelf());
+    EXPECT_FALSE(soundRow->child(2)->activeSelf());
+
+    tw.stepSeconds(0.6);
+    tap(*soundRow->child(1));
+    EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 0);
+    EXPECT_TRUE(soundRow->child(2)->activeSelf());
+}
+
+TEST_F(ServicesScene, ReloadKeepsTheLevelCarrierAndRebuildsTheServices) {
+    LevelCarrier* carrier = LevelCarrier::instance;
+    const ObjectId before = UIController::instance->gameObject().id();
+    UIController::instance->reset(0);
+    ASSERT_TRUE(tw.stepUntil([&] { return UIController::instance && UIController::instance->gameObject().id() != before; }, 300));
+    EXPECT_EQ(LevelCarrier::instance, carrier);
+    EXPECT_EQ(w.find("LevelCarrier"), &carrier->gameObject());
+    tw.step(2);
+    int carriers = 0;
+    for (GameObject* root : w.roots()) carriers += root->name() == "LevelCarrier";
+    EXPECT_EQ(carriers, 1);
+}
+
+}  // namespace
+}  // namespace dd
