@@ -187,6 +187,7 @@ void buildServices(World& world) {
 }
 
 void registerGameScenes(World& world) {
+    world.scenes().registerScene("Loading", buildLoadingScene);
     world.scenes().registerScene("Gameplay", buildServices, {"Characters/1", "Characters/4", "UI"});
 }
 

@@ -7,6 +7,9 @@ class World;
 // Registers the game's scenes with the world's scene manager.
 void registerGameScenes(World& world);
 
+// The first screen: progress bar, then "Gameplay".
+void buildLoadingScene(World& world);
+
 // The services every run needs, in the order their creation must happen (the save store first).
 void buildServices(World& world);
 

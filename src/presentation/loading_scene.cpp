@@ -1,0 +1,47 @@
+#include "presentation/loading_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace dd {
+
+void LoadingScene::start() {
+    if (pos[0] && pos[1]) {
+        posX = {pos[0]->position().x, pos[1]->position().x};
+        posY = pos[0]->position().y;
+    }
+    startRoutine(loadingScene());
+}
+
+void LoadingScene::show(int percent, float fill) {
+    if (textProcess) textProcess->text = "Loading..." + std::to_string(percent) + "%";
+    if (imageProcess) imageProcess->fillAmount = fill;
+    if (imageProcessIconMove && posX.size() == 2)
+        imageProcessIconMove->setPosition({posX[0] + fill * (posX[1] - posX[0]), posY, 0});
+}
+
+Routine LoadingScene::loadingScene() {
+    show(0, 0);
+    co_await seconds(1);
+    int i = 0;
+    co_await seconds(0.06);
+    // nearbyint rounds halves to the even neighbour.
+    while (true) {
+        show(static_cast<int>(std::nearbyint(i / 50.0f * 20)), i / 50.0f * 0.4f);
+        if (++i >= 50) break;
+        co_await seconds(0.06);
+    }
+    const auto load = world().scenes().loadSceneAsync("Gameplay");
+    if (!load) co_return;
+    while (!load->isDone()) {
+        const int a = static_cast<int>(std::nearbyint(load->progress() / 0.9f * 100 * 0.8f)) + 40;
+        show(std::min(100, a), std::min(1.0f, a / 100.0f));
+        co_await nextFrame();
+    }
+}
+
+}  // namespace dd
