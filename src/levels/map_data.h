@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/static_var.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,8 +10,8 @@
 
 namespace dd {
 
-// Highest catalogue ID; level indices past it replay this map (same value as StaticVar::LevelMax).
-inline constexpr int kLastMapId = 56;
+// Highest catalogue ID; level indices past it replay this map.
+inline constexpr int kLastMapId = StaticVar::LevelMax;
 
 // Resource paths, without extension (the resource store picks .json or .txt).
 inline constexpr const char* kMapCataloguePath = "Data/MapData";

@@ -49,10 +49,11 @@ TEST_F(LoadingTest, PacedPhaseThenTheRealLoadOnTheSameBar) {
     EXPECT_FLOAT_EQ(icon->position().y, -3);
     ASSERT_TRUE(tw.stepUntil(
         [&] {
+            if (builds == 1) return true;  // the new scene replaced the loading screen's objects
             if (seen.empty() || seen.back() != std::pair{text->text, bar->fillAmount})
                 seen.emplace_back(text->text, bar->fillAmount);
             iconX.push_back(icon->position().x);
-            return builds == 1;
+            return false;
         },
         60 * 10));
     const auto shown = [&](const char* t, float fill) {
