@@ -1,0 +1,11 @@
+#include "presentation/tween_local_rotation_to_none_reset.h"
+
+#include "platform/game_object.h"
+
+namespace dd {
+
+void TweenLocalRotationToNoneReset::setProperty(Vec3 value) {
+    gameObject().setLocalEulerAngles(value);
+}
+
+}  // namespace dd

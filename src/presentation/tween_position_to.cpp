@@ -1,0 +1,11 @@
+#include "presentation/tween_position_to.h"
+
+#include "platform/game_object.h"
+
+namespace dd {
+
+void TweenPositionTo::setProperty(Vec3 value) {
+    gameObject().setLocalPosition(value);
+}
+
+}  // namespace dd

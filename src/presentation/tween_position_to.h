@@ -1,0 +1,16 @@
+#pragma once
+
+#include "presentation/tween_transform_to.h"
+
+namespace dd {
+
+// Moves its object's local position; each run starts from valueFrom.
+class TweenPositionTo : public TweenTransformTo {
+public:
+    TweenPositionTo() : TweenTransformTo(true, true) {}
+
+protected:
+    void setProperty(Vec3 value) override;
+};
+
+}  // namespace dd

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "presentation/tween_transform_to.h"
+
+namespace dd {
+
+// Turns its object's world Euler angles; each run starts from valueFrom.
+class TweenRotationTo : public TweenTransformTo {
+public:
+    TweenRotationTo() : TweenTransformTo(true, true) {}
+
+protected:
+    void setProperty(Vec3 value) override;
+};
+
+}  // namespace dd

@@ -1,0 +1,11 @@
+#include "presentation/tween_rotation_to_none_reset.h"
+
+#include "platform/game_object.h"
+
+namespace dd {
+
+void TweenRotationToNoneReset::setProperty(Vec3 value) {
+    gameObject().setEulerAngles(value);
+}
+
+}  // namespace dd

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "presentation/tween_transform_to.h"
+
+namespace dd {
+
+// Scales its object; each run starts from valueFrom.
+class TweenScaleTo : public TweenTransformTo {
+public:
+    TweenScaleTo() : TweenTransformTo(true, true) {}
+
+protected:
+    void setProperty(Vec3 value) override;
+};
+
+}  // namespace dd

@@ -1,0 +1,11 @@
+#include "presentation/tween_scale_to_none_reset.h"
+
+#include "platform/game_object.h"
+
+namespace dd {
+
+void TweenScaleToNoneReset::setProperty(Vec3 value) {
+    gameObject().setLocalScale(value);
+}
+
+}  // namespace dd

@@ -1,0 +1,19 @@
+#include "presentation/tween_transform_to.h"
+
+namespace dd {
+
+void TweenTransformTo::tweenPlay() {
+    if (!hasTarget()) return;
+    _transition = valueTo - valueFrom;
+    if (fromAtPlay_) setProperty(valueFrom);
+    tween::value(
+        gameObject(), 0, 1, tweenTime,
+        timing(
+            [this] {
+                if (fromAtStart_) setProperty(valueFrom);
+                raise(onStart);
+            },
+            [this](float t) { setProperty(valueFrom + _transition * t); }, [this] { raise(onComplete); }));
+}
+
+}  // namespace dd
