@@ -5,7 +5,8 @@
 namespace dd {
 
 const char* const kUsage =
-    "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n";
+    "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
+    "               [--screenshot FILE]\n";
 
 namespace {
 template <class T>
@@ -38,6 +39,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (a == "--data-dir" ? cl.dataDir : cl.assets) = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty()) {
+                if (v) error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+            cl.screenshot = *v;
         } else if (a == "--seed") {
             const std::string* v = value();
             std::uint64_t seed = 0;

@@ -16,6 +16,7 @@ struct CommandLine {
     int windowHeight = 960;
     bool headless = false;
     std::optional<long> frames;  // quit after this many frames
+    std::optional<std::filesystem::path> screenshot;  // the last frame is written here as PNG
 };
 
 // Parses the arguments after the program name; on a bad argument returns nullopt and sets `error`.

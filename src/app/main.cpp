@@ -6,6 +6,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -34,13 +35,22 @@ int main(int argc, char** argv) {
         window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight});
         if (!window) dd::log::warn("no window; running headless");
     }
-    world.setRenderer(window.get());
+    // Headless runs draw only when a screenshot is wanted, into memory at the window size.
+    std::unique_ptr<dd::OffscreenTarget> offscreen;
+    if (!window && cl->screenshot) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
+    if (window) world.setRenderer(window.get());
+    else world.setRenderer(offscreen.get());
     world.input().setScreenSize(cl->windowWidth, cl->windowHeight);
 
     const double headlessStep = 1.0 / world.time().targetFrameRate;
     for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
         if (window && !window->pumpEvents(world)) break;
         world.step(window ? window->pace(world) : headlessStep);
+    }
+    if (cl->screenshot) {
+        const bool saved = window ? window->saveScreenshot(world, *cl->screenshot)
+                                  : offscreen && offscreen->savePng(*cl->screenshot);
+        if (!saved) return 1;
     }
     return 0;
 }

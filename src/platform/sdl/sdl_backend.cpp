@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -13,9 +14,11 @@ namespace dd {
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderer> scene;
     Uint64 last = 0;
 
     ~Impl() {
+        scene.reset();  // its textures belong to the SDL renderer
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,6 +48,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         log::error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
+    impl->scene = std::make_unique<SdlRenderer>(impl->renderer);
     SDL_DisableScreenSaver();
     impl->last = SDL_GetPerformanceCounter();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
@@ -113,11 +117,14 @@ bool SdlBackend::pumpEvents(World& world) {
 }
 
 void SdlBackend::draw(World& world) {
-    const Color bg = world.mainCamera() ? world.mainCamera()->background : Color{0, 0, 0, 1};
-    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawColor(impl_->renderer, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(impl_->renderer);
+    impl_->scene->draw(world);
     SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file) {
+    // The back buffer is undefined after a present, so the unchanged world is drawn again.
+    impl_->scene->draw(world);
+    return impl_->scene->savePng(file);
 }
 
 double SdlBackend::pace(const World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/frame_system.h"
@@ -23,7 +24,10 @@ public:
 
     // Feeds this frame's events to the input; false once the window was closed.
     bool pumpEvents(World& world);
+    // Draws the scene and presents it.
     void draw(World& world) override;
+    // Draws the scene once more without presenting and writes it as a PNG; false (logged) on failure.
+    bool saveScreenshot(World& world, const std::filesystem::path& file);
     // Sleeps out the rest of the frame for the world's target frame rate; returns the real time
     // since the previous call, in seconds.
     double pace(const World& world);

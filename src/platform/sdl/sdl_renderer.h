@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/frame_system.h"
+#include "platform/sprite.h"
+
+struct SDL_Renderer;
+
+namespace dd {
+
+class World;
+
+// Draws the scene graph into an SDL renderer it does not own: world sprites and world-space canvases
+// by sorting layer and order, then screen-space canvases on top. Textures for sprites and texts are
+// cached and belong to that renderer, so this object must go before it.
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* target);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Draws one frame into the current target; presenting it is the caller's business.
+    void draw(World& world) override;
+
+    // The current target's pixels (top row first); nullopt when they cannot be read back.
+    std::optional<Sprite> capture() const;
+    // The current target as a PNG file; logs and returns false on failure.
+    bool savePng(const std::filesystem::path& file) const;
+
+    struct Stats {
+        int quads = 0;        // sprites, images and texts drawn last frame
+        int textRenders = 0;  // texts rasterised last frame (cache misses)
+        std::size_t spriteTextures = 0;
+        std::size_t textTextures = 0;
+    };
+    Stats stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dd

@@ -1,0 +1,508 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/headless/test_world.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+
+namespace dd {
+namespace {
+
+constexpr int kW = 540, kH = 960;
+const Color kBackground{0.2f, 0.4f, 0.6f, 1};
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+SpriteRef solid(int w, int h, Color c, Vec2 pivot = {0.5f, 0.5f}) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "solid";
+    s->width = w;
+    s->height = h;
+    s->pivot = pivot;
+    for (int i = 0; i < w * h; ++i)
+        for (float v : {c.r, c.g, c.b, c.a})
+            s->rgba.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+    return s;
+}
+
+::testing::AssertionResult near(const Sprite& shot, Vec2 at, Color want, int tolerance = 3) {
+    const Color got = shot.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    const auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    if (std::abs(b(got.r) - b(want.r)) <= tolerance && std::abs(b(got.g) - b(want.g)) <= tolerance &&
+        std::abs(b(got.b) - b(want.b)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << at.x << ", " << at.y << ") is " << b(got.r) << "," << b(got.g) << "," << b(got.b)
+           << ", want " << b(want.r) << "," << b(want.g) << "," << b(want.b);
+}
+
+bool isBackground(const Sprite& shot, int x, int y) {
+    return near(shot, {float(x), float(y)}, kBackground, 0);
+}
+
+headless::TestWorld::Options options() {
+    headless::TestWorld::Options o;
+    o.screenWidth = kW;
+    o.screenHeight = kH;
+    return o;
+}
+
+// A 540 x 960 picture: the camera shows 100 pixels a world unit with the origin at the centre, and a
+// screen canvas scaled to half its 1080 x 1920 reference units.
+struct RenderFixture : ::testing::Test {
+    headless::TestWorld tw{options()};
+    World& w = tw.world();
+    std::unique_ptr<OffscreenTarget> target = OffscreenTarget::create(kW, kH);
+    Camera* camera = nullptr;
+
+    RenderFixture() {
+        camera = &w.createObject("Main Camera").addComponent<Camera>();
+        camera->orthographicSize = 4.8f;
+        camera->background = kBackground;
+    }
+
+    SpriteRenderer& sprite(SpriteRef s, Vec3 at, Color color = kWhite, GameObject* parent = nullptr) {
+        GameObject& o = w.createObject("Sprite", parent);
+        o.setPosition(at);
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sprite = std::move(s);
+        r.color = color;
+        return r;
+    }
+
+    GameObject& screenCanvas(int order = 0) {
+        GameObject& o = w.createObject("Canvas");
+        o.addComponent<Canvas>().sortingOrder = order;
+        o.addComponent<CanvasScaler>();
+        return o;
+    }
+
+    // An element in canvas units; on the screen canvas (0, 0) is the centre and a unit is half a pixel.
+    Image& image(GameObject& parent, Vec2 at, Vec2 size, Color color, SpriteRef s = nullptr) {
+        GameObject& o = w.createObject("Image", &parent);
+        o.setLocalPosition({at.x, at.y, 0});
+        o.addComponent<RectTransform>().size = size;
+        Image& i = o.addComponent<Image>();
+        i.color = color;
+        i.sprite = std::move(s);
+        return i;
+    }
+
+    Sprite frame() {
+        target->draw(w);
+        auto shot = target->capture();
+        EXPECT_TRUE(shot);
+        return shot ? *shot : Sprite{};
+    }
+};
+
+TEST_F(RenderFixture, SpriteIsPlacedByTheCameraAndScaled) {
+    ASSERT_TRUE(target);
+    SpriteRenderer& s = sprite(solid(20, 20, kWhite), {0.5f, 1.0f, 0}, kGreen);
+    Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {320, 580}, kGreen));  // world (0.5, 1) is 50, 100 pixels off the centre
+    EXPECT_TRUE(near(shot, {329, 589}, kGreen));
+    EXPECT_TRUE(isBackground(shot, 332, 580));
+    EXPECT_TRUE(isBackground(shot, 270, 480));
+
+    s.gameObject().setLocalScale({2, 2, 1});
+    shot = frame();
+    EXPECT_TRUE(near(shot, {338, 598}, kGreen));
+    EXPECT_TRUE(isBackground(shot, 342, 580));
+
+    // The colour's alpha blends over the background.
+    s.color = {0, 1, 0, 0.5f};
+    shot = frame();
+    EXPECT_TRUE(near(shot, {320, 580}, Color::lerp(kBackground, kGreen, 0.5f)));
+}
+
+// Quarters coloured red (top left), blue (top right), green (bottom left), white (bottom right).
+const Color kQuarters[4] = {kRed, kBlue, kGreen, kWhite};
+SpriteRef quarters(int size) {
+    auto s = std::make_shared<Sprite>();
+    s->width = s->height = size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Color c = kQuarters[(y < size / 2 ? 0 : 2) + (x < size / 2 ? 0 : 1)];
+            for (float v : {c.r, c.g, c.b, c.a}) s->rgba.push_back(static_cast<std::uint8_t>(v * 255));
+        }
+    return s;
+}
+
+TEST_F(RenderFixture, SpritesMirrorAndTurn) {
+    struct Case {
+        const char* name;
+        bool flipX;
+        Vec3 scale, euler;
+        int shows[4];  // the quarter seen at the top left, top right, bottom left, bottom right
+    } cases[] = {
+        {"plain", false, {1, 1, 1}, {}, {0, 1, 2, 3}},
+        {"flipX", true, {1, 1, 1}, {}, {1, 0, 3, 2}},
+        {"negative x scale", false, {-1, 1, 1}, {}, {1, 0, 3, 2}},
+        {"y turned 180, facing left", false, {1, 1, 1}, {0, 180, 0}, {1, 0, 3, 2}},
+        {"flipX and y turned 180", true, {1, 1, 1}, {0, 180, 0}, {0, 1, 2, 3}},
+        {"negative y scale", false, {1, -1, 1}, {}, {2, 3, 0, 1}},
+        {"z turned 180", false, {1, 1, 1}, {0, 0, 180}, {3, 2, 1, 0}},
+        {"z turned 90", false, {1, 1, 1}, {0, 0, 90}, {1, 3, 0, 2}},
+        {"mirrored, then z turned 90", false, {-1, 1, 1}, {0, 0, 90}, {0, 2, 1, 3}},
+    };
+    SpriteRenderer& s = sprite(quarters(40), {0, 0, 0});
+    const Vec2 at[4] = {{260, 490}, {280, 490}, {260, 470}, {280, 470}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.flipX = c.flipX;
+        s.gameObject().setLocalScale(c.scale);
+        s.gameObject().setLocalEulerAngles(c.euler);
+        const Sprite shot = frame();
+        for (int q = 0; q < 4; ++q) EXPECT_TRUE(near(shot, at[q], kQuarters[c.shows[q]])) << "quarter " << q;
+    }
+}
+
+TEST_F(RenderFixture, SpriteTurnsAboutItsPivot) {
+    // A 100 x 4 pixel bar pivoted at its left end, turned 90 degrees: it points straight up.
+    SpriteRenderer& s = sprite(solid(100, 4, kWhite, {0, 0.5f}), {1, 0, 0}, kRed);
+    s.gameObject().setLocalEulerAngles({0, 0, 90});
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {370, 575}, kRed));
+    EXPECT_TRUE(near(shot, {370, 485}, kRed));
+    EXPECT_TRUE(isBackground(shot, 370, 470));
+    EXPECT_TRUE(isBackground(shot, 420, 480));
+}
+
+TEST_F(RenderFixture, DrawOrderFollowsLayerOrderHierarchyThenScreenCanvases) {
+    const SpriteRef square = solid(40, 40, kWhite);
+    SpriteRenderer& red = sprite(square, {-1, 0, 0}, kRed);
+    red.sortingOrder = 1;
+    sprite(square, {-1, 0, 0}, kBlue);  // later in the hierarchy but a lower order
+    SpriteRenderer& green = sprite(square, {1, 0, 0}, kGreen);
+    green.sortingLayer = 1;
+    green.sortingOrder = -5;
+    SpriteRenderer& under = sprite(square, {1, 0, 0}, kRed);
+    under.sortingOrder = 100;
+    sprite(square, {0, 2, 0}, kRed);
+    sprite(square, {0, 2, 0}, kBlue);  // same layer and order: the later one is on top
+
+    // A world-space canvas takes part in the sprite order; a screen canvas covers everything.
+    sprite(square, {0, -2, 0}, kRed).sortingOrder = 1;
+    GameObject& board = w.createObject("Board");
+    board.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    board.setLocalScale({0.01f, 0.01f, 1});
+    board.setPosition({0, -2, 0});
+    image(board, {0, 0}, {40, 40}, kGreen);
+    GameObject& screen = screenCanvas(-10);
+    image(screen, {0, 800}, {80, 80}, kWhite);
+    sprite(square, {0, 4, 0}, kRed).sortingOrder = 1000;
+
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {170, 480}, kRed));
+    EXPECT_TRUE(near(shot, {370, 480}, kGreen));
+    EXPECT_TRUE(near(shot, {270, 680}, kBlue));
+    EXPECT_TRUE(near(shot, {270, 280}, kRed));
+    EXPECT_TRUE(near(shot, {270, 880}, kWhite));
+}
+
+TEST_F(RenderFixture, ScreenCanvasesStackBySortingOrder) {
+    GameObject& top = screenCanvas(5);
+    image(top, {0, 0}, {100, 100}, kRed);
+    GameObject& bottom = screenCanvas(1);
+    image(bottom, {0, 0}, {200, 200}, kBlue);
+    image(bottom, {0, 0}, {100, 100}, kGreen).gameObject().setActive(false);
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {270, 480}, kRed));
+    EXPECT_TRUE(near(shot, {270 + 40, 480}, kBlue));
+    EXPECT_TRUE(isBackground(shot, 270 + 60, 480));
+}
+
+TEST_F(RenderFixture, ImagesBlendAndCanvasGroupsFadeTheirChildren) {
+    GameObject& canvas = screenCanvas();
+    image(canvas, {0, 0}, {1000, 1800}, kWhite);
+    image(canvas, {-300, 0}, {100, 100}, {1, 0, 0, 0.5f});
+    GameObject& group = w.createObject("Group", &canvas);
+    group.addComponent<CanvasGroup>().alpha = 0.5f;
+    image(group, {0, 0}, {100, 100}, kRed);
+    GameObject& inner = w.createObject("Inner", &group);
+    inner.addComponent<CanvasGroup>().alpha = 0.5f;
+    image(inner, {300, 0}, {100, 100}, kRed);
+    GameObject& hidden = w.createObject("Hidden", &canvas);
+    hidden.addComponent<CanvasGroup>().alpha = 0;
+    image(hidden, {0, 400}, {100, 100}, kRed);
+
+    const Sprite shot = frame();
+    const Color half = Color::lerp(kWhite, kRed, 0.5f), quarter = Color::lerp(kWhite, kRed, 0.25f);
+    EXPECT_TRUE(near(shot, {120, 480}, half));
+    EXPECT_TRUE(near(shot, {270, 480}, half));
+    EXPECT_TRUE(near(shot, {420, 480}, quarter));
+    EXPECT_TRUE(near(shot, {270, 680}, kWhite));
+    EXPECT_TRUE(near(shot, {150, 470}, kWhite));  // just outside the first square
+}
+
+TEST_F(RenderFixture, FillAmountClipsFilledImages) {
+    struct Case {
+        const char* name;
+        FillMethod method;
+        float amount;
+        Vec2 filled, empty;  // points inside the 200-pixel square, 0..1 from its bottom-left corner
+    } cases[] = {
+        {"horizontal half", FillMethod::Horizontal, 0.5f, {0.4f, 0.5f}, {0.6f, 0.5f}},
+        {"vertical half", FillMethod::Vertical, 0.5f, {0.5f, 0.4f}, {0.5f, 0.6f}},
+        {"radial quarter", FillMethod::Radial360, 0.25f, {0.7f, 0.8f}, {0.3f, 0.8f}},
+        {"radial quarter, not below", FillMethod::Radial360, 0.25f, {0.8f, 0.7f}, {0.8f, 0.3f}},
+        {"radial half", FillMethod::Radial360, 0.5f, {0.6f, 0.1f}, {0.4f, 0.1f}},
+        {"radial most", FillMethod::Radial360, 0.9f, {0.1f, 0.7f}, {0.45f, 0.9f}},
+    };
+    GameObject& canvas = screenCanvas();
+    Image& img = image(canvas, {0, 0}, {400, 400}, kRed);
+    img.filled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.fillMethod = c.method;
+        img.fillAmount = c.amount;
+        const Sprite shot = frame();
+        EXPECT_TRUE(near(shot, {170 + 200 * c.filled.x, 380 + 200 * c.filled.y}, kRed));
+        EXPECT_TRUE(isBackground(shot, int(170 + 200 * c.empty.x), int(380 + 200 * c.empty.y)));
+    }
+    img.fillAmount = 0;
+    EXPECT_TRUE(isBackground(frame(), 270, 480));
+    img.filled = false;  // the amount only counts for filled images
+    EXPECT_TRUE(near(frame(), {270, 480}, kRed));
+}
+
+TEST_F(RenderFixture, ImageSpriteIsStretchedToTheRect) {
+    GameObject& canvas = screenCanvas();
+    GameObject& mirror = w.createObject("Mirror", &canvas);
+    Image& img = image(mirror, {0, 0}, {400, 200}, {1, 1, 1, 1}, quarters(4));  // 200 x 100 pixels
+    Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {180, 520}, kRed));
+    EXPECT_TRUE(near(shot, {360, 520}, kBlue));
+    EXPECT_TRUE(near(shot, {180, 440}, kGreen));
+    EXPECT_TRUE(isBackground(shot, 375, 480));
+    EXPECT_TRUE(isBackground(shot, 270, 535));
+
+    mirror.setLocalScale({-1, 1, 1});
+    shot = frame();
+    EXPECT_TRUE(near(shot, {180, 520}, kBlue));
+    EXPECT_TRUE(near(shot, {360, 440}, kGreen));
+
+    mirror.setLocalScale({1, 1, 1});
+    img.gameObject().setLocalEulerAngles({0, 0, 90});  // now 100 wide and 200 high
+    shot = frame();
+    EXPECT_TRUE(near(shot, {230, 570}, kBlue));
+    EXPECT_TRUE(near(shot, {310, 390}, kGreen));
+    EXPECT_TRUE(isBackground(shot, 200, 480));
+}
+
+TEST_F(RenderFixture, RotatedLineEndsWhereItsLengthPoints) {
+    // A line template: pivot at its left end, 300 units long (150 pixels), turned to point up.
+    GameObject& canvas = screenCanvas();
+    Image& line = image(canvas, {0, 0}, {300, 8}, kRed);
+    line.gameObject().getComponent<RectTransform>()->pivot = {0, 0.5f};
+    line.gameObject().setLocalEulerAngles({0, 0, 90});
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {270, 480 + 147}, kRed));
+    EXPECT_TRUE(near(shot, {270, 480 + 3}, kRed));
+    EXPECT_TRUE(isBackground(shot, 270, 480 + 153));
+    EXPECT_TRUE(isBackground(shot, 270, 480 - 5));
+    EXPECT_TRUE(isBackground(shot, 270 + 100, 480));
+}
+
+TEST_F(RenderFixture, WorldCanvasElementLandsWhereTheCameraSays) {
+    GameObject& board = w.createObject("Board");
+    board.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    board.setLocalScale({0.01f, 0.01f, 1});
+    board.setPosition({1, -1, 0});
+    image(board, {100, 0}, {50, 50}, kGreen);  // world (2, -1), half a world unit wide
+    const Vec3 at = camera->worldToScreenPoint({2, -1, 0});
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {at.x, at.y}, kGreen));
+    EXPECT_TRUE(near(shot, {at.x + 23, at.y - 23}, kGreen));
+    EXPECT_TRUE(isBackground(shot, int(at.x + 28), int(at.y)));
+    EXPECT_TRUE(isBackground(shot, int(at.x), int(at.y - 28)));
+}
+
+// The ink of a text: non-background pixels, their count and bounding box.
+struct Ink {
+    int count = 0, minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+};
+Ink inkOf(const Sprite& shot) {
+    Ink ink;
+    const Uint8 bg[3] = {51, 102, 153};  // kBackground in bytes
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const Uint8* p = &shot.rgba[(static_cast<std::size_t>(shot.height - 1 - y) * shot.width + x) * 4];
+            if (p[0] == bg[0] && p[1] == bg[1] && p[2] == bg[2]) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+}
+
+struct TextFixture : RenderFixture {
+    GameObject& canvas = screenCanvas();
+    GameObject& label = w.createObject("Label", &canvas);
+    Text& text = label.addComponent<Text>();
+
+    // A 400 x 100 pixel rectangle centred on the screen.
+    TextFixture() {
+        label.addComponent<RectTransform>().size = {800, 200};
+        text.text = "Lv. 12";
+        text.fontSize = 80;
+        text.color = {0, 0, 0, 1};
+    }
+};
+
+TEST_F(TextFixture, TextDrawsInsideItsRectOnly) {
+    const Ink ink = inkOf(frame());
+    EXPECT_GT(ink.count, 200);
+    EXPECT_GE(ink.minX, 70);
+    EXPECT_LE(ink.maxX, 470);
+    EXPECT_GE(ink.minY, 430);
+    EXPECT_LE(ink.maxY, 530);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 480, 12);  // vertically centred
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 270, 4);
+
+    // Too long to fit: still nothing outside the rectangle.
+    text.text = "A long line of text that wraps over several lines and overflows";
+    const Ink cut = inkOf(frame());
+    EXPECT_GE(cut.minX, 70);
+    EXPECT_LE(cut.maxX, 470);
+    EXPECT_GE(cut.minY, 430);
+    EXPECT_LE(cut.maxY, 530);
+}
+
+TEST_F(TextFixture, AlignmentWrapBoldColourAndFade) {
+    text.alignment = TextAlign::Left;
+    const Ink left = inkOf(frame());
+    text.alignment = TextAlign::Right;
+    const Ink right = inkOf(frame());
+    EXPECT_LT(left.minX, 80);
+    EXPECT_GT(right.maxX, 460);
+    EXPECT_NEAR(right.maxX - right.minX, left.maxX - left.minX, 2);
+
+    text.alignment = TextAlign::Center;
+    const Ink regular = inkOf(frame());
+    text.bold = true;
+    EXPECT_GT(inkOf(frame()).count, regular.count * 11 / 10);
+
+    // Wrapped to the width: several lines, none wider than the rectangle.
+    text.bold = false;
+    text.fontSize = 40;
+    label.getComponent<RectTransform>()->size = {400, 800};
+    text.text = "one two three four five six seven eight nine ten eleven twelve";
+    const Ink wrapped = inkOf(frame());
+    EXPECT_GE(wrapped.minX, 170);
+    EXPECT_LE(wrapped.maxX, 370);
+    EXPECT_GT(wrapped.maxY - wrapped.minY, 3 * 20);
+
+    // Colour is modulation: a new colour or a fade draws without a new raster.
+    text.color = kRed;
+    const Sprite shot = frame();
+    int red = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        red += shot.rgba[i] == 255 && shot.rgba[i + 1] == 0 && shot.rgba[i + 2] == 0;
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(target->renderer().stats().textRenders, 0);
+    canvas.addComponent<CanvasGroup>().alpha = 0;
+    EXPECT_EQ(inkOf(frame()).count, 0);
+}
+
+TEST_F(TextFixture, CachesDropWhatIsNoLongerDrawn) {
+    SpriteRenderer& s = sprite(solid(10, 10, kWhite), {0, 3, 0});
+    frame();
+    EXPECT_EQ(target->renderer().stats().textTextures, 1u);
+    EXPECT_EQ(target->renderer().stats().spriteTextures, 1u);
+    frame();
+    EXPECT_EQ(target->renderer().stats().textRenders, 0);
+
+    label.setActive(false);
+    s.sprite.reset();  // the last owner: its texture goes
+    for (int i = 0; i < 60; ++i) target->draw(w);
+    EXPECT_EQ(target->renderer().stats().textTextures, 0u);
+    EXPECT_EQ(target->renderer().stats().spriteTextures, 0u);
+
+    // A new sprite at the address of a dead one is not drawn with the dead one's texture.
+    Sprite storage = *solid(10, 10, kBlue);
+    s.sprite = SpriteRef(&storage, [](const Sprite*) {});
+    EXPECT_TRUE(near(frame(), {270, 780}, kBlue));
+    s.sprite.reset();
+    storage = *solid(10, 10, kGreen);
+    s.sprite = SpriteRef(&storage, [](const Sprite*) {});
+    EXPECT_TRUE(near(frame(), {270, 780}, kGreen));
+}
+
+TEST_F(RenderFixture, WithoutCameraOnlyScreenCanvasesDraw) {
+    sprite(solid(40, 40, kWhite), {0, 0, 0}, kRed);
+    GameObject& canvas = screenCanvas();
+    image(canvas, {0, 400}, {100, 100}, kGreen);
+    camera->gameObject().destroy();
+    tw.step();
+    ASSERT_EQ(w.mainCamera(), nullptr);
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {270, 480}, {0, 0, 0, 1}, 0));
+    EXPECT_TRUE(near(shot, {270, 680}, kGreen));
+}
+
+TEST_F(RenderFixture, ScreenshotsRoundTripThroughPng) {
+    sprite(solid(40, 40, kWhite), {0, 0, 0}, kRed);
+    const auto file = tw.dataDir() / "shot.png";
+    target->draw(w);
+    ASSERT_TRUE(target->savePng(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, kW);
+    EXPECT_EQ(rgba->h, kH);
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + 480 * rgba->pitch;  // top-left origin
+    EXPECT_EQ(row[270 * 4], 255);
+    EXPECT_EQ(row[270 * 4 + 1], 0);
+    EXPECT_EQ(row[10 * 4 + 2], 153);  // background blue 0.6
+    SDL_FreeSurface(rgba);
+
+    EXPECT_FALSE(target->savePng(tw.dataDir() / "missing" / "folder" / "shot.png"));
+}
+
+TEST_F(RenderFixture, WindowBackendDrawsWithTheDummyDriver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto window = SdlBackend::open({kW, kH, true});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->pumpEvents(w));
+    sprite(solid(40, 40, kWhite), {0, 0, 0}, kGreen);
+    window->draw(w);
+    const auto file = tw.dataDir() / "window.png";
+    ASSERT_TRUE(window->saveScreenshot(w, file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    const int cx = rgba->w / 2, cy = rgba->h / 2;
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + cy * rgba->pitch + cx * 4;
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    SDL_FreeSurface(rgba);
+}
+
+TEST(GameScreenshot, HeadlessRunWritesTheLastFrameAtTheWindowSize) {
+    headless::TestWorld tw;  // for its temporary folder
+    const auto file = tw.dataDir() / "last frame.png";
+    const std::string command =
+        std::string("\"") + DOTDUEL_BINARY_DIR + "/dotduel\" --headless --frames 3 --window 200x300" +
+        " --data-dir \"" + (tw.dataDir() / "data").string() + "\" --screenshot \"" + file.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 200);
+    EXPECT_EQ(loaded->h, 300);
+    SDL_FreeSurface(loaded);
+}
+
+}  // namespace
+}  // namespace dd
