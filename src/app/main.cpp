@@ -2,14 +2,18 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/ui.h"
+#include "platform/url_opener.h"
+#include "platform/vibrator.h"
 #include "platform/world.h"
+#include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -25,10 +29,8 @@ int main(int argc, char** argv) {
     world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
 
-    world.scenes().registerScene("Empty", [](dd::World& w) {
-        w.createObject("Main Camera").addComponent<dd::Camera>();
-    });
-    world.scenes().loadScene("Empty");
+    dd::registerGameScenes(world);
+    world.scenes().loadScene("Loading");
 
     std::unique_ptr<dd::SdlBackend> window;
     if (!cl->headless) {
@@ -38,8 +40,17 @@ int main(int argc, char** argv) {
     // Headless runs draw only when a screenshot is wanted, into memory at the window size.
     std::unique_ptr<dd::OffscreenTarget> offscreen;
     if (!window && cl->screenshot) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
-    if (window) world.setRenderer(window.get());
-    else world.setRenderer(offscreen.get());
+    // A headless run is silent and never opens the browser.
+    dd::RecordingUrlOpener noBrowser;
+    if (window) {
+        world.setRenderer(window.get());
+        dd::installSdlAudio(world);
+        dd::installSdlVibrator(world);
+    } else {
+        world.setRenderer(offscreen.get());
+        world.system<dd::Audio>().setBackend(nullptr);
+        dd::UrlOpener::install(&noBrowser);
+    }
     world.input().setScreenSize(cl->windowWidth, cl->windowHeight);
 
     const double headlessStep = 1.0 / world.time().targetFrameRate;
@@ -47,6 +58,7 @@ int main(int argc, char** argv) {
         if (window && !window->pumpEvents(world)) break;
         world.step(window ? window->pace(world) : headlessStep);
     }
+    dd::UrlOpener::install(nullptr);
     if (cl->screenshot) {
         const bool saved = window ? window->saveScreenshot(world, *cl->screenshot)
                                   : offscreen && offscreen->savePng(*cl->screenshot);
