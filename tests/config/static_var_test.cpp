@@ -11,6 +11,7 @@
 #include <set>
 
 #include "config/mode.h"
+#include "platform/temp_assets.h"
 #include "platform/headless/test_world.h"
 #include "platform/key_value_store.h"
 #include "platform/ui.h"
@@ -18,36 +19,13 @@
 namespace dd {
 namespace {
 
+using test::readFile;
+using test::withAssets;
+
 namespace fs = std::filesystem;
 using headless::TestWorld;
 
-TestWorld::Options withAssets(const fs::path& assets) {
-    TestWorld::Options options;
-    options.assets = assets;
-    return options;
-}
 
-class TempAssets {
-public:
-    TempAssets() {
-        std::string pattern = (fs::temp_directory_path() / "dd-config-assets-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(StaticVar, TablesAndNamesKeepTheirWireSpelling) {
     EXPECT_EQ(StaticVar::turtorialKey.size(), 123u);
@@ -102,7 +80,7 @@ TEST(StaticVar, OutfitLookUps) {
 }
 
 TEST(StaticVar, ChangeSkinTakesSpritesNamedLikeTheRenderersAndKeepsTheRest) {
-    TempAssets assets;
+    test::TempDir assets;
     fs::create_directories(assets.path() / "Characters/15");
     std::ofstream(assets.path() / "Characters/15/Head.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="red"/></svg>)";
@@ -199,7 +177,7 @@ TEST(StaticVar, PlainHelpers) {
 }
 
 TEST(StaticVar, FileWriterStaysInsideItsFolder) {
-    TempAssets assets;
+    test::TempDir assets;
     fs::create_directories(assets.path() / "MapSprites/Out");
     TestWorld tw(withAssets(assets.path()));
 

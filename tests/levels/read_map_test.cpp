@@ -11,26 +11,21 @@
 #include <iterator>
 
 #include "levels/map_data.h"
+#include "platform/temp_assets.h"
 #include "platform/headless/test_world.h"
 #include "platform/resources.h"
 
 namespace dd {
 namespace {
 
+using test::readFile;
+using test::withAssets;
+
 namespace fs = std::filesystem;
 using headless::TestWorld;
 
-TestWorld::Options withAssets(const fs::path& assets) {
-    TestWorld::Options options;
-    options.assets = assets;
-    return options;
-}
 using ColorName = ReadMap::ColorName;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A throw-away assets folder holding the converter's group and output folders.
 class ConverterAssets {

@@ -9,11 +9,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/headless/test_world.h"
+
 namespace dd::test {
+
+// Test-world options that read the resources from `assets` instead of the source tree.
+inline headless::TestWorld::Options withAssets(const std::filesystem::path& assets) {
+    headless::TestWorld::Options options;
+    options.assets = assets;
+    return options;
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -34,6 +44,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline void writeText(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());

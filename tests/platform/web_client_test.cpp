@@ -16,23 +16,16 @@
 #include "platform/url_opener.h"
 #include "platform/world.h"
 #include "support/loopback_http_server.h"
+#include "support/step_until_done.h"
 
 namespace dd {
 namespace {
 
+using test::stepUntilDone;
+
 namespace fs = std::filesystem;
 using test::LoopbackHttpServer;
 
-// Steps frames (a little real time apart, so the worker gets on) until `done`; false if it never came.
-bool stepUntilDone(headless::TestWorld& tw, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        tw.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class WebClientTest : public ::testing::Test {
 protected:

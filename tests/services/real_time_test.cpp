@@ -14,9 +14,12 @@
 #include "platform/web_client.h"
 #include "platform/world.h"
 #include "support/loopback_http_server.h"
+#include "support/step_until_done.h"
 
 namespace dd {
 namespace {
+
+using test::stepUntilDone;
 
 using test::LoopbackHttpServer;
 
@@ -105,17 +108,6 @@ TEST(TimeStamp, LocalDateFollowsTheDeviceTimeZone) {
     }
 }
 
-// ---------------------------------------------------------------- the service in a world
-
-bool stepUntilDone(headless::TestWorld& tw, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        tw.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class RealTimeTest : public ::testing::Test {
 protected:
