@@ -4,6 +4,8 @@
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
+#include "platform/audio.h"
+#include "platform/audio_headless.h"
 #include "platform/headless/test_world.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -82,6 +84,19 @@ TEST_F(ServicesScene, SettingsRowsTogglePressByPress) {
     tap(*soundRow->child(1));
     EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 0);
     EXPECT_TRUE(soundRow->child(2)->activeSelf());
+}
+
+TEST_F(ServicesScene, APausedGameStartsNoMusicButStillPlaysSounds) {
+    auto& audio = dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend());
+    UIController& ui = *UIController::instance;
+    ui.pause(true);
+    ui.onMusic(StaticVar::keyMusic::BGMenu);
+    ui.onSound(StaticVar::keySound::Button);
+    EXPECT_EQ(audio.starts("BGMenu"), 0);
+    EXPECT_EQ(audio.starts("Button"), 1);
+    ui.pause(false);
+    ui.onMusic(StaticVar::keyMusic::BGMenu);
+    EXPECT_EQ(audio.starts("BGMenu"), 1);
 }
 
 TEST_F(ServicesScene, ReloadKeepsTheLevelCarrierAndRebuildsTheServices) {
