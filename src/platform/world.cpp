@@ -354,8 +354,11 @@ void World::stopRoutine(RoutineHandle handle) {
 
 void World::stopRoutinesOf(const Component& owner) {
     if (owner.routines_ == 0) return;
-    for (auto& e : routines_)
-        if (e->owner == &owner && !e->dead) stopRoutine({e->id});
+    // Collect first: destroying a routine's frame runs destructors that may start new routines.
+    std::vector<std::uint64_t> ids;
+    for (const auto& e : routines_)
+        if (e->owner == &owner && !e->dead) ids.push_back(e->id);
+    for (std::uint64_t id : ids) stopRoutine({id});
 }
 
 bool World::routineRunning(RoutineHandle handle) const { return routineById_.count(handle.id) != 0; }

@@ -318,6 +318,33 @@ TEST(Routine, DiesWithoutResumingWhenItsObjectIsDestroyedOrDeactivated) {
     EXPECT_EQ(f.tw.world().routineCount(), 0u);
 }
 
+// Starts routines on another component when the frame holding it is destroyed.
+struct Starter {
+    Runner* other;
+    ~Starter() {
+        for (int i = 0; i < 64; ++i) other->startRoutine(other->firstWait());
+    }
+};
+
+class Host : public Component {
+public:
+    Routine holding(Runner* other) {
+        Starter starter{other};
+        co_await seconds(10);
+    }
+};
+
+TEST(Routine, StoppingWhileDyingRoutinesStartOthersIsSafe) {
+    Fixture f;
+    GameObject& hostObject = f.tw.world().createObject("host");
+    Host& host = hostObject.addComponent<Host>();
+    for (int i = 0; i < 3; ++i) host.startRoutine(host.holding(&f.runner));
+    hostObject.setActive(false);  // each dying frame starts 64 routines elsewhere
+    EXPECT_EQ(f.tw.world().routineCount(), 3u * 64);
+    f.tw.step();
+    EXPECT_EQ(f.tw.world().routineCount(), 0u);
+}
+
 TEST(Routine, AwaitedRoutineRunsAsASubRoutine) {
     Fixture f;
     bool childDestroyed = false;
