@@ -184,6 +184,8 @@ void buildServices(World& world) {
     world.createObject("adnettwo", &ads).addComponent<adnettwo>();
     buildSound(world);
     buildUi(world);
+    buildDuel(world);
+    buildShop(world);
 }
 
 void registerGameScenes(World& world) {

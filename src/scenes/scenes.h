@@ -13,4 +13,10 @@ void buildLoadingScene(World& world);
 // The services every run needs, in the order their creation must happen (the save store first).
 void buildServices(World& world);
 
+// The duel: board, stand, templates, floating texts, the match controller and the game screen.
+void buildDuel(World& world);
+
+// The outfit shop: its panel, the menu's shop button and the roll's input blocker.
+void buildShop(World& world);
+
 }  // namespace dd

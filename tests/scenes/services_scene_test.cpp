@@ -59,6 +59,8 @@ TEST_F(ServicesScene, EveryServiceStartsWithItsRealImplementation) {
     // The first hint appears after the first poll; the web clock answers from the loopback page.
     ASSERT_TRUE(tw.stepUntil([] { return RealTime::instance->secondsOnline > 0; }, 600));
     EXPECT_EQ(RealTime::instance->secondsOnline, 1623916800);
+    // The answer may come before the poll (0.3 s of game time), however fast the frames run.
+    tw.stepSeconds(0.35);
     EXPECT_TRUE(Tutorial::instance->tutorialPanel->child(0)->activeSelf());
 
     // The banner is up a little after start.

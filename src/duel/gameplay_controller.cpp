@@ -1,0 +1,32 @@
+#include "duel/gameplay_controller.h"
+
+#include "platform/resources.h"
+#include "platform/world.h"
+#include "tutorial/tutorial.h"
+
+namespace dd {
+
+void GameplayController::awake() {
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+}
+
+void GameplayController::onDestroy() { releaseInstance(instance, this); }
+
+void GameplayController::update() {
+    if (isCreateMap) checkMove();
+}
+
+std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_LevelMap) const {
+    const Resources& resources = world().resources();
+    return dd::loadMapData(level_Int, id_LevelMap,
+                           [&resources](const std::string& path) { return resources.loadText(path); });
+}
+
+void GameplayController::setTutorialIsCheckFirstTime(int i) {
+    if (Tutorial::instance && i == Tutorial::instance->checkTutorial("")) Tutorial::instance->setTutorial(i);
+}
+
+}  // namespace dd

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "levels/map_data.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/sprite.h"
+
+namespace dd {
+
+class Camera;
+class Text;
+
+// A dot the stroke collected: kind 0 a blue dot, kind 1 a black dot, with its map id.
+struct CollectedDot {
+    int kind = 0;
+    int id = 0;
+    bool operator==(const CollectedDot&) const = default;
+};
+
+// One lost duel: the level index and both strengths at its end.
+struct PlayRecord {
+    int level = 0;
+    int enemyHP = 0;
+    int playerHP = 0;
+    bool operator==(const PlayRecord&) const = default;
+};
+
+// The match controller: builds a level's board, reads the stroke and enforces the drawing rules, and
+// hands the collected dots to the duel. One per game scene; a second one destroys its object.
+// Split over one source file per concern (life and map loading, board, stroke, effects).
+class GameplayController : public Component {
+public:
+    static inline GameplayController* instance = nullptr;
+
+    // Pick radii in world units, both strict.
+    static constexpr float startPickRadius = 0.6f;
+    static constexpr float movePickRadius = 0.65f;
+    static constexpr int collectVibrationMs = 40;
+
+    // Scene: board and characters.
+    // Children: 0 guide lines, 1 stroke lines, 2 drag-line holder (its child 0 is the drag line),
+    // 3 grid (row y is child rowCount - y, cell x is that row's child x - 1).
+    GameObject* PointDotPanel = nullptr;
+    SpriteRef circleImage;         // cell background under a dot
+    SpriteRef circleImageNoColor;  // cell background of an empty cell
+    std::string lineGrayObject;    // template names of the guide and the stroke line
+    std::string lineGreenObject;
+    // Child 0 the player's anchor, child 1 the enemy's; an anchor's child 0 is its status group
+    // (status box -> child 0 HP bar, child 1 level label), its child 1 the character.
+    GameObject* stickPos = nullptr;
+    Text* levelInGame = nullptr;
+    GameObject* processGiftPanel = nullptr;
+    GameObject* rewardDamagePanel = nullptr;  // child 0 -> child 0 is the offer text
+    GameObject* textEffectPool = nullptr;
+    GameObject* effectPool = nullptr;
+    GameObject* arrowPos = nullptr;
+    Camera* mainCam = nullptr;
+
+    // Board state.
+    int levelCurrent = 0;
+    std::optional<MapData> mapDataLevelCurrent;
+    std::vector<GameObject*> BlueDotListTransform;   // entry id - 1 is blue dot id's cell
+    std::vector<GameObject*> BlackDotListTransform;  // in map order
+    int colorIndex = 0;
+    bool isCreateMap = false;  // the board accepts a stroke
+    bool isWin = false;
+    bool isLost = false;
+    std::vector<PlayRecord> listHistoryPlay;  // defeats since the last win
+    int damageBonusReward = 0;
+
+    // Each side's strength and outfit for this attempt as the board sets them up. The duelling
+    // characters are not built yet; they take these over when they are.
+    int playerHP = 0;
+    int enemyHP = 0;
+    std::string playerSkinId;
+    std::string enemySkinId;
+
+    // Stroke state.
+    bool isHold = false;
+    GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
+    std::vector<int> pointMoved;            // blue-dot ids in the order reached, repeats included
+    std::vector<CollectedDot> pointDotList;  // each collected dot once, in collection (= shot) order
+
+    // Where an ended stroke goes: shot resolution sets this to start the duel on pointDotList.
+    std::function<void()> startShots;
+
+    // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
+    // resource store; none when the catalogue or the map file fails.
+    std::optional<MapData> loadMapData(int level_Int, int id_LevelMap) const;
+
+    // Tutorial gate: marks step i done when it is the tutorial's current step.
+    void setTutorialIsCheckFirstTime(int i);
+
+    // Board.
+    void initCreateMap();
+    Routine delayInitCreateMap();
+    void clearMap();
+    GameObject* getTransformPoint(int x, int y) const;  // nullptr outside the grid
+    Vec2 getPosPoint(int x, int y) const;
+    // Instantiates the line template under `parentLineObject` from A to B.
+    GameObject* drawLineTwoPoint(Vec2 point_A, Vec2 point_B, const std::string& lineObject,
+                                 GameObject* parentLineObject, bool isGrayLine);
+    // Reuses `lineObject` itself (the drag line) from A to B.
+    void drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine);
+
+    // Stroke.
+    void checkMove();
+    bool checkNextPoint(int oldPoint, int nextPoint) const;
+    bool checkEmptyMovePoint() const;
+    void addPointDotList(CollectedDot newDot);
+    void movePointToCharacter();
+
+    // Floating texts and named effects from the pools.
+    void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
+                       Vec3 pos);
+    void setEffect(std::string_view idName, Vec3 pos);
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    // Board helpers.
+    GameObject* dragLine() const;
+    GameObject* statusGroup(int side) const;
+    void showSide(int side, int hp);
+    void setLevelLabel(int side, int hp);
+    GameObject* levelLabel(int side) const;
+    void lightDotCell(GameObject* cell, int visual, const SpriteRef& lit);
+
+    // Stroke phases.
+    void pressPoint();
+    void holdPoint();
+    void releasePoint();
+    bool pressAllowed() const;
+    std::optional<Vec2> pointerWorld() const;
+    GameObject* cellOf(CollectedDot dot) const;
+};
+
+}  // namespace dd

@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "duel/gameplay_controller.h"
+#include "duel/templates_list.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "presentation/tween_alpha_to.h"
+#include "presentation/tween_scale_to.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace dd {
+
+namespace {
+
+// Board geometry: a world canvas at 0.01, so 100 canvas units are one world unit.
+constexpr int kGridSize = 11;
+constexpr float kCell = 90;  // 0.9 world units between neighbouring cells
+constexpr float kCanvasScale = 0.01f;
+constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the banner strip
+constexpr Vec3 kStickPos{0, 3.4f, 0};
+constexpr float kAnchorX = 3;
+
+constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
+constexpr Color kBlueDot{0.16f, 0.38f, 0.92f, 1};
+constexpr Color kBlackDot{0.1f, 0.1f, 0.13f, 1};
+constexpr Color kGuide{0.42f, 0.44f, 0.52f, 0.9f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+// The colour variants of an attempt: lit dots and the stroke share one colour.
+constexpr std::array<Color, 3> kVariants{{
+    {0.25f, 0.8f, 0.35f, 1},   // green
+    {1.0f, 0.55f, 0.12f, 1},   // orange
+    {0.88f, 0.25f, 0.72f, 1},  // magenta
+}};
+
+// Stand-in art until the drawn sprites arrive: anti-aliased discs and line bands. The disc fills
+// `discFraction` of the sprite's width, transparent around it.
+SpriteRef disc(std::string name, int pixels, Color fill, Color ring = {}, float ringFraction = 0,
+               float discFraction = 1) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->width = s->height = pixels;
+    s->rgba.resize(static_cast<std::size_t>(pixels) * pixels * 4);
+    const float centre = pixels * 0.5f;
+    const float r = centre * discFraction;
+    const float inner = r * (1 - ringFraction);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+            const float coverage = std::clamp(r - d, 0.0f, 1.0f);
+            const Color c = ringFraction > 0 && d > inner ? ring : fill;
+            std::uint8_t* p = &s->rgba[(static_cast<std::size_t>(y) * pixels + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r * 255);
+            p[1] = static_cast<std::uint8_t>(c.g * 255);
+            p[2] = static_cast<std::uint8_t>(c.b * 255);
+            p[3] = static_cast<std::uint8_t>(c.a * coverage * 255);
+        }
+    }
+    return s;
+}
+
+// A horizontal band `opaqueRows` high in the middle of a 12-row strip: the line's drawn thickness
+// inside its 12-unit rectangle.
+SpriteRef band(std::string name, Color color, int opaqueRows) {
+    constexpr int kWidth = 4, kHeight = 12;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->width = kWidth;
+    s->height = kHeight;
+    s->rgba.resize(kWidth * kHeight * 4);
+    const int first = (kHeight - opaqueRows) / 2;
+    for (int y = 0; y < kHeight; ++y) {
+        const bool on = y >= first && y < first + opaqueRows;
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = &s->rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            p[0] = static_cast<std::uint8_t>(color.r * 255);
+            p[1] = static_cast<std::uint8_t>(color.g * 255);
+            p[2] = static_cast<std::uint8_t>(color.b * 255);
+            p[3] = on ? static_cast<std::uint8_t>(color.a * 255) : 0;
+        }
+    }
+    return s;
+}
+
+// Board art is world, not interface: it never takes a press.
+Image& art(GameObject& parent, std::string name, Vec2 position, Vec2 size, SpriteRef sprite,
+           Color tint = kWhite) {
+    Image& img = ui_kit::image(parent, std::move(name), position, size, tint, std::move(sprite));
+    img.raycastTarget = false;
+    return img;
+}
+
+GameObject& worldCanvas(World& world, std::string name, GameObject* parent, Vec3 position, Vec2 size) {
+    GameObject& o = world.createObject(std::move(name), parent);
+    o.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    o.addComponent<RectTransform>().size = size;
+    o.setLocalPosition(position);
+    o.setLocalScale({kCanvasScale, kCanvasScale, 1});
+    return o;
+}
+
+TemplatesList& buildTemplates(World& world) {
+    TemplatesList& t = world.createObject("TemplatesList").addComponent<TemplatesList>();
+    for (std::size_t i = 0; i < kVariants.size(); ++i) {
+        const std::string n = std::to_string(i);
+        t.dotSmallActive.push_back(disc("DotSmallActive" + n, 48, kVariants[i], kWhite, 0.18f));
+        t.dotLargeActive.push_back(disc("DotLargeActive" + n, 96, kVariants[i], kWhite, 0.12f));
+        t.lineDotActive.push_back(band("LineDotActive" + n, kVariants[i], 12));
+    }
+    t.dotSmallUnactive = disc("DotSmallUnactive", 48, kBlackDot);
+    t.dotLargeUnactive = disc("DotLargeUnactive", 96, kBlueDot, {0.75f, 0.85f, 1, 1}, 0.12f);
+    t.lineDotUnactive = band("LineDotUnactive", kGuide, 4);
+
+    // Lines reach right from their pivot at the left end; drawLineTwoPoint sizes and turns them.
+    const auto line = [](SpriteRef sprite) {
+        return [sprite](GameObject& root) {
+            RectTransform& rect = root.addComponent<RectTransform>();
+            rect.size = {100, 12};
+            rect.pivot = {0, 0.5f};
+            Image& img = root.addComponent<Image>();
+            img.sprite = sprite;
+            img.raycastTarget = false;
+        };
+    };
+    world.registerTemplate("LineGray", line(t.lineDotUnactive));
+    world.registerTemplate("LineGreen", line(t.lineDotActive.front()));
+    return t;
+}
+
+// The board panel: guide lines, stroke lines, the drag line, then the grid drawn over them.
+GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList& t) {
+    gc.circleImage = disc("CircleImage", 64, {1, 1, 1, 0.55f});
+    gc.circleImageNoColor = disc("CircleImageNoColor", 64, {0.3f, 0.32f, 0.4f, 0.4f}, {}, 0, 0.16f);
+    const SpriteRef marker = disc("CellMarker", 32, {1, 1, 1, 0}, {1, 1, 1, 0.35f}, 0.2f);
+
+    const float span = kCell * kGridSize;
+    GameObject& canvas = worldCanvas(world, "BoardCanvas", nullptr, kBoardCentre, {span + 60, span + 60});
+    GameObject& panel = art(canvas, "PointDotPanel", {0, 0}, {span + 40, span + 40}, nullptr,
+                            {1, 1, 1, 0.18f}).gameObject();
+    ui_kit::element(panel, "GuideLines", {0, 0}, {span, span});
+    ui_kit::element(panel, "StrokeLines", {0, 0}, {span, span});
+    GameObject& holder = ui_kit::element(panel, "DragLineHolder", {0, 0}, {span, span});
+    GameObject* drag = world.instantiate("LineGreen", &holder);
+    drag->setName("DragLine");
+    drag->setActive(false);
+
+    GameObject& grid = ui_kit::element(panel, "Grid", {0, 0}, {span, span});
+    const float middle = (kGridSize + 1) * 0.5f;
+    for (int y = kGridSize; y >= 1; --y) {  // child 0 is the top row
+        GameObject& row = ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - middle) * kCell}, {span, kCell});
+        for (int x = 1; x <= kGridSize; ++x) {
+            GameObject& cell = art(row, "Cell" + std::to_string(x), {(x - middle) * kCell, 0}, {kCell, kCell},
+                                   gc.circleImageNoColor).gameObject();
+            art(cell, "Marker", {0, 0}, {30, 30}, marker);
+            GameObject& black = ui_kit::element(cell, "BlackDot", {0, 0}, {kCell, kCell});
+            art(black, "Rest", {0, 0}, {30, 30}, t.dotSmallUnactive);
+            art(black, "Lit", {0, 0}, {40, 40}, t.dotSmallActive.front()).gameObject().setActive(false);
+            black.setActive(false);
+            GameObject& blue = ui_kit::element(cell, "BlueDot", {0, 0}, {kCell, kCell});
+            art(blue, "Rest", {0, 0}, {70, 70}, t.dotLargeUnactive);
+            art(blue, "Lit", {0, 0}, {84, 84}, t.dotLargeActive.front()).gameObject().setActive(false);
+            blue.setActive(false);
+        }
+    }
+    return panel;
+}
+
+// The duellists' stand: an anchor per side, each with its status group (box -> bar, level label).
+GameObject& buildStand(World& world) {
+    GameObject& stand = world.createObject("StickPos");
+    stand.setPosition(kStickPos);
+    const std::array<const char*, 2> names{"PlayerAnchor", "EnemyAnchor"};
+    const std::array<Color, 2> bars{{{0.3f, 0.78f, 0.36f, 1}, {0.9f, 0.27f, 0.24f, 1}}};
+    for (int side = 0; side < 2; ++side) {
+        GameObject& anchor = world.createObject(names[side], &stand);
+        anchor.setLocalPosition({side == 0 ? -kAnchorX : kAnchorX, 0, 0});
+        GameObject& status = worldCanvas(world, "Status", &anchor, {0, 2.6f, 0}, {260, 110});
+        GameObject& box = art(status, "StatusBox", {0, 0}, {250, 100}, nullptr, {0.1f, 0.1f, 0.14f, 0.75f}).gameObject();
+        Image& bar = art(box, "HPBar", {0, -28}, {220, 22}, nullptr, bars[side]);
+        bar.filled = true;
+        bar.fillMethod = FillMethod::Horizontal;
+        Text& label = ui_kit::text(box, "Level", {0, 14}, {240, 60}, "Lv.1", 48, kWhite);
+        label.bold = true;
+        status.setActive(false);
+    }
+    return stand;
+}
+
+// Floating texts: each instance pops in, fades and switches itself off, back into its pool.
+GameObject& buildTextPool(World& world) {
+    GameObject& pool = worldCanvas(world, "TextEffectPool", nullptr, {0, 0, 0}, {1080, 1920});
+    struct Style {
+        const char* name;
+        int fontSize;
+        Color color;
+    };
+    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.3f, 0.9f, 0.4f, 1}},
+                                           {"GreenTextLarge", 84, {0.3f, 0.9f, 0.4f, 1}},
+                                           {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}}}};
+    for (const Style& style : styles) {
+        GameObject& group = world.createObject(style.name, &pool);
+        for (int i = 0; i < 6; ++i) {
+            GameObject& instance = ui_kit::element(group, style.name + std::to_string(i), {0, 0}, {600, 120});
+            instance.addComponent<CanvasGroup>();
+            TweenScaleTo& pop = instance.addComponent<TweenScaleTo>();
+            pop.valueFrom = {0.5f, 0.5f, 1};
+            pop.valueTo = {1, 1, 1};
+            pop.tweenTime = 0.25f;
+            pop.easeType = EaseType::easeOutBack;
+            TweenAlphaTo& fade = instance.addComponent<TweenAlphaTo>();
+            fade.valueFrom = 1;
+            fade.valueTo = 0;
+            fade.waitTime = 0.7f;
+            fade.tweenTime = 0.4f;
+            GameObject* self = &instance;
+            fade.onComplete.push_back([self] { self->setActive(false); });
+            Text& text = ui_kit::text(instance, "Text", {0, 0}, {600, 120}, "", style.fontSize, style.color);
+            text.bold = true;
+            instance.setActive(false);
+        }
+    }
+    return pool;
+}
+
+// The game screen's own controls: level label, pause, and the damage-bonus offer.
+void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
+    GameObject& canvas = ui_kit::canvas(world, "GameCanvas", 5);
+    GameObject& panel = ui_kit::element(canvas, "InGamePanel", {0, 0}, {1080, 1920});
+    Text& level = ui_kit::text(panel, "LevelText", {0, 860}, {400, 110}, "Lv.1", 64, kInk);
+    level.bold = true;
+    gc.levelInGame = &level;
+
+    GameObject& pausePanel = ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    ui_kit::text(pausePanel, "Title", {0, 200}, {800, 140}, "Paused", 96, kWhite).bold = true;
+    ui_kit::button(pausePanel, "Resume", {0, -40}, {420, 140}, {0.29f, 0.72f, 0.36f, 1}, "Resume",
+                   [ui, &pausePanel] {
+                       if (ui) ui->pause(false);
+                       pausePanel.setActive(false);
+                   });
+    pausePanel.setActive(false);
+    Button& pause = ui_kit::button(panel, "PauseButton", {-440, 720}, {110, 110}, kInk, "II", [ui, &pausePanel] {
+        if (ui) ui->pause(true);
+        pausePanel.setActive(true);
+    });
+    pause.gameObject().setActive(false);
+    if (ui) ui->pauseButtonGameplay = &pause.gameObject();
+
+    GameObject& offer = ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
+    GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {860, 520}, {0.98f, 0.97f, 0.93f, 1}).gameObject();
+    ui_kit::text(card, "Text", {0, 110}, {780, 200}, "", 54, kInk);
+    ui_kit::button(card, "Close", {0, -150}, {320, 120}, {0.62f, 0.64f, 0.7f, 1}, "No thanks",
+                   [&offer] { offer.setActive(false); });
+    offer.setActive(false);
+    gc.rewardDamagePanel = &offer;
+
+    panel.setActive(false);  // the match flow shows it when a level starts
+}
+
+}  // namespace
+
+void buildDuel(World& world) {
+    World::BuildScope scope(world);
+    GameObject* uiObject = world.find("UIController");
+    UIController* ui = uiObject ? uiObject->getComponent<UIController>() : nullptr;
+    GameObject* cameraObject = world.find("Main Camera");
+
+    const TemplatesList& templates = buildTemplates(world);
+    GameplayController& gc = world.createObject("GameplayController").addComponent<GameplayController>();
+    gc.lineGrayObject = "LineGray";
+    gc.lineGreenObject = "LineGreen";
+    gc.mainCam = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
+    gc.PointDotPanel = &buildBoard(world, gc, templates);
+    gc.stickPos = &buildStand(world);
+    gc.arrowPos = &world.createObject("ArrowPos");
+    gc.textEffectPool = &buildTextPool(world);
+    buildInGamePanel(world, gc, ui);
+}
+
+}  // namespace dd

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "config/level_carrier.h"
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/headless/test_world.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "tutorial/tutorial.h"
+
+namespace dd::test {
+
+// The game scene as the game assembles it, the camera fitted as at start, and pointer input in
+// world terms. Shot resolution is replaced by a counter.
+struct DuelScene : ::testing::Test {
+    headless::TestWorld tw;
+    World& w = tw.world();
+    GameplayController* gc = nullptr;
+    int shots = 0;
+    Vec2 pointer;
+
+    DuelScene() {
+        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock in these runs
+        registerGameScenes(w);
+        w.scenes().loadScene("Gameplay");
+        tw.step(2);
+        gc = GameplayController::instance;
+        UIController::instance->setOrthographicSize(0.6f);
+        gc->startShots = [this] { ++shots; };
+    }
+
+    void finishTutorial() { Tutorial::instance->setTutorial(StaticVar::maxTutorialStep); }
+
+    // Runs the board routine for a level index until the board takes a stroke (a frame, 0.1 s and a
+    // frame; the flag may still be up from the board before, so wait by time).
+    void build(int level) {
+        LevelCarrier::instance->level = level;
+        gc->initCreateMap();
+        tw.stepSeconds(0.2);
+        ASSERT_TRUE(gc->isCreateMap);
+        ASSERT_EQ(gc->mapDataLevelCurrent->level, level);
+    }
+    // Lets the rest of the routine (offer or talent) play out.
+    void settle() { tw.stepSeconds(1.5); }
+
+    Vec2 dot(int id) const { return gc->BlueDotListTransform.at(id - 1)->position().xy(); }
+    static Vec2 toward(Vec2 from, Vec2 to, float d) {
+        const Vec2 v = to - from;
+        return from + v * (d / v.length());
+    }
+
+    // The pixel whose world point, as the controller converts it, lies at least `d` above `centre`
+    // and no further than rounding requires: boundary distances are not undercut by float error.
+    Vec2 screenAbove(Vec2 centre, float d) const {
+        const Camera* cam = gc->mainCam;
+        const Vec3 s = cam->worldToScreenPoint({centre.x, centre.y + d, 0});
+        Vec2 px{s.x, s.y};
+        const auto distance = [&] { return (cam->screenToWorldPoint({px.x, px.y, 0}).xy() - centre).length(); };
+        while (distance() < d) px.y = std::nextafter(px.y, 1e9f);
+        return px;
+    }
+    Vec2 screenOf(Vec2 world) const {
+        const Vec3 s = gc->mainCam->worldToScreenPoint({world.x, world.y, 0});
+        return {s.x, s.y};
+    }
+
+    void pressPixel(Vec2 px) {
+        pointer = px;
+        tw.pointerDown(px);
+        tw.step();
+    }
+    void movePixel(Vec2 px) {
+        pointer = px;
+        tw.pointerMove(px);
+        tw.step();
+    }
+    void press(Vec2 world) { pressPixel(screenOf(world)); }
+    void moveTo(Vec2 world) { movePixel(screenOf(world)); }
+    void release() {
+        tw.pointerUp(pointer);
+        tw.step();
+    }
+
+    GameObject* boardGroup(int i) const { return gc->PointDotPanel->child(i); }
+    GameObject* dragLine() const { return boardGroup(2)->child(0); }
+    static bool lit(GameObject* cell, int visual) { return cell->child(visual)->child(1)->activeSelf(); }
+};
+
+}  // namespace dd::test

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/save_game.h"
+#include "duel/templates_list.h"
+#include "duel_scene_fixture.h"
+
+namespace dd {
+namespace {
+
+using test::DuelScene;
+
+float angleDifference(float a, float b) {
+    const float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+const Text* textOf(const GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
+
+// The first active instance of a floating-text style, or nullptr.
+const GameObject* shownText(const GameObject& pool, const std::string& style) {
+    const GameObject* group = pool.find(style);
+    if (!group) return nullptr;
+    for (const GameObject* instance : group->children())
+        if (instance->activeSelf()) return instance;
+    return nullptr;
+}
+
+TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
+    const std::pair<int, const char*> cases[] = {{0, "Line"}, {55, "Robot"}, {56, "Web"}, {57, "Web"}, {200, "Web"}};
+    for (const auto& [level, name] : cases) {
+        const auto map = gc->loadMapData(level, std::min(level, StaticVar::LevelMax));
+        ASSERT_TRUE(map) << level;
+        EXPECT_EQ(map->mapName, name) << level;
+        EXPECT_EQ(map->level, level);
+    }
+    EXPECT_FALSE(gc->loadMapData(3, 57));  // no catalogue entry
+
+    build(57);
+    EXPECT_EQ(gc->mapDataLevelCurrent->mapName, "Web");
+    EXPECT_EQ(gc->levelCurrent, 57);
+    EXPECT_EQ(gc->levelInGame->text, "Lv.58");
+}
+
+TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
+    Tutorial::instance->setTutorial(0);  // the tutorial now waits at step 1, a ready board
+    build(8);
+    const MapData& map = *gc->mapDataLevelCurrent;
+    const TemplatesList& t = *TemplatesList::instance;
+    ASSERT_GE(gc->colorIndex, 0);
+    ASSERT_LT(gc->colorIndex, static_cast<int>(t.dotLargeActive.size()));
+
+    std::set<std::pair<int, int>> blue, black;
+    for (const BlueDot& d : map.listBlueDot) blue.insert({d.x, d.y});
+    for (const BlackDot& d : map.listBlackDot) black.insert({d.x, d.y});
+    for (int y = 1; y <= 11; ++y) {
+        for (int x = 1; x <= 11; ++x) {
+            GameObject* cell = gc->getTransformPoint(x, y);
+            ASSERT_TRUE(cell);
+            const bool isBlue = blue.count({x, y}) != 0, isBlack = black.count({x, y}) != 0;
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_FALSE(cell->child(0)->activeSelf());
+            EXPECT_EQ(cell->child(1)->activeSelf(), isBlack);
+            EXPECT_EQ(cell->child(2)->activeSelf(), isBlue);
+            EXPECT_EQ(cell->getComponent<Image>()->sprite, isBlue || isBlack ? gc->circleImage : gc->circleImageNoColor);
+            if (isBlue || isBlack) {
+                GameObject* visual = cell->child(isBlue ? 2 : 1);
+                EXPECT_TRUE(visual->child(0)->activeSelf());
+                EXPECT_FALSE(visual->child(1)->activeSelf());
+                EXPECT_EQ(visual->child(1)->getComponent<Image>()->sprite,
+                          (isBlue ? t.dotLargeActive : t.dotSmallActive)[gc->colorIndex]);
+            }
+        }
+    }
+    // Cells are addressed from the bottom-left: x grows to the right, y upwards.
+    EXPECT_LT(gc->getPosPoint(1, 1).x, gc->getPosPoint(2, 1).x);
+    EXPECT_LT(gc->getPosPoint(1, 1).y, gc->getPosPoint(1, 2).y);
+    EXPECT_FALSE(gc->getTransformPoint(0, 1) || gc->getTransformPoint(1, 12) || gc->getTransformPoint(12, 1));
+
+    GameObject* guides = boardGroup(0);
+    ASSERT_EQ(guides->childCount(), static_cast<int>(map.listStraightSegment.size()));
+    for (int i = 0; i < guides->childCount(); ++i) {
+        const StraightSegment& s = map.listStraightSegment[i];
+        const Vec2 a = dot(s.a), b = dot(s.b);
+        GameObject* line = guides->child(i);
+        const Vec2 at = line->position().xy();
+        EXPECT_NEAR(at.x, a.x, 1e-4f);
+        EXPECT_NEAR(at.y, a.y, 1e-4f);
+        const RectTransform* rect = line->getComponent<RectTransform>();
+        EXPECT_NEAR(rect->size.x, 100 * (b - a).length(), 1e-3f);
+        EXPECT_EQ(rect->size.y, 12);
+        EXPECT_LT(angleDifference(line->eulerAngles().z, std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg), 1e-2f);
+    }
+    EXPECT_EQ(boardGroup(1)->childCount(), 0);
+    EXPECT_FALSE(dragLine()->activeSelf());
+    EXPECT_EQ(dragLine()->getComponent<Image>()->sprite, t.lineDotActive[gc->colorIndex]);
+
+    // Hero: the map's head start plus one; enemy: one more than the dots on the board.
+    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(gc->enemyHP, 5 + 6 + 1);
+    for (int side = 0; side < 2; ++side) {
+        GameObject* status = gc->stickPos->child(side)->child(0);
+        EXPECT_TRUE(status->activeSelf());
+        EXPECT_EQ(status->child(0)->child(0)->getComponent<Image>()->fillAmount, 1);
+        EXPECT_EQ(textOf(status->child(0)->child(1))->text, side == 0 ? "Lv.1" : "Lv.12");
+    }
+    EXPECT_EQ(gc->stickPos->position(), (Vec3{0, 3.4f, 0}));
+    EXPECT_EQ(gc->levelInGame->text, "Lv.9");
+    EXPECT_EQ(gc->playerSkinId, "Normal");
+    EXPECT_NE(std::find(StaticVar::SkinEnemyId.begin(), StaticVar::SkinEnemyId.end(), gc->enemySkinId),
+              StaticVar::SkinEnemyId.end());
+    EXPECT_TRUE(UIController::instance->pauseButtonGameplay->activeSelf());
+
+    settle();
+    EXPECT_EQ(Tutorial::instance->checkTutorial(""), 2);  // step 1 marked once the board is ready
+}
+
+TEST_F(DuelScene, HeadStartOfTheMapRaisesTheHero) {
+    const struct {
+        int level, player, enemy;
+    } cases[] = {{30, 3 + 1, 7 + 8 + 1}, {55, 6 + 1, 18 + 13 + 1}};
+    for (const auto& c : cases) {
+        build(c.level);
+        EXPECT_EQ(gc->playerHP, c.player) << c.level;
+        EXPECT_EQ(gc->enemyHP, c.enemy) << c.level;
+        settle();
+    }
+}
+
+TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
+    const std::pair<const char*, int> outfits[] = {{"Normal", 1}, {"SkinRank5_2", 3}};
+    for (const auto& [outfit, bonus] : outfits) {
+        SCOPED_TRACE(outfit);
+        SaveGame::instance->setKey(outfit, "CharacterSkinChoose");
+        build(1);
+        ASSERT_EQ(gc->playerHP, 1);
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->playerHP != 1; }, 120));
+        EXPECT_EQ(gc->playerHP, 1 + bonus);
+        EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text, "Lv." + std::to_string(1 + bonus));
+        const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
+        const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
+        ASSERT_TRUE(large && plus);
+        EXPECT_EQ(textOf(large->child(0))->text, "BonusTalent");
+        EXPECT_EQ(textOf(plus->child(0))->text, "+" + std::to_string(bonus));
+        EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
+        settle();
+        // The floating texts went back to their pool.
+        EXPECT_FALSE(shownText(*gc->textEffectPool, "GreenTextLarge"));
+    }
+}
+
+TEST_F(DuelScene, TwoNarrowDefeatsOpenTheDamageOfferInsteadOfTheTalent) {
+    const struct {
+        const char* name;
+        std::vector<PlayRecord> history;
+        int level;
+        int offer;  // 0: no offer
+    } cases[] = {
+        {"oldest qualifying defeat counts", {{4, 9, 7}, {4, 9, 8}}, 4, 2},
+        {"offer replaces the sure talent", {{1, 9, 7}, {1, 9, 8}}, 1, 2},
+        {"one defeat is not enough", {{4, 9, 8}}, 4, 0},
+        {"margins of four or more", {{4, 9, 5}, {4, 10, 5}}, 4, 0},
+        {"defeats on another level", {{3, 9, 8}, {3, 9, 7}}, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc->rewardDamagePanel->setActive(false);
+        gc->damageBonusReward = 0;
+        gc->listHistoryPlay = c.history;
+        build(c.level);
+        settle();
+        EXPECT_EQ(gc->rewardDamagePanel->activeSelf(), c.offer != 0);
+        EXPECT_EQ(gc->damageBonusReward, c.offer);
+        if (c.offer) {
+            EXPECT_EQ(textOf(gc->rewardDamagePanel->child(0)->child(0))->text,
+                      "Watch a video to get " + std::to_string(c.offer) + " damage bonus.");
+            EXPECT_EQ(gc->playerHP, 1);  // no talent on such an attempt
+        }
+        EXPECT_EQ(gc->listHistoryPlay, c.history);
+    }
+}
+
+TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
+    finishTutorial();
+    build(8);
+    press(dot(4));
+    moveTo(dot(3));
+    release();
+    ASSERT_EQ(boardGroup(1)->childCount(), 1);
+    w.createObject("Arrow", gc->arrowPos);
+    w.createObject("Character", gc->stickPos->child(0));  // what the character template will add
+
+    build(0);
+    const MapData& map = *gc->mapDataLevelCurrent;
+    int shownCells = 0;
+    for (GameObject* row : boardGroup(3)->children())
+        for (GameObject* cell : row->children()) shownCells += cell->child(1)->activeSelf() || cell->child(2)->activeSelf();
+    EXPECT_EQ(shownCells, map.dotCount());
+    EXPECT_EQ(boardGroup(0)->childCount(), 2);
+    EXPECT_EQ(boardGroup(1)->childCount(), 0);
+    EXPECT_FALSE(dragLine()->activeSelf());
+    EXPECT_TRUE(gc->pointMoved.empty() && gc->pointDotList.empty());
+    EXPECT_EQ(gc->BlueDotListTransform.size(), 3u);
+    EXPECT_EQ(gc->BlackDotListTransform.size(), 2u);
+    EXPECT_EQ(gc->arrowPos->childCount(), 0);
+    EXPECT_EQ(gc->stickPos->child(0)->childCount(), 1);
+
+    // Clearing an empty board twice leaves it empty.
+    gc->clearMap();
+    gc->clearMap();
+    tw.step();
+    EXPECT_FALSE(gc->isCreateMap);
+    for (GameObject* row : boardGroup(3)->children())
+        for (GameObject* cell : row->children())
+            EXPECT_FALSE(cell->child(1)->activeSelf() || cell->child(2)->activeSelf());
+    EXPECT_EQ(boardGroup(0)->childCount(), 0);
+    EXPECT_FALSE(gc->stickPos->child(0)->child(0)->activeSelf());
+    EXPECT_EQ(gc->stickPos->child(1)->childCount(), 1);
+}
+
+TEST_F(DuelScene, LinesReachFromTheirFirstPointToTheSecond) {
+    const struct {
+        Vec2 a, b;
+        float width, angle;
+    } cases[] = {{{0, 0}, {0, 1}, 100, 90}, {{1, 0}, {0, 0}, 100, 180}, {{0, 0}, {3, -4}, 500, -53.1301f}};
+    for (const auto& c : cases) {
+        GameObject* line = gc->drawLineTwoPoint(c.a, c.b, gc->lineGrayObject, boardGroup(0), true);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->getComponent<RectTransform>()->size.x, c.width, 1e-3f);
+        EXPECT_EQ(line->getComponent<RectTransform>()->size.y, 12);
+        EXPECT_LT(angleDifference(line->eulerAngles().z, c.angle), 1e-2f);
+        EXPECT_EQ(line->position(), (Vec3{c.a.x, c.a.y, 0}));
+    }
+}
+
+}  // namespace
+}  // namespace dd
