@@ -124,11 +124,13 @@ std::vector<SpriteRef> Resources::loadAllSprites(std::string_view folder) {
         const auto ext = entry.path().extension();
         if (entry.is_regular_file() && (ext == ".png" || ext == ".svg")) files.push_back(entry.path());
     }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::string key = (relative / file.stem()).generic_string();
-        if (SpriteRef s = loadSprite(key)) out.push_back(std::move(s));
-    }
+    // By name; an image kept as both .png and .svg is one sprite (loadSprite prefers the .png).
+    std::vector<std::string> names;
+    for (const fs::path& file : files) names.push_back(file.stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
+        if (SpriteRef s = loadSprite((relative / name).generic_string())) out.push_back(std::move(s));
     return out;
 }
 

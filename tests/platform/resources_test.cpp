@@ -98,16 +98,19 @@ TEST_F(ResourcesTest, SpritePixelsReadFromTheBottomLeft) {
 }
 
 TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {
-    for (const char* name : {"b", "c10", "a", "c2"})
+    for (const char* name : {"b", "c10", "a", "c2", "a-b"})
         test::writePng(root / "Skins" / (std::string(name) + ".png"), 1, 1, {{0, 0, 0, 255}});
+    test::writeText(root / "Skins/b.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"/>)");
     test::writeText(root / "Skins/readme.txt", "not an image");
     test::writePng(root / "Skins/Nested/deep.png", 1, 1, {{0, 0, 0, 255}});
 
     const auto sprites = resources.loadAllSprites("Skins");
     std::vector<std::string> names;
     for (const auto& s : sprites) names.push_back(s->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c10", "c2"}));
-    EXPECT_EQ(resources.loadSprite("Skins/b"), sprites[1]);
+    // By name, not file name ("a" before "a-b"); b.png and b.svg are one sprite, the PNG.
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a-b", "b", "c10", "c2"}));
+    EXPECT_EQ(resources.loadSprite("Skins/b"), sprites[2]);
+    EXPECT_EQ(sprites[2]->width, 1);
     EXPECT_TRUE(resources.loadAllSprites("Nowhere").empty());
 }
 
