@@ -185,7 +185,6 @@ void buildServices(World& world) {
     buildSound(world);
     buildUi(world);
     buildDuel(world);
-    buildShop(world);
 }
 
 void registerGameScenes(World& world) {
