@@ -7,10 +7,7 @@
 namespace dd {
 
 void GameplayController::awake() {
-    if (!claimInstance(instance, this)) {
-        gameObject().destroy();
-        return;
-    }
+    if (!claimInstance(instance, this)) gameObject().destroy();
 }
 
 void GameplayController::onDestroy() { releaseInstance(instance, this); }

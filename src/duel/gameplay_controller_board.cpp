@@ -266,6 +266,7 @@ void GameplayController::clearMap() {
     BlackDotListTransform = {};
     pointMoved = {};
     pointDotList = {};
+    // A board cleared under a held finger must not carry the stroke over.
     isHold = false;
     posPointChoose = nullptr;
 

@@ -155,6 +155,20 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
     EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 2}}));
 }
 
+TEST_F(DuelScene, ABoardRebuiltMidStrokeStartsWithNoStrokeHeld) {
+    build(2);
+    press(dot(1));
+    ASSERT_TRUE(gc->isHold);
+    build(2);  // the finger is still down
+    EXPECT_FALSE(gc->isHold);
+    EXPECT_EQ(gc->posPointChoose, nullptr);
+    moveTo(dot(2));
+    EXPECT_TRUE(gc->pointMoved.empty());
+    release();
+    press(dot(1));
+    EXPECT_EQ(gc->pointMoved, std::vector<int>{1});
+}
+
 TEST_F(DuelScene, PressesOverTheInterfaceOrAnAdStartNoStroke) {
     build(0);
     GameObject* pausePanel = w.find("GameCanvas")->find("PausePanel");
