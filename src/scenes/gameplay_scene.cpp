@@ -24,11 +24,7 @@ namespace dd {
 
 namespace {
 
-constexpr Color kPanel{0.98f, 0.97f, 0.93f, 1};
 constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
-constexpr Color kAccent{0.96f, 0.55f, 0.18f, 1};
-constexpr Color kGood{0.29f, 0.72f, 0.36f, 1};
-constexpr Color kMuted{0.62f, 0.64f, 0.7f, 1};
 
 // One audio group per sound and music key, named after it, holding a source with the clip of that name.
 void buildSound(World& world) {
@@ -49,48 +45,61 @@ void buildSound(World& world) {
 // Settings: child 1 holds the rows (1 sound, 2 music, 3 vibration); in a row child 1 is the off
 // marker and child 2 the on marker.
 GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
-    GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {820, 900}, kPanel).gameObject();
+    World& world = canvas.world();
+    GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {820, 900}, {1, 1, 1, 1},
+                                      ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
+                            .gameObject();
     ui_kit::text(panel, "Title", {0, 340}, {700, 120}, "Settings", 72, kInk).bold = true;
     GameObject& rows = ui_kit::element(panel, "Rows", {0, -20}, {760, 600});
     ui_kit::element(rows, "Spacer", {0, 0}, {0, 0});
     struct Row {
         const char* label;
+        const char* icon;
         void (UIController::*toggle)();
-    } entries[] = {{"Sound", &UIController::setSound},
-                   {"Music", &UIController::setMusic},
-                   {"Vibration", &UIController::setVibration}};
+    } entries[] = {{"Sound", "UI/Icons/Sound", &UIController::setSound},
+                   {"Music", "UI/Icons/Music", &UIController::setMusic},
+                   {"Vibration", "UI/Icons/Vibrate", &UIController::setVibration}};
     float y = 180;
     for (const Row& r : entries) {
         GameObject& row = ui_kit::element(rows, r.label, {0, y}, {720, 150});
-        ui_kit::text(row, "Label", {-150, 0}, {400, 120}, r.label, 58, kInk).alignment = TextAlign::Left;
+        GameObject& label = ui_kit::text(row, "Label", {-110, 0}, {360, 120}, r.label, 58, kInk).gameObject();
+        label.getComponent<Text>()->alignment = TextAlign::Left;
+        ui_kit::image(label, "Icon", {-250, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
         auto toggle = r.toggle;
-        ui_kit::button(row, "Off", {220, 0}, {220, 110}, kMuted, "OFF", [&ui, toggle] { (ui.*toggle)(); });
-        ui_kit::button(row, "On", {220, 0}, {220, 110}, kGood, "ON", [&ui, toggle] { (ui.*toggle)(); });
+        ui_kit::button(row, "Off", {230, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+                       ui_kit::sprite(world, "UI/Buttons/ToggleOff"));
+        ui_kit::button(row, "On", {230, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+                       ui_kit::sprite(world, "UI/Buttons/ToggleOn"));
         y -= 180;
     }
-    ui_kit::button(panel, "Close", {0, -360}, {360, 120}, kAccent, "Close", [&ui, &panel] {
+    ui_kit::button(panel, "Close", {0, -340}, {300, 120}, {1, 1, 1, 1}, "Close", [&ui, &panel] {
         ui.buttonMusic();
         ui.popupScaleOff(&panel);
-    });
+    }, ui_kit::sprite(world, "UI/Buttons/Orange_300x120"));
     panel.setActive(false);
     return panel;
 }
 
 RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
     GameObject& dialog = ui_kit::image(canvas, "RateGamePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
-    GameObject& card = ui_kit::image(dialog, "Card", {0, 60}, {880, 700}, kPanel).gameObject();
+    World& world = canvas.world();
+    GameObject& card = ui_kit::image(dialog, "Card", {0, 60}, {900, 700}, {1, 1, 1, 1},
+                                     ui_kit::sprite(world, "UI/Panels/Panel_900x700"))
+                           .gameObject();
     ui_kit::text(card, "Title", {0, 230}, {800, 120}, "Enjoying Dot Duel?", 64, kInk).bold = true;
     RateGame& rate = dialog.addComponent<RateGame>();
     for (int k = 0; k < 5; ++k) {
         Button& star = ui_kit::button(card, "Star" + std::to_string(k + 1), {-300.0f + 150.0f * k, 40}, {130, 130},
-                                      kMuted, "", [&rate, k] { rate.RateApplication(k + 1); });
-        ui_kit::image(star.gameObject(), "Lit", {0, 0}, {130, 130}, {1, 0.8f, 0.15f, 1});
+                                      {1, 1, 1, 1}, "", [&rate, k] { rate.RateApplication(k + 1); },
+                                      ui_kit::sprite(world, "UI/Icons/StarUnlit"));
+        ui_kit::image(star.gameObject(), "Lit", {0, 0}, {130, 130}, {1, 1, 1, 1},
+                      ui_kit::sprite(world, "UI/Icons/StarLit"));
         rate.starButton.push_back(&star);
     }
-    rate.acceptButton = &ui_kit::button(card, "Accept", {160, -200}, {320, 120}, kGood, "Rate", [&rate] {
-        rate.AcceptRating();
-    });
-    ui_kit::button(card, "Later", {-160, -200}, {320, 120}, kMuted, "Later", [&rate] { rate.RateLater(); });
+    rate.acceptButton = &ui_kit::button(card, "Accept", {170, -200}, {300, 120}, {1, 1, 1, 1}, "Rate",
+                                        [&rate] { rate.AcceptRating(); }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    ui_kit::button(card, "Later", {-170, -200}, {300, 120}, {1, 1, 1, 1}, "Later", [&rate] { rate.RateLater(); },
+                   ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
     ui.rateGamePanel = &dialog;
     ui.rateGameScript = &rate;
     dialog.setActive(false);
@@ -117,7 +126,9 @@ void buildTutorial(World& world, GameObject& canvas) {
     GameObject& root = ui_kit::element(canvas, "Tutorial", {0, 0}, {1080, 1920});
     GameObject& panel = ui_kit::element(root, "TutorialPanel", {0, 0}, {1080, 1920});
     for (const char* hint : kHints) {
-        GameObject& card = ui_kit::image(panel, "Hint", {0, -620}, {900, 170}, {0.1f, 0.12f, 0.2f, 0.85f}).gameObject();
+        GameObject& card = ui_kit::image(panel, "Hint", {0, -560}, {900, 160}, {1, 1, 1, 1},
+                                         ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
+                               .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint, 52, {1, 1, 1, 1});
         card.setActive(false);
@@ -138,20 +149,24 @@ void buildUi(World& world) {
     ui.blackBG->setActive(false);
 
     GameObject& gold = ui_kit::element(canvas, "Gold", {330, 860}, {360, 110});
-    GameObject& holder = ui_kit::image(gold, "Holder", {0, 0}, {360, 110}, {0, 0, 0, 0.35f}).gameObject();
-    ui_kit::image(holder, "Coin", {-130, 0}, {80, 80}, {1, 0.78f, 0.2f, 1});
+    GameObject& holder = ui_kit::image(gold, "Holder", {0, 0}, {360, 110}, {0.1f, 0.14f, 0.3f, 0.45f}).gameObject();
+    ui_kit::image(holder, "Coin", {-130, 0}, {96, 96}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Icons/Coin"));
     ui_kit::text(holder, "Value", {40, 0}, {240, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
     ui.goldPos = {&gold};
 
     ui.settingPanel = &buildSettingsPanel(top, ui);
-    ui_kit::button(canvas, "SettingsButton", {-440, 860}, {110, 110}, kInk, "=", [&ui] {
+    Button& settings = ui_kit::button(canvas, "SettingsButton", {-440, 860}, {130, 130}, {1, 1, 1, 1}, "", [&ui] {
         ui.buttonMusic();
         ui.settingPanel->setActive(true);
         ui.popupScale(ui.settingPanel);
-    });
+    }, ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
+    ui_kit::image(settings.gameObject(), "Icon", {0, 4}, {84, 84}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Icons/Settings"))
+        .raycastTarget = false;
     buildRatingDialog(top, ui);
 
-    GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {0.1f, 0.1f, 0.14f, 0.9f}).gameObject();
+    GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {1, 1, 1, 1},
+                                       ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
+                             .gameObject();
     ui.noticationText = &ui_kit::text(notice, "Text", {0, 0}, {860, 140}, "", 52, {1, 1, 1, 1});
     ui.noticationTextPanel = &notice;
     ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "", [&notice] { notice.setActive(false); });

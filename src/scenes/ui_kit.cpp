@@ -1,8 +1,11 @@
 #include "scenes/ui_kit.h"
 
+#include "platform/resources.h"
 #include "platform/world.h"
 
 namespace dd::ui_kit {
+
+SpriteRef sprite(World& world, std::string_view path) { return world.resources().loadSprite(path); }
 
 GameObject& canvas(World& world, std::string name, int sortingOrder) {
     GameObject& o = world.createObject(std::move(name));

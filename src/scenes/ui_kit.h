@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/math.h"
 #include "platform/sprite.h"
@@ -10,6 +11,9 @@
 // Small builders for the scenes' interface: every panel, label and button is made the same way.
 // Positions and sizes are in the canvas's units (1080 x 1920 reference for screen canvases).
 namespace dd::ui_kit {
+
+// An art sprite of the resource store ("UI/Buttons/Orange_300x120"); nullptr (logged by the store) when missing.
+SpriteRef sprite(World& world, std::string_view path);
 
 // A screen-space canvas scaled from the 1080 x 1920 reference, matching the width.
 GameObject& canvas(World& world, std::string name, int sortingOrder);
