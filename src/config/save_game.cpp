@@ -10,6 +10,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "shop/shop_controller.h"
 
 namespace dd {
 
@@ -103,6 +104,7 @@ bool SaveGame::changeGold(int i) {
     // No upper bound in the rules, but the stored value is an int: saturate rather than wrap.
     setKey(static_cast<int>(std::clamp<long long>(gold + i, INT_MIN, INT_MAX)), "Gold");
     if (UIController::instance) UIController::instance->setGold();
+    if (ShopController::instance) ShopController::instance->checkCoin();
     return true;
 }
 

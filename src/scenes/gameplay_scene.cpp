@@ -200,6 +200,7 @@ void buildServices(World& world) {
     buildSound(world);
     buildUi(world);
     buildDuel(world);
+    buildShop(world);
 }
 
 void registerGameScenes(World& world) {

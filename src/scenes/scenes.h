@@ -16,4 +16,7 @@ void buildServices(World& world);
 // The duel: board, stand, templates, floating texts, the match controller and the game screen.
 void buildDuel(World& world);
 
+// The outfit shop: its panel, the menu's shop button and the roll's input blocker.
+void buildShop(World& world);
+
 }  // namespace dd

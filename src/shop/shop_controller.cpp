@@ -1,0 +1,98 @@
+#include "shop/shop_controller.h"
+
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/game_object.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "presentation/ui_controller.h"
+
+namespace dd {
+
+void ShopController::awake() {
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+}
+
+void ShopController::onEnable() {
+    if (instance != this || enabledOnce_) return;
+    enabledOnce_ = true;
+    loadShop();
+    invoke("checkCoin", 0.2, [this] { checkCoin(); });
+}
+
+// A roll stopped with its object must not leave the screen locked.
+void ShopController::onDisable() {
+    if (!rolling_ || gameObject().activeInHierarchy()) return;
+    rolling_ = false;
+    if (noRaycastRoll) noRaycastRoll->setActive(false);
+}
+
+void ShopController::onDestroy() {
+    releaseInstance(instance, this);
+}
+
+GameObject* ShopController::gridContent() const {
+    GameObject* g = skinPanel ? skinPanel->child(4) : nullptr;
+    for (int depth = 0; g && depth < 3; ++depth) g = g->child(0);
+    return g;
+}
+
+GameObject* ShopController::cells() const {
+    GameObject* content = gridContent();
+    return content ? content->child(0) : nullptr;
+}
+
+GameObject* ShopController::buttonGroup() const {
+    GameObject* content = gridContent();
+    return content ? content->child(1) : nullptr;
+}
+
+Text* ShopController::talentText() const {
+    GameObject* box = skinPanel ? skinPanel->child(5) : nullptr;
+    GameObject* t = box ? box->child(1) : nullptr;
+    return t ? t->getComponent<Text>() : nullptr;
+}
+
+void ShopController::dress(GameObject* character, const std::string& id) {
+    if (!character) return;
+    // What a menu figure wears: the active sprite renderers under its child 0 -> child 0.
+    GameObject* root = character->child(0) ? character->child(0)->child(0) : nullptr;
+    std::vector<SpriteRenderer*> renderers;
+    if (root) root->getComponentsInChildren(renderers);
+    StaticVar::changeSkin(renderers, id, false);
+    // Interface stand-ins of a figure are images named after the body part they show.
+    std::vector<Image*> images;
+    character->getComponentsInChildren(images, true);
+    for (Image* image : images)
+        if (SpriteRef sprite = StaticVar::getSpriteById(id, image->gameObject().name(), false))
+            image->sprite = std::move(sprite);
+}
+
+void ShopController::tutorialGate(int step) {
+    if (GameplayController::instance) GameplayController::instance->setTutorialIsCheckFirstTime(step);
+}
+
+void ShopController::openShop() {
+    if (!skinPanel) return;
+    if (UIController::instance) UIController::instance->buttonMusic();
+    skinPanel->setActive(true);
+    loadShop();
+    if (UIController::instance) UIController::instance->popupScale(skinPanel);
+    tutorialGate(6);
+}
+
+void ShopController::closeShop() {
+    if (!skinPanel || isRolling()) return;
+    if (UIController::instance) {
+        UIController::instance->buttonMusic();
+        UIController::instance->popupScaleOff(skinPanel);
+    } else {
+        skinPanel->setActive(false);
+    }
+    tutorialGate(9);
+}
+
+}  // namespace dd

@@ -1,0 +1,137 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "presentation/ui_controller.h"
+#include "services/analytics_logger.h"
+#include "shop/shop_controller.h"
+
+namespace dd {
+
+namespace {
+void sound(StaticVar::keySound s) {
+    if (UIController::instance) UIController::instance->onSound(s);
+}
+}  // namespace
+
+bool ShopController::isRolling() const {
+    return rolling_;
+}
+
+void ShopController::setHighlight(const std::vector<int>& keyLockNumber, int k, bool on) {
+    GameObject* grid = cells();
+    if (!grid || k < 0 || k >= static_cast<int>(keyLockNumber.size())) return;
+    GameObject* cell = grid->child(keyLockNumber[k]);
+    if (GameObject* highlight = cell ? cell->child(3) : nullptr) highlight->setActive(on);
+}
+
+void ShopController::rollSkin() {
+    if (!SaveGame::instance || isRolling()) return;
+    SaveGame& save = *SaveGame::instance;
+
+    const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
+    std::vector<int> keyLockNumber;
+    for (int i = 0; i < static_cast<int>(StaticVar::SkinId.size()); ++i)
+        if (std::find(ownedIds.begin(), ownedIds.end(), StaticVar::SkinId[i]) == ownedIds.end())
+            keyLockNumber.push_back(i);
+    // Nothing left to win: never take gold for it.
+    if (keyLockNumber.empty()) {
+        log::info("ShopController: every outfit is owned; the roll is refused");
+        return;
+    }
+
+    const int price = StaticVar::getCostRoll();
+    if (!save.checkGold(price)) {
+        if (UIController::instance)
+            UIController::instance->setNoticationText("You not enough " + std::to_string(price) +
+                                                      " gold !!!");
+        return;
+    }
+
+    std::vector<int> weights;
+    for (int k : keyLockNumber) weights.push_back(StaticVar::rateSkin[k]);
+    const int id = StaticVar::randomNumber(weights, StaticVar::sumArray(weights));
+    const std::string winner(StaticVar::SkinId[keyLockNumber[id]]);
+
+    {
+        // The price and the prize are one commit: quitting during the animation loses neither.
+        auto batch = world().store().batch();
+        if (!save.changeGold(-price)) return;
+        save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + winner, "CharacterSkinUnlock");
+        save.setKey(winner, "CharacterSkinChoose");
+        save.setKey(save.checkKey("CountRollSkin") ? save.getKey("CountRollSkin", 0) + 1 : 1,
+                    "CountRollSkin");
+    }
+    checkCoin();  // the badge looks at the next price
+
+    if (AnalyticsLogger::instance)
+        AnalyticsLogger::instance->logEvent(
+            std::string(StaticVar::name(StaticVar::eventKey::A3_RollOutffit)));
+    tutorialGate(7);
+    startRoutine(rollSkinRoutine(id, std::move(keyLockNumber)));
+}
+
+// Shows a result that is already saved; the winner is fixed before the first highlight moves.
+Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) {
+    const int n = static_cast<int>(keyLockNumber.size());
+    if (n == 0 || id < 0 || id >= n) co_return;
+
+    rolling_ = true;
+    if (noRaycastRoll) noRaycastRoll->setActive(true);
+    if (GameObject* group = buttonGroup()) group->setActive(false);
+    const int circle = n == 1 ? id : id + n * (30 / n);
+    co_await seconds(0.5);
+
+    int l = 0;
+    setHighlight(keyLockNumber, l, true);
+    sound(StaticVar::keySound::RollingDot);
+    co_await seconds(0.08);
+
+    for (int i = 0; i < circle; ++i) {
+        const int aa = l;
+        l = (l + 1) % n;
+        setHighlight(keyLockNumber, l, true);
+        sound(StaticVar::keySound::RollingDot);
+        co_await nextFrame();
+        setHighlight(keyLockNumber, aa, false);
+        co_await seconds(0.08);
+    }
+    setHighlight(keyLockNumber, l, false);
+    co_await seconds(0.08);
+
+    for (int blink = 0; blink < 2; ++blink) {
+        setHighlight(keyLockNumber, id, true);
+        sound(StaticVar::keySound::RollingDot);
+        co_await seconds(0.1);
+        setHighlight(keyLockNumber, id, false);
+        co_await seconds(0.06);
+    }
+    setHighlight(keyLockNumber, id, true);
+    co_await seconds(0.5);
+
+    sound(StaticVar::keySound::RollingClaim);
+    GameObject* grid = cells();
+    if (GameObject* cell = grid ? grid->child(keyLockNumber[id]) : nullptr) {
+        if (cell->child(0)) cell->child(0)->setActive(true);
+        if (cell->child(2)) cell->child(2)->setActive(false);
+    }
+    co_await seconds(0.75);
+
+    setHighlight(keyLockNumber, id, false);
+    if (GameObject* group = buttonGroup()) group->setActive(false);
+    co_await seconds(0.1);
+
+    rolling_ = false;
+    if (noRaycastRoll) noRaycastRoll->setActive(false);
+    loadShop();
+    co_await seconds(0.5);
+
+    tutorialGate(8);
+}
+
+}  // namespace dd

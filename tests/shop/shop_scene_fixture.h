@@ -1,0 +1,166 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "platform/ad_fake_network_one.h"
+#include "platform/ad_fake_network_two.h"
+#include "platform/ad_network.h"
+#include "platform/analytics_sdk.h"
+#include "platform/audio.h"
+#include "platform/audio_headless.h"
+#include "platform/headless/test_world.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+#include "platform/temp_assets.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "shop/shop_controller.h"
+#include "tutorial/tutorial.h"
+
+namespace dd::test {
+
+// The shipped assets (linked) with a head of its own size per outfit folder, so every cell and
+// preview can be told apart whatever character art the tree holds.
+inline const std::filesystem::path& shopAssets() {
+    static TempDir dir;
+    static const bool built = [] {
+        namespace fs = std::filesystem;
+        const fs::path source = DOTDUEL_SOURCE_DIR "/assets";
+        for (const auto& entry : fs::directory_iterator(source))
+            if (entry.path().filename() != "Characters")
+                fs::create_directory_symlink(entry.path(), dir.path() / entry.path().filename());
+        for (int folder : StaticVar::SkinFolder) {
+            const int width = 60 + 5 * folder;
+            writePng(dir.path() / "Characters" / std::to_string(folder) / "Head.png", width, 100,
+                     std::vector<Rgba>(static_cast<std::size_t>(width) * 100, Rgba{200, 120, 80, 255}));
+        }
+        return true;
+    }();
+    (void)built;
+    return dir.path();
+}
+
+// The game scene as the game assembles it, on scriptable ad networks and a recording analytics SDK
+// (the fakes outlive the world), with pointer taps on interface elements.
+struct ShopScene : ::testing::Test {
+    FakeAdNetworkOne one;
+    FakeAdNetworkTwo two;
+    RecordingAnalyticsSdk analytics;
+    AdNetworks::Override routeAds{&one, &two};
+    AnalyticsSdks::Override routeAnalytics{&analytics};
+    headless::TestWorld tw{withAssets(shopAssets())};
+    World& w = tw.world();
+    ShopController* shop = nullptr;
+
+    ShopScene() {
+        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock in these runs
+        registerGameScenes(w);
+        load();
+    }
+
+    void load() {
+        w.scenes().loadScene("Gameplay");
+        tw.step(2);
+        shop = ShopController::instance;
+    }
+
+    SaveGame& save() { return *SaveGame::instance; }
+    void finishTutorial() { Tutorial::instance->setTutorial(StaticVar::maxTutorialStep); }
+    int gold() { return save().getKey("Gold", 0); }
+    std::string stored(const char* key) { return save().getKey(key).value_or("<absent>"); }
+    int sounds(std::string_view clip) {
+        return dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend()).starts(clip);
+    }
+    SpriteRef head(int outfit) {
+        return w.resources().loadSprite("Characters/" +
+                                        StaticVar::getIndexByIdSkin(StaticVar::SkinId[outfit]) + "/Head");
+    }
+
+    // The panel as the shop addresses it.
+    GameObject* content() const { return shop->skinPanel->child(4)->child(0)->child(0)->child(0); }
+    GameObject* cell(int i) const { return content()->child(0)->child(i); }
+    GameObject* buttons() const { return content()->child(1); }
+    GameObject* rollButton() const { return buttons()->child(0); }
+    GameObject* videoButton() const { return buttons()->child(1); }
+    std::string rollPrice() const { return rollButton()->child(0)->getComponent<Text>()->text; }
+    std::string videoAmount() const { return videoButton()->child(1)->getComponent<Text>()->text; }
+    std::string talent() const { return shop->skinPanel->child(5)->child(1)->getComponent<Text>()->text; }
+    GameObject* closeButton() const { return shop->skinPanel->find("CloseButton"); }
+    Image* panelPreviewHead() const {
+        return shop->skinPanel->child(3)->child(0)->find("Figure/Head")->getComponent<Image>();
+    }
+    GameObject* badge() const { return shop->buttonMenu->child(0)->child(2); }
+
+    static bool owned(GameObject* c) { return c->child(0)->activeSelf() && !c->child(2)->activeSelf(); }
+    static bool locked(GameObject* c) { return !c->child(0)->activeSelf() && c->child(2)->activeSelf(); }
+    static bool worn(GameObject* c) { return c->child(1)->activeSelf(); }
+    static bool highlighted(GameObject* c) { return c->child(3)->activeSelf(); }
+    std::vector<int> wornCells() const {
+        std::vector<int> out;
+        for (int i = 0; i < 12; ++i)
+            if (worn(cell(i))) out.push_back(i);
+        return out;
+    }
+
+    // Owns exactly these outfits (in this order) and wears the first.
+    void own(const std::vector<int>& outfits) {
+        std::string list;
+        for (int i : outfits) list += (list.empty() ? "" : ",") + std::string(StaticVar::SkinId[i]);
+        save().setKey(list, "CharacterSkinUnlock");
+        save().setKey(StaticVar::SkinId[outfits.front()], "CharacterSkinChoose");
+        shop->loadShop();
+    }
+
+    Vec2 centreOf(const GameObject& o) {
+        const auto rect = ui_layout::screenRect(o);
+        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
+    }
+    void tap(const GameObject& o) {
+        const Vec2 at = centreOf(o);
+        tw.pointerDown(at);
+        tw.step();
+        tw.pointerUp(at);
+        tw.step();
+    }
+    // A tap, then the time the popup and the button feedback's touch block need.
+    void tapAndSettle(const GameObject& o) {
+        tap(o);
+        tw.stepSeconds(0.6);
+    }
+    void openShop() { tapAndSettle(*shop->buttonMenu); }
+
+    // Steps a started roll frame by frame to its end, recording each cell whose highlight came on.
+    struct RollTrace {
+        std::vector<int> lit;
+        bool blockedThroughout = true;
+        int frames = 0;
+    };
+    RollTrace playRoll() {
+        RollTrace trace;
+        std::array<bool, 12> before{};
+        for (int i = 0; i < 12; ++i) before[i] = highlighted(cell(i));
+        while (shop->isRolling() && trace.frames < 60 * 30) {
+            trace.blockedThroughout = trace.blockedThroughout && shop->noRaycastRoll->activeInHierarchy();
+            tw.step();
+            ++trace.frames;
+            for (int i = 0; i < 12; ++i) {
+                const bool on = highlighted(cell(i));
+                if (on && !before[i]) trace.lit.push_back(i);
+                before[i] = on;
+            }
+        }
+        tw.stepSeconds(0.6);  // the routine's last wait
+        return trace;
+    }
+};
+
+}  // namespace dd::test
