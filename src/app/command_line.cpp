@@ -6,7 +6,7 @@ namespace dd {
 
 const char* const kUsage =
     "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
-    "               [--screenshot FILE]\n";
+    "               [--screenshot FILE] [--script FILE] [--dev]\n";
 
 namespace {
 template <class T>
@@ -30,6 +30,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--dev") {
+            cl.developer = true;
         } else if (a == "--data-dir" || a == "--assets") {
             const std::string* v = value();
             if (!v) return std::nullopt;
@@ -39,13 +41,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (a == "--data-dir" ? cl.dataDir : cl.assets) = *v;
-        } else if (a == "--screenshot") {
+        } else if (a == "--screenshot" || a == "--script") {
             const std::string* v = value();
             if (!v || v->empty()) {
-                if (v) error = "--screenshot needs a file";
+                if (v) error = a + " needs a file";
                 return std::nullopt;
             }
-            cl.screenshot = *v;
+            (a == "--script" ? cl.script : cl.screenshot) = *v;
         } else if (a == "--seed") {
             const std::string* v = value();
             std::uint64_t seed = 0;

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/command_line.h"
+#include "app/input_script.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/key_value_store.h"
@@ -37,9 +41,32 @@ int main(int argc, char** argv) {
         window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight});
         if (!window) dd::log::warn("no window; running headless");
     }
+    std::optional<dd::InputScript> script;
+    if (cl->script) {
+        std::ifstream in(*cl->script);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            std::fprintf(stderr, "dotduel: cannot read %s\n", cl->script->c_str());
+            return 2;
+        }
+        script = dd::InputScript::parse(text, error);
+        if (!script) {
+            std::fprintf(stderr, "dotduel: %s: %s\n", cl->script->c_str(), error.c_str());
+            return 2;
+        }
+    }
+    const bool wantsPictures =
+        cl->screenshot || (script && std::any_of(script->commands().begin(), script->commands().end(), [](auto& c) {
+                               return c.kind == dd::InputScript::Command::Kind::Screenshot;
+                           }));
     // Headless runs draw only when a screenshot is wanted, into memory at the window size.
     std::unique_ptr<dd::OffscreenTarget> offscreen;
-    if (!window && cl->screenshot) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
+    if (!window && wantsPictures) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
+    const auto saveFrame = [&](const std::filesystem::path& file) {
+        const bool saved = window ? window->saveScreenshot(world, file) : offscreen && offscreen->savePng(file);
+        if (!saved) dd::log::error("cannot write the screenshot " + file.string());
+        return saved;
+    };
     // A headless run is silent and never opens the browser.
     dd::RecordingUrlOpener noBrowser;
     if (window) {
@@ -56,13 +83,11 @@ int main(int argc, char** argv) {
     const double headlessStep = 1.0 / world.time().targetFrameRate;
     for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
         if (window && !window->pumpEvents(world)) break;
+        const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
         world.step(window ? window->pace(world) : headlessStep);
+        for (const std::string& file : shots) saveFrame(file);
     }
     dd::UrlOpener::install(nullptr);
-    if (cl->screenshot) {
-        const bool saved = window ? window->saveScreenshot(world, *cl->screenshot)
-                                  : offscreen && offscreen->savePng(*cl->screenshot);
-        if (!saved) return 1;
-    }
+    if (cl->screenshot && !saveFrame(*cl->screenshot)) return 1;
     return 0;
 }

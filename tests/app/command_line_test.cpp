@@ -14,6 +14,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     ASSERT_TRUE(cl.has_value());
     EXPECT_FALSE(cl->dataDir || cl->assets || cl->seed || cl->frames);
     EXPECT_FALSE(cl->headless);
+    EXPECT_FALSE(cl->developer);
     EXPECT_EQ(cl->windowWidth, 540);
     EXPECT_EQ(cl->windowHeight, 960);
 }
@@ -22,7 +23,8 @@ TEST(CommandLine, EveryOptionIsRead) {
     std::string error;
     const auto cl =
         parseCommandLine({"--data-dir", "/tmp/dd data", "--assets", "assets", "--seed",
-                          "18446744073709551615", "--window", "720x1280", "--headless", "--frames", "0"},
+                          "18446744073709551615", "--window", "720x1280", "--headless", "--frames", "0", "--dev",
+                          "--script", "run.txt"},
                          error);
     ASSERT_TRUE(cl.has_value()) << error;
     EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/dd data"));
@@ -31,7 +33,9 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(cl->windowWidth, 720);
     EXPECT_EQ(cl->windowHeight, 1280);
     EXPECT_TRUE(cl->headless);
+    EXPECT_TRUE(cl->developer);
     EXPECT_EQ(cl->frames, 0);
+    EXPECT_EQ(cl->script, std::filesystem::path("run.txt"));
 
     // The last of a repeated option wins.
     const auto again = parseCommandLine({"--seed", "1", "--seed", "2"}, error);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace dd {
+
+class World;
+
+// Replays pointer and key input at given frames or times, and asks for screenshots along the way.
+// One command a line; blank lines and lines starting with '#' are ignored. Each line starts with when
+// it happens: a frame number ("120") or a time in seconds since start ("2.5s"). Positions are screen
+// pixels with the origin at the top-left corner, as in a screenshot.
+//
+//     120 tap 270 480                 press and release (release one frame later)
+//     130 down 100 700                press
+//     131 move 150 700                move while pressed
+//     140 up 150 700                  release
+//     150 drag 100 700 300 700 20     press, move in 20 frames, release
+//     3s key W                        release a key (A-Z, Escape, Space, Enter)
+//     4.5s screenshot board.png       write the frame as PNG (relative to the working folder)
+class InputScript {
+public:
+    struct Command {
+        enum class Kind { Down, Move, Up, Key, Screenshot } kind;
+        long frame = -1;      // due at this frame, or
+        double seconds = -1;  // at this real time
+        Vec2 position;
+        int key = 0;
+        std::string file;
+    };
+
+    // Parses a script; on a bad line returns nullopt with the line number and reason in `error`.
+    static std::optional<InputScript> parse(const std::string& text, std::string& error);
+
+    // Feeds the commands due before the coming frame into the world's input; returns the screenshots
+    // due after it.
+    std::vector<std::string> feed(World& world, long frame);
+    bool finished() const { return next_ >= commands_.size(); }
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    std::vector<Command> commands_;  // in the order they happen
+    std::size_t next_ = 0;
+};
+
+}  // namespace dd

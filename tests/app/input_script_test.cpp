@@ -1,0 +1,75 @@
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/test_world.h"
+
+namespace dd {
+namespace {
+
+TEST(InputScript, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"10 tap 5", "line 1: tap needs X Y"},
+        {"# ok\nsoon tap 1 2", "line 2: expected a frame number or a time such as 2.5s, got \"soon\""},
+        {"-3 tap 1 2", "line 1: expected a frame number or a time such as 2.5s, got \"-3\""},
+        {"1 fly 1 2", "line 1: unknown command \"fly\""},
+        {"1 key F1", "line 1: key needs A-Z, Escape, Space or Enter"},
+        {"1 drag 0 0 5 5 0", "line 1: drag needs X1 Y1 X2 Y2 FRAMES"},
+        {"1 tap 1 2 3", "line 1: unexpected \"3\""},
+        {"1 screenshot", "line 1: screenshot needs a file name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, ReplaysPointerAndKeysAtTheirFramesAndTimes) {
+    std::string error;
+    auto script = InputScript::parse(
+        "# a stroke, a key and two pictures\n"
+        "\n"
+        "2 drag 100 1800 300 1800 2\n"
+        "0.1s key W\n"
+        "1 screenshot first.png\n"
+        "5 tap 540 960\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    headless::TestWorld tw;  // 1080 x 1920
+    Input& in = tw.world().input();
+    struct Seen {
+        bool down, up, held;
+        Vec2 at;
+        bool w;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::string> shots;
+    for (long frame = 0; frame < 8; ++frame) {
+        for (auto& s : script->feed(tw.world(), frame)) shots.push_back(s);
+        tw.step();
+        seen.push_back({in.pointerDown(), in.pointerUp(), in.pointerHeld(), in.pointerPosition(), in.keyReleased(Key::W)});
+    }
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(shots, std::vector<std::string>{"first.png"});
+    // Frame 2: pressed at (100, 1800) from the top, i.e. 120 from the bottom; 3: half-way; 4: released.
+    EXPECT_TRUE(seen[2].down);
+    EXPECT_EQ(seen[2].at, (Vec2{100, 120}));
+    EXPECT_TRUE(seen[3].held && !seen[3].up && !seen[3].down);
+    EXPECT_EQ(seen[3].at, (Vec2{200, 120}));
+    EXPECT_TRUE(seen[4].up);
+    EXPECT_EQ(seen[4].at, (Vec2{300, 120}));
+    // The tap: down in its frame, up in the next.
+    EXPECT_TRUE(seen[5].down && !seen[5].up);
+    EXPECT_EQ(seen[5].at, (Vec2{540, 960}));
+    EXPECT_TRUE(seen[6].up);
+    // 0.1 s of real time has passed before frame 6 is stepped.
+    const auto wFrame = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.w; }) - seen.begin();
+    EXPECT_EQ(wFrame, 6);
+}
+
+}  // namespace
+}  // namespace dd
