@@ -1,0 +1,11 @@
+#include "characters/bordel_destroy.h"
+
+#include "platform/physics_collider.h"
+
+namespace dd {
+
+void BordelDestroy::onTriggerEnter2D(Collider2D& other) {
+    other.gameObject().destroy();
+}
+
+}  // namespace dd

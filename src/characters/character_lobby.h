@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace dd {
+
+class SpriteRenderer;
+
+// The figure on the menu screens: it only wears the chosen outfit, which the outfit shop applies to
+// its sprite renderers (those under child 0 of child 0 of this object).
+class CharacterLobby : public Component {
+public:
+    std::vector<SpriteRenderer*> listSpriteRenderer;
+
+    // The outfit shop's dressing call (ShopController::setCharacterSkin); the shop sets it while it
+    // exists and clears it when it goes, so a figure enabled without a shop stays as it is.
+    static inline std::function<void()> shopSetCharacterSkin;
+
+    // Lists the active sprite renderers of the figure.
+    void loadListSpriteRenderer();
+
+protected:
+    void onEnable() override;
+    void start() override;
+};
+
+}  // namespace dd

@@ -1,0 +1,123 @@
+// The outfit art: every folder the outfit tables name ships every part, drawn to its canvas, and the
+// committed drawings are what the generator makes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "characters/character_art.h"
+#include "config/static_var.h"
+#include "platform/headless/test_world.h"
+#include "platform/resources.h"
+#include "platform/temp_assets.h"
+
+extern char** environ;
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCharacters = fs::path(DOTDUEL_SOURCE_DIR) / "assets" / "Characters";
+const std::string kTool = std::string(DOTDUEL_BINARY_DIR) + "/dotduel-chargen";
+
+std::vector<int> allFolders() {
+    std::vector<int> folders(StaticVar::SkinFolder.begin(), StaticVar::SkinFolder.end());
+    folders.insert(folders.end(), StaticVar::SkinEnemyFolder.begin(), StaticVar::SkinEnemyFolder.end());
+    return folders;
+}
+
+// Share of pixels that are not fully transparent.
+double coverage(const Sprite& s) {
+    int covered = 0;
+    for (std::size_t i = 3; i < s.rgba.size(); i += 4) covered += s.rgba[i] > 0;
+    return static_cast<double>(covered) / (s.width * s.height);
+}
+
+TEST(CharacterArt, EveryOutfitFolderShipsEveryPartAtItsCanvasSize) {
+    headless::TestWorld tw;
+    Resources& res = tw.world().resources();
+    for (int folder : allFolders()) {
+        for (const character_art::PartCanvas& part : character_art::kParts) {
+            const std::string path = "Characters/" + std::to_string(folder) + "/" + std::string(part.name);
+            SpriteRef sprite = res.loadSprite(path);
+            ASSERT_NE(sprite, nullptr) << path;
+            // 100 pixels a world unit, so the drawing has the part's size on the figure.
+            EXPECT_EQ(sprite->width, part.pixelWidth()) << path;
+            EXPECT_EQ(sprite->height, part.pixelHeight()) << path;
+            EXPECT_GT(coverage(*sprite), 0.05) << path << " is next to empty";
+            // The canvas is wide enough: nothing is cut at its edges.
+            for (int x = 0; x < sprite->width; ++x) {
+                EXPECT_EQ(sprite->pixel(x, 0).a, 0) << path << " bottom edge";
+                EXPECT_EQ(sprite->pixel(x, sprite->height - 1).a, 0) << path << " top edge";
+            }
+            for (int y = 0; y < sprite->height; ++y) {
+                EXPECT_EQ(sprite->pixel(0, y).a, 0) << path << " left edge";
+                EXPECT_EQ(sprite->pixel(sprite->width - 1, y).a, 0) << path << " right edge";
+            }
+        }
+    }
+    // The shop, the gift panel and the duel ask by outfit id.
+    for (std::string_view id : StaticVar::SkinId)
+        for (const char* name : {"Head", "Arrow"})
+            EXPECT_NE(StaticVar::getSpriteById(id, name, false), nullptr) << id;
+    for (std::string_view id : StaticVar::SkinEnemyId)
+        for (const char* name : {"Head", "Arrow"})
+            EXPECT_NE(StaticVar::getSpriteById(id, name, true), nullptr) << id;
+}
+
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CharacterArt, CommittedDrawingsAreTheGeneratorsAndEveryOutfitLooksItsOwn) {
+    test::TempDir out;
+    ASSERT_EQ(run({kTool, out.path().string()}), 0);
+    // The shop tells outfits apart by the head, the duel by the whole figure.
+    std::set<std::string> heads, bodies;
+    for (int folder : allFolders()) {
+        for (const character_art::PartCanvas& part : character_art::kParts) {
+            const fs::path rel = fs::path(std::to_string(folder)) / (std::string(part.name) + ".svg");
+            const std::string made = test::readFile(out.path() / "Characters" / rel);
+            ASSERT_FALSE(made.empty()) << rel;
+            EXPECT_EQ(made, test::readFile(kCharacters / rel))
+                << rel << " differs: run dotduel-chargen assets";
+            if (part.name == "Head") {
+                EXPECT_TRUE(heads.insert(made).second) << "folder " << folder << " head";
+            }
+            if (part.name == "Body") {
+                EXPECT_TRUE(bodies.insert(made).second) << "folder " << folder << " body";
+            }
+        }
+    }
+}
+
+TEST(CharacterArt, GeneratorRefusesAFolderItCannotWrite) {
+    test::TempDir out;
+    const fs::path blocked = out.path() / "file";
+    test::writeText(blocked, "not a folder");
+    EXPECT_NE(run({kTool, blocked.string()}), 0);
+    EXPECT_NE(run({kTool}), 0);
+}
+
+}  // namespace
+}  // namespace dd
