@@ -8,6 +8,7 @@
 #include "characters/character_controller.h"
 #include "config/static_var.h"
 #include "outfits.h"
+#include "platform/animator.h"
 #include "platform/resources.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/ui.h"
@@ -61,8 +62,10 @@ bool renderLineup(const std::filesystem::path& assets, const std::filesystem::pa
                       height / 2 - (row + 1) * kRowHeight + 0.45f, 0};
         GameObject* o = world.instantiate(kCharacterTemplate, nullptr, at);
         auto* character = o ? o->getComponent<CharacterController>() : nullptr;
-        if (!character) {
-            std::fprintf(stderr, "dotduel-chargen: no character template\n");
+        if (!character || !character->gameObject().child(0)->child(0)->getComponent<Animator>()) {
+            std::fprintf(stderr,
+                         "dotduel-chargen: no figure to dress (is %s/Animations/Archer.json there?)\n",
+                         assets.c_str());
             return false;
         }
         character->initStart();
