@@ -16,6 +16,9 @@ void buildServices(World& world);
 // The duel: board, stand, templates, floating texts, the match controller and the game screen.
 void buildDuel(World& world);
 
+// The daily calendar and the gift offer of the match controller.
+void buildRewards(World& world);
+
 // The outfit shop: its panel, the menu's shop button and the roll's input blocker.
 void buildShop(World& world);
 

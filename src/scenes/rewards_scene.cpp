@@ -1,0 +1,89 @@
+#include <string>
+
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_kit.h"
+
+namespace dd {
+
+namespace {
+
+constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.55f};
+constexpr Vec2 kCellSize{190, 215};
+
+Image& decor(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, SpriteRef sprite = {}) {
+    Image& img = ui_kit::image(parent, std::move(name), position, size, color, std::move(sprite));
+    img.raycastTarget = false;
+    return img;
+}
+
+// What a day pays, as the calendar shows it: gold days show the amount, outfit days the outfit's head.
+struct DayArt {
+    int gold;
+    int outfit;  // SkinId index, -1 on a gold day
+};
+constexpr DayArt kDayArt[] = {{200, -1}, {500, -1}, {600, -1}, {0, 5}, {500, -1}, {800, -1}, {0, 9}};
+
+// A day cell: 0 claimable mark, 1 reward art, 2 claimed mark, 3 not-yet mark; the cell claims itself.
+void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
+    World& world = cells.world();
+    const int row = d < 4 ? 0 : 1;
+    const int inRow = row == 0 ? 4 : 3;
+    const int column = row == 0 ? d : d - 4;
+    const Vec2 position{(column - (inRow - 1) / 2.0f) * 205, 130 - row * 250.0f};
+    Button& cell = ui_kit::button(cells, "Day" + std::to_string(d + 1), position, kCellSize, kWhite, "", {},
+                                  ui_kit::sprite(world, "UI/Daily/DayLocked"));
+    GameObject& cellObject = cell.gameObject();
+    cell.addListener([&gc, &cellObject] { gc.earnDailyPanel(&cellObject); });
+
+    decor(cellObject, "Claimable", {0, 0}, kCellSize, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"));
+    GameObject& art = ui_kit::element(cellObject, "Reward", {0, 0}, kCellSize);
+    ui_kit::text(art, "Day", {0, 75}, {180, 50}, "Day " + std::to_string(d + 1), 34, kInk).bold = true;
+    const DayArt& pay = kDayArt[d];
+    if (pay.outfit >= 0) {
+        decor(art, "Outfit", {0, -15}, {96, 96}, kWhite,
+              StaticVar::getSpriteById(StaticVar::SkinId[static_cast<std::size_t>(pay.outfit)], "Head", false));
+    } else {
+        decor(art, "Coin", {0, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin"));
+        ui_kit::text(art, "Amount", {0, -70}, {180, 50}, std::to_string(pay.gold), 36, kInk).bold = true;
+    }
+    decor(cellObject, "Claimed", {40, 60}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Daily/Tick"));
+    decor(cellObject, "NotYet", {0, 0}, kCellSize, kDim);
+}
+
+// The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
+GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
+    World& world = canvas.world();
+    GameObject& panel = ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    ui_kit::button(panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "", [&panel] {
+        if (UIController::instance) UIController::instance->buttonMusic();
+        panel.setActive(false);
+    }, ui_kit::sprite(world, "UI/Buttons/Grey_Round"));
+    decor(*panel.child(0), "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
+    GameObject& card = decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+                           .gameObject();
+    ui_kit::text(card, "Title", {0, 420}, {800, 120}, "Daily Reward", 72, kInk).bold = true;
+    GameObject& cells = ui_kit::element(card, "Days", {0, -40}, {860, 600});
+    for (int d = 0; d < 7; ++d) buildDayCell(cells, gc, d);
+    panel.setActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void buildRewards(World& world) {
+    World::BuildScope scope(world);
+    GameObject* gcObject = world.find("GameplayController");
+    GameplayController* gc = gcObject ? gcObject->getComponent<GameplayController>() : nullptr;
+    if (!gc) return;
+    GameObject& canvas = ui_kit::canvas(world, "RewardsCanvas", 40);
+    gc->dailyPanel = &buildDailyPanel(canvas, *gc);
+}
+
+}  // namespace dd

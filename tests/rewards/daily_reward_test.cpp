@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rewards/rewards_scene_fixture.h"
+
+namespace dd {
+namespace {
+
+using test::RewardsScene;
+
+constexpr int kClaimable = 0;
+constexpr int kClaimed = 2;
+constexpr int kNotYet = 3;
+
+std::vector<int> calendar(int claimed, bool withClaimable) {
+    std::vector<int> out;
+    for (int d = 0; d < 7; ++d)
+        out.push_back(d < claimed ? kClaimed : (d == claimed && withClaimable) ? kClaimable : kNotYet);
+    return out;
+}
+
+TEST_F(RewardsScene, TheFirstClaimIsTutorialStepTen) {
+    goOnline();
+    tutorialAtDaily();
+    ASSERT_EQ(tutorialStep(), 10);
+    const int before = gold();
+
+    gc->checkDaily();
+    tw.stepSeconds(0.45);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "opens half a second after the check";
+    tw.stepSeconds(0.1);
+    ASSERT_TRUE(gc->dailyPanel->activeSelf());
+    EXPECT_EQ(marks(), calendar(0, true));
+    EXPECT_FALSE(dailyClose()->activeSelf());
+    tw.stepSeconds(4.3);
+    EXPECT_FALSE(dailyClose()->activeSelf());
+    tw.stepSeconds(0.2);
+    EXPECT_TRUE(dailyClose()->activeSelf()) << "the close button comes 5 s after the calendar is drawn";
+
+    tap(*day(1));  // not yet
+    EXPECT_EQ(gold(), before);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), -1);
+
+    const int collects = sounds("Collect");
+    tap(*day(0));
+    EXPECT_EQ(gold(), before + 200);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
+    EXPECT_EQ(stored("DateEarnDaily"), today());
+    EXPECT_EQ(events("A6_EarnDaily_1"), 1);
+    EXPECT_EQ(sounds("Collect") - collects, 1);
+    EXPECT_EQ(tutorialStep(), 11);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "with the tutorial at step 11 the calendar closes at once";
+
+    // The same date: no calendar, and a press on the next day pays nothing.
+    gc->checkDaily();
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf());
+    gc->earnDailyPanel(day(1));
+    EXPECT_EQ(gold(), before + 200);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
+
+    // What a restart finds on disk.
+    tw.reopenStore();
+    EXPECT_EQ(gold(), before + 200);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
+    EXPECT_EQ(stored("DateEarnDaily"), today());
+}
+
+TEST_F(RewardsScene, EachLaterDatePaysTheNextDayUntilTheSeventh) {
+    struct Day {
+        int dateOffset;  // days after the first claim; gaps neither skip nor reset
+        int gold;
+        const char* outfit;  // worn after the claim, or nullptr
+        const char* event;
+    };
+    const Day days[] = {
+        {0, 200, nullptr, "A6_EarnDaily_1"},       {1, 500, nullptr, "A6_EarnDaily_2"},
+        {5, 600, nullptr, "A6_EarnDaily_3"},       {6, 0, "SkinRank2_3", "A6_EarnDaily_4"},
+        {-30, 500, nullptr, "A6_EarnDaily_5"},     {7, 800, nullptr, "A6_EarnDaily_6"},
+        {8, 0, "SkinRank4_2", "A6_EarnDaily_7"},
+    };
+    goOnline();
+    finishTutorial();
+    // Day 3's outfit is owned already: the claim grants and dresses it again.
+    save().setKey("Normal,SkinRank2_3", "CharacterSkinUnlock");
+
+    for (int d = 0; d < 7; ++d) {
+        SCOPED_TRACE("day " + std::to_string(d));
+        laterDate(days[d].dateOffset);
+        const int before = gold();
+        const std::string unlock = stored("CharacterSkinUnlock");
+        gc->checkDaily();
+        tw.stepSeconds(0.6);
+        ASSERT_TRUE(gc->dailyPanel->activeSelf());
+        EXPECT_EQ(marks(), calendar(d, true));
+
+        tap(*day(d));
+        EXPECT_EQ(gold(), before + days[d].gold);
+        EXPECT_EQ(save().getKey("CountEarnDaily", 0), d);
+        EXPECT_EQ(stored("DateEarnDaily"), today());
+        EXPECT_EQ(events(days[d].event), 1);
+        if (days[d].outfit) {
+            EXPECT_EQ(stored("CharacterSkinUnlock"), unlock + "," + days[d].outfit);
+            EXPECT_EQ(stored("CharacterSkinChoose"), days[d].outfit);
+        } else {
+            EXPECT_EQ(stored("CharacterSkinUnlock"), unlock);
+        }
+        tap(*day(d));  // a second press the same date
+        EXPECT_EQ(gold(), before + days[d].gold);
+        EXPECT_EQ(save().getKey("CountEarnDaily", 0), d);
+
+        tw.stepSeconds(1);
+        EXPECT_EQ(marks(), calendar(d + 1, false)) << "nothing claimable after the claim";
+        EXPECT_TRUE(gc->dailyPanel->activeSelf());
+        tw.stepSeconds(9.1);
+        EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "closes 10 s after the claim";
+    }
+
+    laterDate(20);
+    gc->checkDaily();
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "the calendar is over after the seventh claim";
+}
+
+TEST_F(RewardsScene, TheCalendarWaitsForTheTutorialAndTheDate) {
+    goOnline();
+    gc->checkDaily();  // fresh store, tutorial at step 0
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf());
+    EXPECT_EQ(tutorialStep(), 0);
+
+    finishTutorial();
+    save().setKey(today(), "DateEarnDaily");
+    gc->checkDaily();
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "claimed today already";
+}
+
+struct OfflineRewardsScene : RewardsScene {
+    OfflineRewardsScene() : RewardsScene(false) {}
+};
+
+TEST_F(OfflineRewardsScene, WithoutAWebClockStepTenIsDoneWithoutTheCalendar) {
+    tw.stepSeconds(1);
+    ASSERT_EQ(RealTime::instance->secondsOnline, 0);
+    tutorialAtDaily();
+    gc->checkDaily();
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf());
+    EXPECT_EQ(tutorialStep(), 11);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), -1);
+}
+
+}  // namespace
+}  // namespace dd

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/ad_fake_network_one.h"
+#include "platform/ad_fake_network_two.h"
+#include "platform/ad_network.h"
+#include "platform/analytics_sdk.h"
+#include "platform/audio.h"
+#include "platform/audio_headless.h"
+#include "platform/headless/test_world.h"
+#include "platform/settings.h"
+#include "platform/temp_assets.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "services/real_time.h"
+#include "scenes/scenes.h"
+#include "shop/shop_controller.h"
+#include "support/loopback_http_server.h"
+#include "support/step_until_done.h"
+#include "tutorial/tutorial.h"
+
+namespace dd::test {
+
+// 17 June 2021, 08:00 UTC, and the days after it.
+constexpr long long kJune17At8Utc = 1623916800;
+constexpr long long kDay = 24 * 60 * 60;
+
+// The game scene as the game assembles it, with a web clock on a loopback time page (or none),
+// scriptable ad networks and a recording analytics SDK; taps go to interface elements.
+struct RewardsScene : ::testing::Test {
+    LoopbackHttpServer server;
+    FakeAdNetworkOne one;
+    FakeAdNetworkTwo two;
+    RecordingAnalyticsSdk analytics;
+    AdNetworks::Override routeAds{&one, &two};
+    AnalyticsSdks::Override routeAnalytics{&analytics};
+    headless::TestWorld tw{withAssets(DOTDUEL_SOURCE_DIR "/assets")};
+    World& w = tw.world();
+    GameplayController* gc = nullptr;
+
+    explicit RewardsScene(bool online = true) {
+        server.route("/time", {200, "<input type=\"hidden\" name=\"stamp\" value=\"" +
+                                        std::to_string(kJune17At8Utc) + "\">"});
+        Settings::of(w).set("timePage", online ? server.url("/time") : server.closedUrl());
+        registerGameScenes(w);
+        w.scenes().loadScene("Gameplay");
+        tw.step(2);
+        gc = GameplayController::instance;
+    }
+
+    // Waits for the time page's answer.
+    void goOnline() {
+        ASSERT_TRUE(stepUntilDone(tw, [] { return RealTime::instance && RealTime::instance->secondsOnline > 0; }));
+    }
+    // What the clock of a later run would read, `days` after the first.
+    void laterDate(int days) {
+        RealTime::instance->secondsOnline = kJune17At8Utc + days * kDay;
+        RealTime::instance->dateOnline = localDateText(kJune17At8Utc + days * kDay);
+    }
+    std::string today() const { return RealTime::instance->dateOnline.value_or("<none>"); }
+
+    SaveGame& save() { return *SaveGame::instance; }
+    int gold() { return save().getKey("Gold", 0); }
+    std::string stored(const char* key) { return save().getKey(key).value_or("<absent>"); }
+    int tutorialStep() { return Tutorial::instance->checkTutorial(""); }
+    // Steps 0..9 done: the tutorial waits at the calendar.
+    void tutorialAtDaily() { Tutorial::instance->setTutorial(9); }
+    void finishTutorial() { Tutorial::instance->setTutorial(StaticVar::maxTutorialStep); }
+    int sounds(std::string_view clip) {
+        return dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend()).starts(clip);
+    }
+    int events(const std::string& name) const {
+        int n = 0;
+        for (const std::string& e : analytics.events) n += e == name;
+        return n;
+    }
+
+    GameObject* dailyClose() const { return gc->dailyPanel->child(0); }
+    GameObject* day(int d) const { return gc->dailyPanel->child(1)->child(1)->child(d); }
+    // The one mark of a cell that shows: 0 claimable, 2 claimed, 3 not yet; -1 for none or several.
+    int mark(int d) const {
+        int shown = -1;
+        for (int m : {0, 2, 3})
+            if (day(d)->child(m)->activeSelf()) shown = shown == -1 ? m : -2;
+        return shown < 0 ? -1 : shown;
+    }
+    std::vector<int> marks() const {
+        std::vector<int> out;
+        for (int d = 0; d < 7; ++d) out.push_back(mark(d));
+        return out;
+    }
+
+    Vec2 centreOf(const GameObject& o) {
+        const auto rect = ui_layout::screenRect(o);
+        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
+    }
+    void tap(const GameObject& o) {
+        const Vec2 at = centreOf(o);
+        tw.pointerDown(at);
+        tw.step();
+        tw.pointerUp(at);
+        tw.step();
+    }
+
+    // Presses a rewarded-video button with a video ready on both networks; the one that shows plays
+    // to the end or is closed early.
+    void watchVideo(bool watched, const std::function<void()>& press) {
+        tw.stepSeconds(1.2);  // the ad wrappers have asked for their first videos
+        two.ready = {"rewardedVideo"};
+        two.finishWith = watched ? AdShowResult::Finished : AdShowResult::Skipped;
+        FakeAdObject* video = one.lastAd();
+        ASSERT_TRUE(video);
+        video->ready = true;
+        const int shows = video->shows;
+        const std::size_t showsTwo = two.shows.size();
+        press();
+        const bool byOne = video->shows > shows;
+        ASSERT_EQ(int(byOne) + int(two.shows.size() - showsTwo), 1) << "one video is shown";
+        if (watched && byOne) video->completeVideo();
+    }
+};
+
+}  // namespace dd::test
