@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "duel/gameplay_controller.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/key_value_store.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    dd::GameplayController::developerShortcuts = cl->developer;
     dd::World world;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));

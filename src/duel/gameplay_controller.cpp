@@ -13,6 +13,7 @@ void GameplayController::awake() {
 void GameplayController::onDestroy() { releaseInstance(instance, this); }
 
 void GameplayController::update() {
+    if (developerShortcuts) developerShortcut();
     if (isCreateMap) checkMove();
 }
 

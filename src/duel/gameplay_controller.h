@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "levels/map_data.h"
@@ -14,6 +15,7 @@
 
 namespace dd {
 
+class Animator;
 class Camera;
 class Text;
 
@@ -34,10 +36,14 @@ struct PlayRecord {
 
 // The match controller: builds a level's board, reads the stroke and enforces the drawing rules, and
 // hands the collected dots to the duel. One per game scene; a second one destroys its object.
-// Split over one source file per concern (life and map loading, board, stroke, effects).
+// Split over one source file per concern (life and map loading, board, stroke, effects, match flow,
+// analytics).
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
+    // Keyboard shortcuts for testing a level quickly (W win, R reload, M/I rebuild, B menu, N play);
+    // off unless the game was started with --dev.
+    static inline bool developerShortcuts = false;
 
     // Pick radii in world units, both strict.
     static constexpr float startPickRadius = 0.6f;
@@ -62,6 +68,17 @@ public:
     GameObject* effectPool = nullptr;
     GameObject* arrowPos = nullptr;
     Camera* mainCam = nullptr;
+
+    // Screens of the match flow.
+    GameObject* inGamePanel = nullptr;
+    GameObject* menuPanel = nullptr;
+    GameObject* winPanel = nullptr;
+    GameObject* lostPanel = nullptr;
+    Animator* menuAnimator = nullptr;  // found on first use
+
+    // Flow state.
+    int countTimePlayInOneSession = 0;  // matches finished since the scene loaded
+    std::pair<int, std::string> processGiftId{-1, ""};
 
     // Board state.
     int levelCurrent = 0;
@@ -98,6 +115,26 @@ public:
     // Tutorial gate: marks step i done when it is the tutorial's current step.
     void setTutorialIsCheckFirstTime(int i);
 
+    // Match flow.
+    void play();
+    void initStart();
+    void win();
+    void lostPanelOpen();
+    void nextMap();
+    void replayMap();
+    void backMenu();
+    void menu(bool inOut);
+    void testTimeScale();
+    // A level has been started from the menu and not yet left.
+    bool inLevel() const { return inLevel_; }
+
+    // Analytics milestones.
+    void logOpenGame();
+    void changeCountTimePlayInOneSession();
+    void logWinLost(bool isWin);
+    void logEventWin();
+    void logEventLose(int level);
+
     // Board.
     void initCreateMap();
     Routine delayInitCreateMap();
@@ -122,23 +159,22 @@ public:
                        Vec3 pos);
     void setEffect(std::string_view idName, Vec3 pos);
 
-    // Daily reward.
-    // Child 0 the close button; child 1 -> child 1 the seven day cells (a cell: 0 claimable mark,
-    // 1 reward art, 2 claimed mark, 3 not-yet mark).
-    GameObject* dailyPanel = nullptr;
-    void checkDaily();
-    void setDailyPanel(int countEarn);
-    void earnDailyPanel(GameObject* t);
-    void setDailyPanelClaim(int countEarn);
-    // Runs `then` after `wait` game seconds unless this controller goes first.
-    Routine delayDaily(float wait, std::function<void()> then);
-
 protected:
     void awake() override;
+    void start() override;
     void update() override;
     void onDestroy() override;
 
 private:
+    // Flow helpers.
+    bool developerShortcut();
+    Routine delayPlay();
+    void saveNextLevel();
+    void showMenuAgain();
+    bool inLevel_ = false;
+    RoutineHandle playRoutine_{};
+    RoutineHandle boardRoutine_{};
+
     // Board helpers.
     GameObject* dragLine() const;
     GameObject* statusGroup(int side) const;

@@ -55,7 +55,11 @@ void destroyChildren(GameObject* parent) {
 
 }  // namespace
 
-void GameplayController::initCreateMap() { startRoutine(delayInitCreateMap()); }
+// A rebuild replaces a build still under way instead of running beside it.
+void GameplayController::initCreateMap() {
+    stopRoutine(boardRoutine_);
+    boardRoutine_ = startRoutine(delayInitCreateMap());
+}
 
 GameObject* GameplayController::getTransformPoint(int x, int y) const {
     GameObject* grid = childOf(PointDotPanel, kGrid);

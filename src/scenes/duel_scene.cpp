@@ -10,6 +10,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "config/level_carrier.h"
 #include "presentation/tween_alpha_to.h"
 #include "presentation/tween_scale_to.h"
 #include "presentation/ui_controller.h"
@@ -240,11 +241,17 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
 
     GameObject& pausePanel = ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     ui_kit::text(pausePanel, "Title", {0, 200}, {800, 140}, "Paused", 96, kWhite).bold = true;
-    ui_kit::button(pausePanel, "Resume", {0, -40}, {420, 140}, {0.29f, 0.72f, 0.36f, 1}, "Resume",
+    ui_kit::button(pausePanel, "Resume", {0, -40}, {420, 150}, kWhite, "Resume",
                    [ui, &pausePanel] {
                        if (ui) ui->pause(false);
                        pausePanel.setActive(false);
-                   });
+                   }, ui_kit::sprite(world, "UI/Buttons/Green_420x150"));
+    ui_kit::button(pausePanel, "Home", {0, -220}, {420, 150}, kWhite, "Menu",
+                   [ui, &pausePanel, &gc] {
+                       if (ui) ui->pause(false);
+                       pausePanel.setActive(false);
+                       gc.backMenu();
+                   }, ui_kit::sprite(world, "UI/Buttons/Grey_420x150"));
     pausePanel.setActive(false);
     Button& pause = ui_kit::button(panel, "PauseButton", {-440, 720}, {110, 110}, kInk, "II", [ui, &pausePanel] {
         if (ui) ui->pause(true);
@@ -261,7 +268,43 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     offer.setActive(false);
     gc.rewardDamagePanel = &offer;
 
+    gc.inGamePanel = &panel;
     panel.setActive(false);  // the match flow shows it when a level starts
+}
+
+// The menu's level: the one Play starts, as the carrier has it once the save is read.
+class MenuLevelLabel : public Component {
+protected:
+    void update() override {
+        const int index = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+        if (Text* text = getComponent<Text>()) text->text = "Level " + std::to_string(index + 1);
+    }
+};
+
+// The menu: child 0 is the stand where the shop shows the chosen outfit.
+void buildMenuPanel(World& world, GameplayController& gc) {
+    GameObject& canvas = ui_kit::canvas(world, "MenuCanvas", 6);
+    GameObject& panel = ui_kit::element(canvas, "MenuPanel", {0, 0}, {1080, 1920});
+    ui_kit::element(panel, "CharacterStand", {0, 80}, {600, 700});
+    Text& title = ui_kit::text(panel, "Title", {0, 620}, {900, 180}, "Dot Duel", 120, kInk);
+    title.bold = true;
+    Text& level = ui_kit::text(panel, "LevelText", {0, -420}, {600, 100}, "Level 1", 60, kInk);
+    ui_kit::button(panel, "PlayButton", {0, -580}, {420, 150}, kWhite, "Play", [&gc] { gc.play(); },
+                   ui_kit::sprite(world, "UI/Buttons/Orange_420x150"));
+    level.gameObject().addComponent<MenuLevelLabel>();
+    gc.menuPanel = &panel;
+}
+
+// The screen change: the overlay comes on black and clears by itself, so the board is never left dimmed.
+void fadeBlackOverlay(UIController* ui) {
+    GameObject* overlay = ui ? ui->blackBG : nullptr;
+    if (!overlay) return;
+    TweenAlphaTo& fade = overlay->addComponent<TweenAlphaTo>();
+    fade.valueFrom = 1;
+    fade.valueTo = 0;
+    fade.tweenTime = 0.5f;
+    fade.ignoreTimescale = true;  // a pause must not hold the screen dark
+    fade.onComplete.push_back([overlay] { overlay->setActive(false); });
 }
 
 }  // namespace
@@ -282,6 +325,9 @@ void buildDuel(World& world) {
     gc.arrowPos = &world.createObject("ArrowPos");
     gc.textEffectPool = &buildTextPool(world);
     buildInGamePanel(world, gc, ui);
+    buildMenuPanel(world, gc);
+    buildResultPanels(world, gc);
+    fadeBlackOverlay(ui);
 }
 
 }  // namespace dd

@@ -2,6 +2,7 @@
 
 namespace dd {
 
+class GameplayController;
 class World;
 
 // Registers the game's scenes with the world's scene manager.
@@ -16,8 +17,8 @@ void buildServices(World& world);
 // The duel: board, stand, templates, floating texts, the match controller and the game screen.
 void buildDuel(World& world);
 
-// The daily calendar and the gift offer of the match controller.
-void buildRewards(World& world);
+// The win and lost panels of the match controller.
+void buildResultPanels(World& world, GameplayController& gc);
 
 // The outfit shop: its panel, the menu's shop button and the roll's input blocker.
 void buildShop(World& world);

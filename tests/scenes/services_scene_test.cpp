@@ -91,14 +91,16 @@ TEST_F(ServicesScene, SettingsRowsTogglePressByPress) {
 TEST_F(ServicesScene, APausedGameStartsNoMusicButStillPlaysSounds) {
     auto& audio = dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend());
     UIController& ui = *UIController::instance;
+    const int menuMusic = audio.starts("BGMenu");  // the menu's own start of the music
+    const int buttons = audio.starts("Button");
     ui.pause(true);
     ui.onMusic(StaticVar::keyMusic::BGMenu);
     ui.onSound(StaticVar::keySound::Button);
-    EXPECT_EQ(audio.starts("BGMenu"), 0);
-    EXPECT_EQ(audio.starts("Button"), 1);
+    EXPECT_EQ(audio.starts("BGMenu"), menuMusic);
+    EXPECT_EQ(audio.starts("Button"), buttons + 1);
     ui.pause(false);
     ui.onMusic(StaticVar::keyMusic::BGMenu);
-    EXPECT_EQ(audio.starts("BGMenu"), 1);
+    EXPECT_EQ(audio.starts("BGMenu"), menuMusic + 1);
 }
 
 TEST_F(ServicesScene, ReloadKeepsTheLevelCarrierAndRebuildsTheServices) {

@@ -1,0 +1,175 @@
+#include <string>
+
+#include "audio/sound_controller.h"
+#include "config/level_carrier.h"
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/animator.h"
+#include "platform/input.h"
+#include "platform/world.h"
+#include "presentation/ui_controller.h"
+#include "services/ads_controller.h"
+
+namespace dd {
+
+namespace {
+
+void setActive(GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void music(StaticVar::keyMusic on, StaticVar::keyMusic off) {
+    if (UIController::instance) UIController::instance->onMusic(on);
+    if (SoundController::instance) SoundController::instance->turnOffMusic(off);
+}
+
+void showBlackOverlay() {
+    if (UIController::instance) setActive(UIController::instance->blackBG, true);
+}
+
+Routine afterSeconds(double delay, std::function<void()> action) {
+    co_await seconds(delay);
+    action();
+}
+
+}  // namespace
+
+void GameplayController::start() {
+    if (UIController* ui = UIController::instance) {
+        ui->setOrthographicSize(0.6f);
+        ui->onMusic(StaticVar::keyMusic::BGMenu);
+    }
+    startRoutine(afterSeconds(0.1, [this] { initStart(); }));
+    levelCurrent = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+}
+
+void GameplayController::initStart() { logOpenGame(); }
+
+void GameplayController::play() {
+    // A second tap on Play (or N) while the level starts would build the board twice.
+    if (inLevel_) return;
+    inLevel_ = true;
+    menu(false);
+    playRoutine_ = startRoutine(delayPlay());
+    music(StaticVar::keyMusic::InGame, StaticVar::keyMusic::BGMenu);
+    setTutorialIsCheckFirstTime(0);
+    setTutorialIsCheckFirstTime(11);
+}
+
+// The screen change of Play, as one routine so that a return to the menu can call off what is left.
+Routine GameplayController::delayPlay() {
+    co_await realSeconds(0.35);
+    showBlackOverlay();
+    co_await realSeconds(0.05);
+    setActive(inGamePanel, true);
+    co_await realSeconds(0.05);
+    initCreateMap();
+    co_await realSeconds(0.3);
+    setActive(menuPanel, false);
+}
+
+void GameplayController::win() {
+    if (isWin) return;
+    isWin = true;
+    logEventWin();
+    setActive(winPanel, true);
+    changeCountTimePlayInOneSession();
+    logWinLost(true);
+}
+
+void GameplayController::lostPanelOpen() {
+    if (isLost) return;
+    isLost = true;
+    setActive(lostPanel, true);
+    changeCountTimePlayInOneSession();
+    logWinLost(false);
+    logEventLose(levelCurrent + 1);
+}
+
+// The level counts as passed only here: leaving on the win panel replays the won level next run.
+void GameplayController::saveNextLevel() {
+    LevelCarrier* carrier = LevelCarrier::instance;
+    SaveGame* save = SaveGame::instance;
+    if (!carrier || !save) return;
+    save->setKey(carrier->level + 1, "LevelCampaign");
+    carrier->level = save->getKey("LevelCampaign", 0);
+}
+
+// Each result is left once: a second tap on Continue must not skip a level.
+void GameplayController::nextMap() {
+    if (!isWin) return;
+    isWin = false;
+    if (SaveGame::instance && SaveGame::instance->checkTutorialDone()) {
+        showBlackOverlay();
+        setActive(winPanel, false);
+        clearMap();
+        saveNextLevel();
+        initCreateMap();
+        return;
+    }
+    saveNextLevel();
+    backMenu();
+    setActive(winPanel, false);
+    music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
+    setTutorialIsCheckFirstTime(5);
+}
+
+void GameplayController::replayMap() {
+    if (!isLost) return;
+    isLost = false;
+    showBlackOverlay();
+    setActive(lostPanel, false);
+    clearMap();
+    initCreateMap();
+}
+
+void GameplayController::backMenu() {
+    if (isWin || isLost || !inLevel_) return;
+    inLevel_ = false;
+    // A board still being built would fill the cleared board behind the menu.
+    stopRoutine(playRoutine_);
+    stopRoutine(boardRoutine_);
+    showMenuAgain();
+    clearMap();
+    music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
+    if (AdsController::instance) AdsController::instance->showInter(0.5f);
+}
+
+void GameplayController::showMenuAgain() {
+    setActive(inGamePanel, false);
+    setActive(menuPanel, true);
+    if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
+    menu(true);
+}
+
+void GameplayController::menu(bool inOut) {
+    if (!menuAnimator && menuPanel) menuAnimator = menuPanel->getComponent<Animator>();
+    if (menuAnimator) menuAnimator->play(inOut ? "MenuIn" : "MenuOut");
+}
+
+void GameplayController::testTimeScale() {
+    float& scale = world().time().timeScale;
+    scale = scale == 1 ? 0 : 1;
+}
+
+// One shortcut a frame, in a fixed order.
+bool GameplayController::developerShortcut() {
+    const Input& in = world().input();
+    if (in.keyReleased(Key::W)) {
+        win();
+    } else if (in.keyReleased(Key::R)) {
+        if (UIController::instance) UIController::instance->reset(0);
+    } else if (in.keyReleased(Key::M) || in.keyReleased(Key::I)) {
+        initCreateMap();
+    } else if (in.keyReleased(Key::B)) {
+        backMenu();
+    } else if (in.keyReleased(Key::N)) {
+        play();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dd

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/save_game.h"
+#include "duel_scene_fixture.h"
+#include "platform/analytics_sdk.h"
+#include "platform/input.h"
+#include "platform/ui_layout.h"
+
+namespace dd {
+namespace {
+
+// The game scene from its start, driven through its buttons.
+struct MatchFlow : test::DuelScene {
+    void tap(const GameObject& o) {
+        const auto rect = ui_layout::screenRect(o);
+        ASSERT_TRUE(rect) << o.name();
+        const Vec2 at = rect->corner(0.5f, 0.5f);
+        tw.pointerDown(at);
+        tw.step();
+        tw.pointerUp(at);
+        tw.step();
+        tw.stepSeconds(0.6);  // past the button's touch block
+    }
+    GameObject& button(GameObject* panel, const std::string& name) {
+        GameObject* found = panel ? panel->find(name) : nullptr;
+        EXPECT_TRUE(found) << name;
+        return found ? *found : *panel;
+    }
+    void playFromMenu() {
+        tap(button(gc->menuPanel, "PlayButton"));
+        tw.stepSeconds(1.0);
+        ASSERT_TRUE(gc->isCreateMap);
+    }
+    int savedLevel() const { return SaveGame::instance->getKey("LevelCampaign", 0); }
+    void releaseKey(Key key) {
+        w.input().queueKeyRelease(key);
+        tw.step();
+    }
+};
+
+TEST_F(MatchFlow, PlayFromTheMenuStartsTheSavedLevelAndTheOverlayClears) {
+    ASSERT_TRUE(gc->menuPanel && gc->inGamePanel && gc->winPanel && gc->lostPanel);
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
+    EXPECT_FALSE(gc->isCreateMap);
+
+    playFromMenu();
+    EXPECT_EQ(gc->levelCurrent, 0);
+    EXPECT_EQ(gc->levelInGame->text, "Lv.1");
+    EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
+    EXPECT_TRUE(gc->inGamePanel->activeInHierarchy());
+    tw.stepSeconds(1.0);
+    // The overlay came on for the change of screen and is gone again over the board.
+    EXPECT_FALSE(UIController::instance->blackBG->activeSelf());
+
+    // A stray second Play (the N shortcut) does not build the level again on top.
+    const int guides = gc->PointDotPanel->child(0)->childCount();
+    gc->play();
+    tw.stepSeconds(1.0);
+    EXPECT_EQ(gc->PointDotPanel->child(0)->childCount(), guides);
+}
+
+TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {
+    finishTutorial();
+    playFromMenu();
+    gc->win();
+    EXPECT_TRUE(gc->winPanel->activeInHierarchy());
+    EXPECT_EQ(savedLevel(), 0);  // leaving now replays the won level next run
+
+    // The way back is closed while a result is shown.
+    gc->backMenu();
+    EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
+
+    GameObject& next = button(gc->winPanel, "Card/Continue");
+    tap(next);
+    gc->nextMap();  // a second tap on the way out
+    EXPECT_EQ(savedLevel(), 1);
+    EXPECT_EQ(LevelCarrier::instance->level, 1);
+    EXPECT_FALSE(gc->winPanel->activeInHierarchy());
+    tw.stepSeconds(0.5);
+    ASSERT_TRUE(gc->isCreateMap);
+    EXPECT_EQ(gc->mapDataLevelCurrent->level, 1);
+    EXPECT_EQ(gc->levelInGame->text, "Lv.2");
+}
+
+TEST_F(MatchFlow, RetryAfterADefeatKeepsTheLevelAndTheMenuComesBackFromPlay) {
+    finishTutorial();
+    SaveGame::instance->setKey(3, "LevelCampaign");
+    LevelCarrier::instance->level = 3;
+    playFromMenu();
+    gc->lostPanelOpen();
+    gc->backMenu();
+    EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
+    tap(button(gc->lostPanel, "Card/Continue"));
+    EXPECT_FALSE(gc->lostPanel->activeInHierarchy());
+    tw.stepSeconds(0.5);
+    ASSERT_TRUE(gc->isCreateMap);
+    EXPECT_EQ(gc->mapDataLevelCurrent->level, 3);
+    EXPECT_EQ(savedLevel(), 3);
+
+    gc->backMenu();
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
+    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_EQ(gc->BlueDotListTransform.size(), 0u);
+}
+
+TEST_F(MatchFlow, DuringTheTutorialContinueLeadsBackToTheMenu) {
+    playFromMenu();
+    gc->win();
+    gc->nextMap();
+    EXPECT_EQ(savedLevel(), 1);
+    EXPECT_FALSE(gc->isWin);
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
+    EXPECT_FALSE(gc->winPanel->activeInHierarchy());
+    tw.stepSeconds(1.0);
+    EXPECT_FALSE(gc->isCreateMap);  // no board is built behind the menu
+}
+
+TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
+    const Vec2 play = ui_layout::screenRect(button(gc->menuPanel, "PlayButton"))->corner(0.5f, 0.5f);
+    tw.pointerDown(play);
+    tw.step();
+    tw.pointerUp(play);
+    tw.step();
+    gc->backMenu();  // before the build starts
+    tw.stepSeconds(1.0);
+    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    EXPECT_EQ(gc->BlueDotListTransform.size(), 0u);
+
+    // Later, with the board under way but the menu not yet hidden.
+    tap(button(gc->menuPanel, "PlayButton"));
+    gc->backMenu();
+    tw.stepSeconds(1.0);
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
+    EXPECT_FALSE(gc->isCreateMap);
+}
+
+TEST_F(MatchFlow, DeveloperShortcutsOnlyWithTheFlagAndOneAFrame) {
+    playFromMenu();
+    releaseKey(Key::W);
+    EXPECT_FALSE(gc->isWin);
+
+    struct Restore {
+        ~Restore() { GameplayController::developerShortcuts = false; }
+    } restore;
+    GameplayController::developerShortcuts = true;
+    w.input().queueKeyRelease(Key::B);
+    w.input().queueKeyRelease(Key::W);
+    tw.step();
+    EXPECT_TRUE(gc->isWin);  // W comes first; B waits for another frame
+    EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
+
+    gc->isWin = false;
+    releaseKey(Key::B);
+    EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
+    releaseKey(Key::N);
+    tw.stepSeconds(1.0);
+    EXPECT_TRUE(gc->isCreateMap);
+    EXPECT_TRUE(gc->inGamePanel->activeInHierarchy());
+}
+
+TEST_F(MatchFlow, TestTimeScaleToggles) {
+    gc->testTimeScale();
+    EXPECT_EQ(w.time().timeScale, 0);
+    gc->testTimeScale();
+    EXPECT_EQ(w.time().timeScale, 1);
+    w.time().timeScale = 0.5f;
+    gc->testTimeScale();
+    EXPECT_EQ(w.time().timeScale, 1);
+}
+
+TEST_F(MatchFlow, AWinSendsItsEventsInOrderOnce) {
+    RecordingAnalyticsSdk sdk;
+    AnalyticsSdks::Override route{&sdk};
+    finishTutorial();
+    LevelCarrier::instance->level = 8;  // level number 9
+    gc->changeCountTimePlayInOneSession();  // an earlier match this run
+    sdk.events.clear();
+    gc->win();
+    gc->win();
+    EXPECT_EQ(sdk.events, (std::vector<std::string>{"B_PlayWinLv_009", "A5_Play02LvOneSession",
+                                                     "A4_CountPlayDone", "A4_PlayWin", "B1_WinPhase2"}));
+
+    sdk.events.clear();
+    LevelCarrier::instance->level = 20;
+    gc->levelCurrent = 20;
+    gc->lostPanelOpen();
+    EXPECT_EQ(sdk.events, (std::vector<std::string>{"A5_Play03LvOneSession", "A4_CountPlayDone",
+                                                     "A4_PlayLose", "B1_LostPhase4"}));
+}
+
+TEST_F(MatchFlow, MilestoneNamesAtTheirBoundaries) {
+    RecordingAnalyticsSdk sdk;
+    AnalyticsSdks::Override route{&sdk};
+    const struct {
+        int number;
+        const char* win;   // nullptr: none
+        const char* lose;
+    } cases[] = {{9, "B_PlayWinLv_009", "B_PlayLoseLv_009"}, {20, "B_PlayWinLv_020", "B_PlayLoseLv_020"},
+                 {21, nullptr, nullptr}, {25, "B_PlayWinLv_025", nullptr}, {50, "B_PlayWinLv_050", nullptr},
+                 {55, nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        LevelCarrier::instance->level = c.number - 1;
+        sdk.events.clear();
+        gc->logEventWin();
+        gc->logEventLose(c.number);
+        std::vector<std::string> expected;
+        if (c.win) expected.push_back(c.win);
+        if (c.lose) expected.push_back(c.lose);
+        EXPECT_EQ(sdk.events, expected);
+    }
+
+    // Starts of the game scene: the 4th and 14th send nothing, from the 15th on every one.
+    const struct {
+        int before;
+        std::vector<std::string> sent;
+    } opens[] = {{0, {"A1_OpenGame_01"}}, {3, {}}, {9, {"A1_OpenGame_10"}}, {13, {}},
+                 {14, {"A1_OpenGame_Max"}}, {40, {"A1_OpenGame_Max"}}};
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.before);
+        SaveGame::instance->setKey(o.before, "OpenGameCount");
+        sdk.events.clear();
+        gc->logOpenGame();
+        EXPECT_EQ(sdk.events, o.sent);
+        EXPECT_EQ(SaveGame::instance->getKey("OpenGameCount", 0), o.before + 1);
+    }
+}
+
+}  // namespace
+}  // namespace dd
