@@ -159,6 +159,17 @@ public:
                        Vec3 pos);
     void setEffect(std::string_view idName, Vec3 pos);
 
+    // Daily reward.
+    // Child 0 the close button; child 1 -> child 1 the seven day cells (a cell: 0 claimable mark,
+    // 1 reward art, 2 claimed mark, 3 not-yet mark).
+    GameObject* dailyPanel = nullptr;
+    void checkDaily();
+    void setDailyPanel(int countEarn);
+    void earnDailyPanel(GameObject* t);
+    void setDailyPanelClaim(int countEarn);
+    // Runs `then` after `wait` game seconds unless this controller goes first.
+    Routine delayDaily(float wait, std::function<void()> then);
+
 protected:
     void awake() override;
     void start() override;

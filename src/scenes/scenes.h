@@ -20,6 +20,9 @@ void buildDuel(World& world);
 // The win and lost panels of the match controller.
 void buildResultPanels(World& world, GameplayController& gc);
 
+// The daily calendar and the gift offer of the match controller.
+void buildRewards(World& world);
+
 // The outfit shop: its panel, the menu's shop button and the roll's input blocker.
 void buildShop(World& world);
 
