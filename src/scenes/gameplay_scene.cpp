@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
+#include "scenes/character_template.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 #include "services/adnetone.h"
@@ -199,6 +200,9 @@ void buildServices(World& world) {
     world.createObject("adnettwo", &ads).addComponent<adnettwo>();
     buildSound(world);
     buildUi(world);
+    // The duellists' templates and the pit below the play area that takes the fallen parts.
+    registerCharacterTemplates(world);
+    buildBordelDestroy(world);
     buildDuel(world);
     buildShop(world);
     buildRewards(world);
