@@ -127,7 +127,8 @@ void buildTutorial(World& world, GameObject& canvas) {
     GameObject& root = ui_kit::element(canvas, "Tutorial", {0, 0}, {1080, 1920});
     GameObject& panel = ui_kit::element(root, "TutorialPanel", {0, 0}, {1080, 1920});
     for (const char* hint : kHints) {
-        GameObject& card = ui_kit::image(panel, "Hint", {0, -560}, {900, 160}, {1, 1, 1, 1},
+        // Between the title and the board, clear of the buttons it points to.
+        GameObject& card = ui_kit::image(panel, "Hint", {0, 420}, {900, 160}, {1, 1, 1, 1},
                                          ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                                .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
@@ -191,6 +192,10 @@ void buildServices(World& world) {
     GameObject& camera = world.createObject("Main Camera");
     camera.setPosition({0, 0, -10});
     camera.addComponent<Camera>();
+    // Sky and ground behind everything: 1080 x 1920 pixels at 100 a unit fill the fitted 9:16 view.
+    SpriteRenderer& backdrop = world.createObject("Background").addComponent<SpriteRenderer>();
+    backdrop.sprite = ui_kit::sprite(world, "UI/Background");
+    backdrop.sortingLayer = -100;
     world.createObject("AnalyticsLogger").addComponent<AnalyticsLogger>();
     world.createObject("RealTime").addComponent<RealTime>();
     GameObject& ads = world.createObject("Ads");
