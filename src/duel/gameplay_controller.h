@@ -170,6 +170,10 @@ public:
     // Runs `then` after `wait` game seconds unless this controller goes first.
     Routine delayDaily(float wait, std::function<void()> then);
 
+    // Damage bonus offer.
+    // The offer panel's video button: a watched video adds damageBonusReward to this attempt's hero.
+    void watchVideoRewardDamage();
+
 protected:
     void awake() override;
     void start() override;

@@ -263,8 +263,14 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     GameObject& offer = ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
     GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {860, 520}, {0.98f, 0.97f, 0.93f, 1}).gameObject();
     ui_kit::text(card, "Text", {0, 110}, {780, 200}, "", 54, kInk);
-    ui_kit::button(card, "Close", {0, -150}, {320, 120}, {0.62f, 0.64f, 0.7f, 1}, "No thanks",
+    ui_kit::button(card, "Close", {190, -150}, {320, 120}, {0.62f, 0.64f, 0.7f, 1}, "No thanks",
                    [&offer] { offer.setActive(false); });
+    Button& video = ui_kit::button(card, "VideoButton", {-190, -150}, {320, 120}, kWhite, "", [&gc] {
+        gc.watchVideoRewardDamage();
+    }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    ui_kit::image(video.gameObject(), "Icon", {-95, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"))
+        .raycastTarget = false;
+    ui_kit::text(video.gameObject(), "Label", {35, 0}, {200, 100}, "Watch", 50, kWhite).bold = true;
     offer.setActive(false);
     gc.rewardDamagePanel = &offer;
 

@@ -1,0 +1,33 @@
+#include <string>
+
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "presentation/ui_controller.h"
+#include "services/ads_controller.h"
+#include "services/analytics_logger.h"
+
+namespace dd {
+
+void GameplayController::watchVideoRewardDamage() {
+    if (UIController::instance) UIController::instance->buttonMusic();
+    if (!AdsController::instance) return;
+    // The controller is looked up again when the video ends: the scene may have been reloaded meanwhile.
+    AdsController::instance->showReward([] {
+        GameplayController* gc = instance;
+        // Only the offer on screen pays, so one offer never grants twice.
+        if (!gc || !gc->rewardDamagePanel || !gc->rewardDamagePanel->activeSelf()) return;
+        gc->rewardDamagePanel->setActive(false);
+        if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
+        gc->playerHP += gc->damageBonusReward;
+        if (GameObject* label = gc->levelLabel(0)) {
+            const Vec3 at = label->position();
+            gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", {0, at.y, 0});
+            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(gc->damageBonusReward), at);
+        }
+        gc->setLevelLabel(0, gc->playerHP);
+        if (AnalyticsLogger::instance)
+            AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(StaticVar::eventKey::A2_WatchRewardDamage)));
+    });
+}
+
+}  // namespace dd

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/level_carrier.h"
+#include "rewards/rewards_scene_fixture.h"
+
+namespace dd {
+namespace {
+
+using test::RewardsScene;
+
+const Text* textOf(const GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
+
+const GameObject* shownText(const GameObject& pool, const std::string& style) {
+    const GameObject* group = pool.find(style);
+    if (!group) return nullptr;
+    for (const GameObject* instance : group->children())
+        if (instance->activeSelf()) return instance;
+    return nullptr;
+}
+
+struct DamageOffer : RewardsScene {
+    // Level 5 after two defeats by 2 and 1: the attempt opens with the offer of 2.
+    void openOffer() {
+        finishTutorial();
+        gc->listHistoryPlay = {{4, 9, 7}, {4, 9, 8}};
+        LevelCarrier::instance->level = 4;
+        gc->initCreateMap();
+        tw.stepSeconds(1.7);
+        ASSERT_TRUE(gc->rewardDamagePanel->activeSelf());
+        ASSERT_EQ(gc->damageBonusReward, 2);
+        ASSERT_EQ(gc->playerHP, 1);
+    }
+    GameObject* card() const { return gc->rewardDamagePanel->child(0); }
+    std::string heroLabel() const { return textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text; }
+};
+
+TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
+    openOffer();
+    // Closed early: nothing, and the offer stays.
+    watchVideo(false, [&] { tap(*card()->find("VideoButton")); });
+    tw.stepSeconds(0.6);
+    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_TRUE(gc->rewardDamagePanel->activeSelf());
+    EXPECT_EQ(events("A2_WatchRewardDamage"), 0);
+
+    const int receives = sounds("Receive");
+    watchVideo(true, [&] { tap(*card()->find("VideoButton")); });
+    EXPECT_EQ(gc->playerHP, 3);
+    EXPECT_EQ(heroLabel(), "Lv.3");
+    EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
+    EXPECT_EQ(sounds("Receive") - receives, 1);
+    EXPECT_EQ(events("A2_WatchRewardDamage"), 1);
+    const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
+    const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
+    ASSERT_TRUE(large && plus);
+    EXPECT_EQ(textOf(large->child(0))->text, "Reward Bonus");
+    EXPECT_EQ(textOf(plus->child(0))->text, "+2");
+
+    // The same offer pays once, and the next attempt starts afresh.
+    watchVideo(true, [&] { gc->watchVideoRewardDamage(); });
+    EXPECT_EQ(gc->playerHP, 3);
+}
+
+TEST_F(DamageOffer, NoThanksClosesTheOfferWithoutABonus) {
+    openOffer();
+    tap(*card()->find("Close"));
+    EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
+    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(heroLabel(), "Lv.1");
+}
+
+}  // namespace
+}  // namespace dd
