@@ -110,15 +110,16 @@ RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
 // One hint overlay per tutorial step, under the tutorial's first child.
 void buildTutorial(World& world, GameObject& canvas) {
     static constexpr const char* kHints[] = {
+        // Each hint says what finishes its step.
         "Tap Play to start your first duel",
-        "Every dot you collect makes your archer stronger",
+        "Get ready: here comes your board",
         "Touch dot 1 and drag along the lines",
         "Collect every dot, then lift your finger",
+        "Every dot made your archer stronger: watch the shot!",
         "You won! Tap Continue",
-        "Tap Continue to go back to the menu",
         "Open the outfit shop",
         "Roll for a new outfit",
-        "A new look! Wear it with pride",
+        "Good luck!",
         "Close the shop",
         "Claim your daily reward",
         "Tap Play for your next duel",
