@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
 #include "services/ads_controller.h"
+#include "shop/shop_controller.h"
 
 namespace dd {
 
@@ -41,10 +42,14 @@ void GameplayController::start() {
         ui->onMusic(StaticVar::keyMusic::BGMenu);
     }
     startRoutine(afterSeconds(0.1, [this] { initStart(); }));
+    startRoutine(afterSeconds(1, [this] { checkDaily(); }));
     levelCurrent = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
 }
 
-void GameplayController::initStart() { logOpenGame(); }
+void GameplayController::initStart() {
+    if (ShopController::instance) ShopController::instance->setCharacterSkin();
+    logOpenGame();
+}
 
 void GameplayController::play() {
     // A second tap on Play (or N) while the level starts would build the board twice.
@@ -133,6 +138,7 @@ void GameplayController::backMenu() {
     showMenuAgain();
     clearMap();
     music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
+    checkDaily();
     if (AdsController::instance) AdsController::instance->showInter(0.5f);
 }
 
