@@ -75,6 +75,42 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
     return panel;
 }
 
+// The gift offer: child 0 the card, child 1 the views (0 closed, 1 reveal whose 0 -> 0 is the head),
+// child 2 the buttons (1 claim by video, 2 decline).
+GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
+    World& world = canvas.world();
+    GameObject& panel = ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& card = decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+                           .gameObject();
+    ui_kit::text(card, "Title", {0, 420}, {800, 120}, "A gift for you!", 72, kInk).bold = true;
+
+    GameObject& views = ui_kit::element(panel, "Views", {0, 80}, {600, 500});
+    GameObject& closed = ui_kit::element(views, "Closed", {0, 0}, {600, 500});
+    decor(closed, "Gift", {0, 0}, {320, 320}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"));
+    GameObject& reveal = ui_kit::element(views, "Reveal", {0, 0}, {600, 500});
+    GameObject& frame = decor(reveal, "Frame", {0, 0}, {300, 300}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+                            .gameObject();
+    decor(frame, "Head", {0, 0}, {120, 120}, kWhite);
+    ui_kit::text(reveal, "Caption", {0, -220}, {700, 80}, "Watch a video to wear it", 46, kInk);
+    reveal.setActive(false);
+
+    GameObject& buttons = ui_kit::element(panel, "Buttons", {0, -330}, {860, 200});
+    ui_kit::element(buttons, "Spacer", {0, 0}, {0, 0});
+    Button& claim = ui_kit::button(buttons, "Claim", {-190, 0}, {340, 120}, kWhite, "", [&gc] {
+        gc.watchVideoEarnProcessGift();
+    }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    decor(claim.gameObject(), "Icon", {-105, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"));
+    ui_kit::text(claim.gameObject(), "Label", {35, 0}, {220, 100}, "Claim", 50, kWhite).bold = true;
+    // Declining empties the meter; closing the offer is this button's own business.
+    ui_kit::button(buttons, "Decline", {190, 0}, {340, 120}, kWhite, "No thanks", [&gc, &panel] {
+        if (UIController::instance) UIController::instance->buttonMusic();
+        gc.lostRewardProcessGift();
+        panel.setActive(false);
+    }, ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
+    panel.setActive(false);
+    return panel;
+}
+
 }  // namespace
 
 void buildRewards(World& world) {
@@ -84,6 +120,7 @@ void buildRewards(World& world) {
     if (!gc) return;
     GameObject& canvas = ui_kit::canvas(world, "RewardsCanvas", 40);
     gc->dailyPanel = &buildDailyPanel(canvas, *gc);
+    gc->processGiftPanel = &buildGiftPanel(canvas, *gc);
 }
 
 }  // namespace dd

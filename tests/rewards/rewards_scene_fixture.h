@@ -55,6 +55,8 @@ struct RewardsScene : ::testing::Test {
         w.scenes().loadScene("Gameplay");
         tw.step(2);
         gc = GameplayController::instance;
+        // Past the start-up calendar check, which a fresh store's tutorial at step 0 turns down.
+        tw.stepSeconds(1.1);
     }
 
     // Waits for the time page's answer.

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rewards/rewards_scene_fixture.h"
+#include "scenes/ui_kit.h"
+
+namespace dd {
+namespace {
+
+using test::RewardsScene;
+
+// The gift offer through its panel, with result panels carrying the meter block where the payout
+// routines address it (body -> 2 -> 0: meter image, percent text, ..., 4 the two video buttons).
+struct GiftOffer : RewardsScene {
+    GameObject* win = nullptr;
+    GameObject* lost = nullptr;
+
+    GiftOffer() {
+        finishTutorial();
+        GameObject& canvas = ui_kit::canvas(w, "MeterPanels", 7);
+        win = &meterPanel(canvas, "Win");
+        lost = &meterPanel(canvas, "Lost");
+        gc->winPanel = win;
+        gc->lostPanel = lost;
+    }
+    static GameObject& meterPanel(GameObject& canvas, const std::string& name) {
+        GameObject& panel = ui_kit::element(canvas, name, {0, 0}, {1080, 1920});
+        GameObject& body = ui_kit::element(panel, "Body", {0, 0}, {900, 1100});
+        ui_kit::element(body, "Title", {0, 0}, {1, 1});
+        ui_kit::element(body, "Info", {0, 0}, {1, 1});
+        GameObject& holder = ui_kit::element(body, "Gift", {0, 0}, {900, 300});
+        GameObject& block = ui_kit::element(holder, "Meter", {0, 0}, {900, 300});
+        ui_kit::image(block, "Fill", {0, 0}, {600, 60}, {1, 1, 1, 1}).filled = true;
+        ui_kit::text(block, "Percent", {0, 0}, {200, 60}, "", 40);
+        ui_kit::element(block, "Frame", {0, 0}, {1, 1});
+        ui_kit::element(block, "Icon", {0, 0}, {1, 1});
+        GameObject& row = ui_kit::element(block, "Videos", {0, 0}, {900, 120});
+        ui_kit::button(row, "MeterVideo", {0, 0}, {300, 120}, {1, 1, 1, 1}, "", {});
+        ui_kit::button(row, "X3Video", {0, 0}, {300, 120}, {1, 1, 1, 1}, "", {});
+        return panel;
+    }
+    static GameObject* block(GameObject* panel) { return panel->child(0)->child(2)->child(0); }
+    static std::string percent(GameObject* panel) { return block(panel)->child(1)->getComponent<Text>()->text; }
+    static float fill(GameObject* panel) { return block(panel)->child(0)->getComponent<Image>()->fillAmount; }
+    static GameObject* meterButton(GameObject* panel) { return block(panel)->child(4)->child(0); }
+
+    int meter() { return save().getKey("ProcessGiftAccumulation", 0); }
+    GameObject* gift() const { return gc->processGiftPanel; }
+    GameObject* claim() const { return gift()->child(2)->child(1); }
+    GameObject* decline() const { return gift()->child(2)->child(2); }
+    bool revealed() const { return !gift()->child(1)->child(0)->activeSelf() && gift()->child(1)->child(1)->activeSelf(); }
+    const SpriteRef& giftHead() const {
+        return gift()->child(1)->child(1)->child(0)->child(0)->getComponent<Image>()->sprite;
+    }
+    void own(const std::string& list) { save().setKey(list, "CharacterSkinUnlock"); }
+    void openOffer() {
+        save().setKey(100, "ProcessGiftAccumulation");
+        gc->setProcessGift();
+        ASSERT_TRUE(gift()->activeSelf());
+    }
+};
+
+TEST_F(GiftOffer, MeterVideosAddTenUpToAHundredAndAFullMeterOpensTheOffer) {
+    struct Case {
+        const char* name;
+        int start;
+        bool onWin;
+        bool watched;
+        int after;
+    } cases[] = {
+        {"95 on the win panel", 95, true, true, 100},
+        {"80 on the lost panel", 80, false, true, 90},
+        {"closed early", 95, true, false, 95},
+    };
+    own("Normal");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gift()->setActive(false);
+        save().setKey(c.start, "ProcessGiftAccumulation");
+        GameObject* panel = c.onWin ? win : lost;
+        meterButton(panel)->setActive(true);
+        const std::string event = c.onWin ? "A2_WatchRewardWin" : "A2_WatchRewardLost";
+        const int logged = events(event);
+
+        watchVideo(c.watched, [&] {
+            if (c.onWin) gc->watchVideoProcessGiftAccumulationWin(meterButton(panel));
+            else gc->watchVideoProcessGiftAccumulationLost(meterButton(panel));
+        });
+        EXPECT_EQ(meter(), c.after);
+        EXPECT_EQ(meterButton(panel)->activeSelf(), !c.watched);
+        EXPECT_EQ(events(event) - logged, c.watched ? 1 : 0);
+        if (c.watched) {
+            EXPECT_EQ(percent(panel), std::to_string(c.after) + "%");
+            EXPECT_FLOAT_EQ(fill(panel), c.after * 0.01f);
+        }
+        EXPECT_EQ(gift()->activeSelf(), c.after >= 100);
+        if (c.after >= 100) {
+            EXPECT_TRUE(revealed());
+            EXPECT_EQ(gc->processGiftId.second, "SkinRank1_1");
+            EXPECT_EQ(giftHead(), StaticVar::getSpriteById("SkinRank1_1", "Head", false));
+            EXPECT_TRUE(claim()->activeSelf() && decline()->activeSelf());
+        }
+    }
+}
+
+TEST_F(GiftOffer, TheGiftIsALockedOutfitByWeight) {
+    struct Case {
+        const char* owned;
+        const char* gift;
+    } cases[] = {
+        {"Normal", "SkinRank1_1"},
+        {"Normal,SkinRank1_2", "SkinRank1_1"},
+        {"Normal,SkinRank1_1", "SkinRank1_2"},
+        {"Normal,SkinRank1_1,SkinRank1_2,SkinRank2_1,SkinRank2_2,SkinRank2_3,SkinRank3_1,SkinRank3_2,"
+         "SkinRank4_1,SkinRank4_2,SkinRank5_1,SkinRank5_2",
+         "Normal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owned);
+        own(c.owned);
+        EXPECT_EQ(gc->randomGift(), (std::pair<int, std::string>{0, c.gift}));
+    }
+}
+
+TEST_F(GiftOffer, ClaimingGrantsAndWearsTheOutfitAndEmptiesTheMeter) {
+    own("Normal");
+    openOffer();
+    tw.stepSeconds(0.6);
+    watchVideo(false, [&] { tap(*claim()); });
+    EXPECT_EQ(meter(), 100);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal");
+    EXPECT_TRUE(claim()->activeSelf());
+
+    const int collects = sounds("Collect");
+    watchVideo(true, [&] { tap(*claim()); });
+    EXPECT_EQ(meter(), 0);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+    EXPECT_FALSE(claim()->activeSelf());
+    EXPECT_FALSE(decline()->activeSelf());
+    EXPECT_EQ(events("A2_WatchReward"), 1);
+    EXPECT_EQ(sounds("Collect") - collects, 1);
+    for (GameObject* panel : {win, lost}) {
+        EXPECT_EQ(percent(panel), "0%");
+        EXPECT_FLOAT_EQ(fill(panel), 0);
+    }
+    tw.reopenStore();  // what a restart would find
+    EXPECT_EQ(meter(), 0);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+
+    tw.stepSeconds(2.3);
+    EXPECT_TRUE(gift()->activeSelf());
+    tw.stepSeconds(0.3);
+    EXPECT_FALSE(gift()->activeSelf()) << "closes 2.5 s after the claim";
+
+    // A second video for the same offer grants nothing more.
+    watchVideo(true, [&] { gc->watchVideoEarnProcessGift(); });
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+}
+
+TEST_F(GiftOffer, DecliningEmptiesTheMeterWithoutAGift) {
+    own("Normal");
+    openOffer();
+    tw.stepSeconds(0.6);
+    tap(*decline());
+    EXPECT_EQ(meter(), 0);
+    EXPECT_FALSE(gift()->activeSelf());
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal");
+    EXPECT_EQ(percent(win), "0%");
+    EXPECT_EQ(percent(lost), "0%");
+
+    watchVideo(true, [&] { gc->watchVideoEarnProcessGift(); });
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal") << "a declined offer has nothing to claim";
+}
+
+}  // namespace
+}  // namespace dd
