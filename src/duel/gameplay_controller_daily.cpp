@@ -39,9 +39,13 @@ constexpr std::array<DailyReward, kDays> kRewards{{
     {0, StaticVar::SkinId[9], StaticVar::eventKey::A6_EarnDaily_7},
 }};
 
-int tutorialPosition() { return Tutorial::instance ? Tutorial::instance->checkTutorial("") : -1; }
+int tutorialPosition() {
+    return Tutorial::instance ? Tutorial::instance->checkTutorial("") : -1;
+}
 
-int countEarn() { return SaveGame::instance ? SaveGame::instance->getKey("CountEarnDaily", 0) : kLastDay; }
+int countEarn() {
+    return SaveGame::instance ? SaveGame::instance->getKey("CountEarnDaily", 0) : kLastDay;
+}
 
 std::string lastClaimDate() {
     return SaveGame::instance ? SaveGame::instance->getKey("DateEarnDaily").value_or("") : "";
@@ -123,7 +127,8 @@ void GameplayController::earnDailyPanel(GameObject* t) {
     }
     setEffect("RewardOpenEffect", t->position());
     if (d <= kLastDay && AnalyticsLogger::instance)
-        AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(kRewards[static_cast<std::size_t>(d)].event)));
+        AnalyticsLogger::instance->logEvent(
+            std::string(StaticVar::name(kRewards[static_cast<std::size_t>(d)].event)));
 
     startRoutine(delayDaily(1, [this] { setDailyPanelClaim(countEarn()); }));
     startRoutine(delayDaily(10, [this] {
@@ -135,7 +140,8 @@ void GameplayController::earnDailyPanel(GameObject* t) {
 void GameplayController::setDailyPanelClaim(int countEarn) {
     if (!dailyPanel) return;
     GameObject* cells = dailyPanel->child(1) ? dailyPanel->child(1)->child(1) : nullptr;
-    for (int d = 0; cells && d < cells->childCount(); ++d) showOnly(cells->child(d), d <= countEarn ? kClaimed : kNotYet);
+    for (int d = 0; cells && d < cells->childCount(); ++d)
+        showOnly(cells->child(d), d <= countEarn ? kClaimed : kNotYet);
 }
 
 }  // namespace dd

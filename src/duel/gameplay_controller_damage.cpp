@@ -22,11 +22,13 @@ void GameplayController::watchVideoRewardDamage() {
         if (GameObject* label = gc->levelLabel(0)) {
             const Vec3 at = label->position();
             gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", {0, at.y, 0});
-            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(gc->damageBonusReward), at);
+            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(gc->damageBonusReward),
+                              at);
         }
         gc->setLevelLabel(0, gc->playerHP);
         if (AnalyticsLogger::instance)
-            AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(StaticVar::eventKey::A2_WatchRewardDamage)));
+            AnalyticsLogger::instance->logEvent(
+                std::string(StaticVar::name(StaticVar::eventKey::A2_WatchRewardDamage)));
     });
 }
 

@@ -22,13 +22,17 @@ constexpr int kMeterFull = 100;
 constexpr int kMeterVideo = 10;
 constexpr float kHeadHeight = 120;
 
-GameObject* childOf(GameObject* g, int i) { return g ? g->child(i) : nullptr; }
+GameObject* childOf(GameObject* g, int i) {
+    return g ? g->child(i) : nullptr;
+}
 
 void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
 
-int meter() { return SaveGame::instance ? SaveGame::instance->getKey("ProcessGiftAccumulation", 0) : 0; }
+int meter() {
+    return SaveGame::instance ? SaveGame::instance->getKey("ProcessGiftAccumulation", 0) : 0;
+}
 
 // A result panel's meter: fill and percent text.
 void showMeter(GameObject* panel, int value) {
@@ -75,7 +79,8 @@ std::pair<int, std::string> GameplayController::randomGift() {
     std::vector<std::pair<std::string, int>> list;
     for (std::size_t i = 0; i < StaticVar::SkinId.size(); ++i) {
         const std::string id(StaticVar::SkinId[i]);
-        if (std::find(owned.begin(), owned.end(), id) == owned.end()) list.emplace_back(id, StaticVar::rateSkin[i]);
+        if (std::find(owned.begin(), owned.end(), id) == owned.end())
+            list.emplace_back(id, StaticVar::rateSkin[i]);
     }
     if (list.empty()) return {0, std::string(StaticVar::SkinId[0])};
     return {0, randomGift(list)};
@@ -100,9 +105,13 @@ void GameplayController::setProcessGift() {
     setActive(processGiftPanel, true);
 }
 
-void GameplayController::watchVideoProcessGiftAccumulationWin(GameObject* t) { meterVideo(t, true); }
+void GameplayController::watchVideoProcessGiftAccumulationWin(GameObject* t) {
+    meterVideo(t, true);
+}
 
-void GameplayController::watchVideoProcessGiftAccumulationLost(GameObject* t) { meterVideo(t, false); }
+void GameplayController::watchVideoProcessGiftAccumulationLost(GameObject* t) {
+    meterVideo(t, false);
+}
 
 void GameplayController::watchVideoEarnProcessGift() {
     if (UIController::instance) UIController::instance->buttonMusic();
@@ -120,7 +129,8 @@ void GameplayController::watchVideoEarnProcessGift() {
             SaveGame::instance->setKey(0, "ProcessGiftAccumulation");
             if (ShopController::instance) ShopController::instance->unlockOutfit(gift);
         }
-        if (GameObject* at = childOf(gc->processGiftPanel, 1)) gc->setEffect("RewardOpenEffect", at->position());
+        if (GameObject* at = childOf(gc->processGiftPanel, 1))
+            gc->setEffect("RewardOpenEffect", at->position());
         GameObject* buttons = childOf(gc->processGiftPanel, 2);
         setActive(childOf(buttons, 1), false);
         setActive(childOf(buttons, 2), false);

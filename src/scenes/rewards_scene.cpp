@@ -17,7 +17,8 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.55f};
 constexpr Vec2 kCellSize{190, 215};
 
-Image& decor(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, SpriteRef sprite = {}) {
+Image& decor(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color,
+             SpriteRef sprite = {}) {
     Image& img = ui_kit::image(parent, std::move(name), position, size, color, std::move(sprite));
     img.raycastTarget = false;
     return img;
@@ -47,8 +48,9 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
     ui_kit::text(art, "Day", {0, 75}, {180, 50}, "Day " + std::to_string(d + 1), 34, kInk).bold = true;
     const DayArt& pay = kDayArt[d];
     if (pay.outfit >= 0) {
-        decor(art, "Outfit", {0, -15}, {96, 96}, kWhite,
-              StaticVar::getSpriteById(StaticVar::SkinId[static_cast<std::size_t>(pay.outfit)], "Head", false));
+        decor(
+            art, "Outfit", {0, -15}, {96, 96}, kWhite,
+            StaticVar::getSpriteById(StaticVar::SkinId[static_cast<std::size_t>(pay.outfit)], "Head", false));
     } else {
         decor(art, "Coin", {0, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin"));
         ui_kit::text(art, "Amount", {0, -70}, {180, 50}, std::to_string(pay.gold), 36, kInk).bold = true;
@@ -60,14 +62,19 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
 // The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
 GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
     World& world = canvas.world();
-    GameObject& panel = ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
-    ui_kit::button(panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "", [&panel] {
-        if (UIController::instance) UIController::instance->buttonMusic();
-        panel.setActive(false);
-    }, ui_kit::sprite(world, "UI/Buttons/Grey_Round"));
+    GameObject& panel =
+        ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    ui_kit::button(
+        panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "",
+        [&panel] {
+            if (UIController::instance) UIController::instance->buttonMusic();
+            panel.setActive(false);
+        },
+        ui_kit::sprite(world, "UI/Buttons/Grey_Round"));
     decor(*panel.child(0), "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
-    GameObject& card = decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
-                           .gameObject();
+    GameObject& card =
+        decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+            .gameObject();
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "Daily Reward", 72, kInk).bold = true;
     GameObject& cells = ui_kit::element(card, "Days", {0, -40}, {860, 600});
     for (int d = 0; d < 7; ++d) buildDayCell(cells, gc, d);
@@ -79,34 +86,40 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
 // child 2 the buttons (1 claim by video, 2 decline).
 GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     World& world = canvas.world();
-    GameObject& panel = ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
-    GameObject& card = decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
-                           .gameObject();
+    GameObject& panel =
+        ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& card =
+        decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+            .gameObject();
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "A gift for you!", 72, kInk).bold = true;
 
     GameObject& views = ui_kit::element(panel, "Views", {0, 80}, {600, 500});
     GameObject& closed = ui_kit::element(views, "Closed", {0, 0}, {600, 500});
     decor(closed, "Gift", {0, 0}, {320, 320}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"));
     GameObject& reveal = ui_kit::element(views, "Reveal", {0, 0}, {600, 500});
-    GameObject& frame = decor(reveal, "Frame", {0, 0}, {300, 300}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
-                            .gameObject();
+    GameObject& frame =
+        decor(reveal, "Frame", {0, 0}, {300, 300}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+            .gameObject();
     decor(frame, "Head", {0, 0}, {120, 120}, kWhite);
     ui_kit::text(reveal, "Caption", {0, -220}, {700, 80}, "Watch a video to wear it", 46, kInk);
     reveal.setActive(false);
 
     GameObject& buttons = ui_kit::element(panel, "Buttons", {0, -330}, {860, 200});
     ui_kit::element(buttons, "Spacer", {0, 0}, {0, 0});
-    Button& claim = ui_kit::button(buttons, "Claim", {-190, 0}, {340, 120}, kWhite, "", [&gc] {
-        gc.watchVideoEarnProcessGift();
-    }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    Button& claim = ui_kit::button(
+        buttons, "Claim", {-190, 0}, {340, 120}, kWhite, "", [&gc] { gc.watchVideoEarnProcessGift(); },
+        ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
     decor(claim.gameObject(), "Icon", {-105, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"));
     ui_kit::text(claim.gameObject(), "Label", {35, 0}, {220, 100}, "Claim", 50, kWhite).bold = true;
     // Declining empties the meter; closing the offer is this button's own business.
-    ui_kit::button(buttons, "Decline", {190, 0}, {340, 120}, kWhite, "No thanks", [&gc, &panel] {
-        if (UIController::instance) UIController::instance->buttonMusic();
-        gc.lostRewardProcessGift();
-        panel.setActive(false);
-    }, ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
+    ui_kit::button(
+        buttons, "Decline", {190, 0}, {340, 120}, kWhite, "No thanks",
+        [&gc, &panel] {
+            if (UIController::instance) UIController::instance->buttonMusic();
+            gc.lostRewardProcessGift();
+            panel.setActive(false);
+        },
+        ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
     panel.setActive(false);
     return panel;
 }

@@ -76,9 +76,9 @@ TEST_F(RewardsScene, EachLaterDatePaysTheNextDayUntilTheSeventh) {
         const char* event;
     };
     const Day days[] = {
-        {0, 200, nullptr, "A6_EarnDaily_1"},       {1, 500, nullptr, "A6_EarnDaily_2"},
-        {5, 600, nullptr, "A6_EarnDaily_3"},       {6, 0, "SkinRank2_3", "A6_EarnDaily_4"},
-        {-30, 500, nullptr, "A6_EarnDaily_5"},     {7, 800, nullptr, "A6_EarnDaily_6"},
+        {0, 200, nullptr, "A6_EarnDaily_1"},     {1, 500, nullptr, "A6_EarnDaily_2"},
+        {5, 600, nullptr, "A6_EarnDaily_3"},     {6, 0, "SkinRank2_3", "A6_EarnDaily_4"},
+        {-30, 500, nullptr, "A6_EarnDaily_5"},   {7, 800, nullptr, "A6_EarnDaily_6"},
         {8, 0, "SkinRank4_2", "A6_EarnDaily_7"},
     };
     goOnline();

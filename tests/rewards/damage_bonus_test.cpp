@@ -10,7 +10,9 @@ namespace {
 
 using test::RewardsScene;
 
-const Text* textOf(const GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
+const Text* textOf(const GameObject* o) {
+    return o ? o->getComponent<Text>() : nullptr;
+}
 
 const GameObject* shownText(const GameObject& pool, const std::string& style) {
     const GameObject* group = pool.find(style);
@@ -33,7 +35,9 @@ struct DamageOffer : RewardsScene {
         ASSERT_EQ(gc->playerHP, 1);
     }
     GameObject* card() const { return gc->rewardDamagePanel->child(0); }
-    std::string heroLabel() const { return textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text; }
+    std::string heroLabel() const {
+        return textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text;
+    }
 };
 
 TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {

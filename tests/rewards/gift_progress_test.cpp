@@ -42,7 +42,9 @@ struct GiftOffer : RewardsScene {
         return panel;
     }
     static GameObject* block(GameObject* panel) { return panel->child(0)->child(2)->child(0); }
-    static std::string percent(GameObject* panel) { return block(panel)->child(1)->getComponent<Text>()->text; }
+    static std::string percent(GameObject* panel) {
+        return block(panel)->child(1)->getComponent<Text>()->text;
+    }
     static float fill(GameObject* panel) { return block(panel)->child(0)->getComponent<Image>()->fillAmount; }
     static GameObject* meterButton(GameObject* panel) { return block(panel)->child(4)->child(0); }
 
@@ -50,7 +52,9 @@ struct GiftOffer : RewardsScene {
     GameObject* gift() const { return gc->processGiftPanel; }
     GameObject* claim() const { return gift()->child(2)->child(1); }
     GameObject* decline() const { return gift()->child(2)->child(2); }
-    bool revealed() const { return !gift()->child(1)->child(0)->activeSelf() && gift()->child(1)->child(1)->activeSelf(); }
+    bool revealed() const {
+        return !gift()->child(1)->child(0)->activeSelf() && gift()->child(1)->child(1)->activeSelf();
+    }
     const SpriteRef& giftHead() const {
         return gift()->child(1)->child(1)->child(0)->child(0)->getComponent<Image>()->sprite;
     }
@@ -85,8 +89,10 @@ TEST_F(GiftOffer, MeterVideosAddTenUpToAHundredAndAFullMeterOpensTheOffer) {
         const int logged = events(event);
 
         watchVideo(c.watched, [&] {
-            if (c.onWin) gc->watchVideoProcessGiftAccumulationWin(meterButton(panel));
-            else gc->watchVideoProcessGiftAccumulationLost(meterButton(panel));
+            if (c.onWin)
+                gc->watchVideoProcessGiftAccumulationWin(meterButton(panel));
+            else
+                gc->watchVideoProcessGiftAccumulationLost(meterButton(panel));
         });
         EXPECT_EQ(meter(), c.after);
         EXPECT_EQ(meterButton(panel)->activeSelf(), !c.watched);

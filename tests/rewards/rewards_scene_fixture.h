@@ -21,8 +21,8 @@
 #include "platform/temp_assets.h"
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
-#include "services/real_time.h"
 #include "scenes/scenes.h"
+#include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
 #include "support/step_until_done.h"
@@ -61,7 +61,8 @@ struct RewardsScene : ::testing::Test {
 
     // Waits for the time page's answer.
     void goOnline() {
-        ASSERT_TRUE(stepUntilDone(tw, [] { return RealTime::instance && RealTime::instance->secondsOnline > 0; }));
+        ASSERT_TRUE(
+            stepUntilDone(tw, [] { return RealTime::instance && RealTime::instance->secondsOnline > 0; }));
     }
     // What the clock of a later run would read, `days` after the first.
     void laterDate(int days) {
