@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ui_taps.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -102,17 +104,7 @@ struct RewardsScene : ::testing::Test {
         return out;
     }
 
-    Vec2 centreOf(const GameObject& o) {
-        const auto rect = ui_layout::screenRect(o);
-        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
-    }
-    void tap(const GameObject& o) {
-        const Vec2 at = centreOf(o);
-        tw.pointerDown(at);
-        tw.step();
-        tw.pointerUp(at);
-        tw.step();
-    }
+    void tap(const GameObject& o) { test::tap(tw, o); }
 
     // Presses a rewarded-video button with a video ready on both networks; the one that shows plays
     // to the end or is closed early.

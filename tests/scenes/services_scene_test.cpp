@@ -17,6 +17,7 @@
 #include "services/analytics_logger.h"
 #include "services/real_time.h"
 #include "support/loopback_http_server.h"
+#include "support/ui_taps.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -36,16 +37,7 @@ struct ServicesScene : ::testing::Test {
         tw.step(2);  // built at the end of the first frame, started in the second
     }
 
-    Vec2 centreOf(const GameObject& o) {
-        const auto rect = ui_layout::screenRect(o);
-        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
-    }
-    void tap(const GameObject& o) {
-        tw.pointerDown(centreOf(o));
-        tw.step();
-        tw.pointerUp(centreOf(o));
-        tw.step();
-    }
+    void tap(const GameObject& o) { test::tap(tw, o); }
 };
 
 TEST_F(ServicesScene, EveryServiceStartsWithItsRealImplementation) {

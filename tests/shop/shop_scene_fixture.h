@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ui_taps.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -120,17 +122,7 @@ struct ShopScene : ::testing::Test {
         shop->loadShop();
     }
 
-    Vec2 centreOf(const GameObject& o) {
-        const auto rect = ui_layout::screenRect(o);
-        return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
-    }
-    void tap(const GameObject& o) {
-        const Vec2 at = centreOf(o);
-        tw.pointerDown(at);
-        tw.step();
-        tw.pointerUp(at);
-        tw.step();
-    }
+    void tap(const GameObject& o) { test::tap(tw, o); }
     // A tap, then the time the popup and the button feedback's touch block need.
     void tapAndSettle(const GameObject& o) {
         tap(o);
