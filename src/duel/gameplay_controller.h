@@ -17,6 +17,8 @@ namespace dd {
 
 class Animator;
 class Camera;
+class CharacterController;
+class Image;
 class Text;
 
 // A dot the stroke collected: kind 0 a blue dot, kind 1 a black dot, with its map id.
@@ -67,6 +69,9 @@ public:
     GameObject* textEffectPool = nullptr;
     GameObject* effectPool = nullptr;
     GameObject* arrowPos = nullptr;
+    GameObject* bowEffectPool = nullptr;    // flying blue dots; an inactive child is idle
+    GameObject* ArrowEffectPool = nullptr;  // flying black dots
+    GameObject* effectPowerAccumulation = nullptr;
     Camera* mainCam = nullptr;
 
     // Screens of the match flow.
@@ -92,21 +97,20 @@ public:
     std::vector<PlayRecord> listHistoryPlay;  // defeats since the last win
     int damageBonusReward = 0;
 
-    // Each side's strength and outfit for this attempt as the board sets them up. The duelling
-    // characters are not built yet; they take these over when they are.
+    // Each side's strength and outfit for this attempt as the board sets them up; the characters'
+    // own HP and skinId follow them.
     int playerHP = 0;
     int enemyHP = 0;
     std::string playerSkinId;
     std::string enemySkinId;
+    CharacterController* playerCharacter = nullptr;
+    CharacterController* enemyCharacter = nullptr;
 
     // Stroke state.
     bool isHold = false;
     GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
     std::vector<int> pointMoved;            // blue-dot ids in the order reached, repeats included
     std::vector<CollectedDot> pointDotList;  // each collected dot once, in collection (= shot) order
-
-    // Where an ended stroke goes: shot resolution sets this to start the duel on pointDotList.
-    std::function<void()> startShots;
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
     // resource store; none when the catalogue or the map file fails.
@@ -153,6 +157,13 @@ public:
     bool checkEmptyMovePoint() const;
     void addPointDotList(CollectedDot newDot);
     void movePointToCharacter();
+
+    // Shots: the collected dots fly to the hero, then both sides shoot.
+    Routine delayMovePointToCharacter();
+    void startMoveDotToCharacter();
+    void endMoveDotToCharacter(GameObject* g);
+    Routine setEffectHP(Image* image, float startValue, float endValue, float time);
+    bool duelRunning() const;
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
@@ -201,6 +212,12 @@ private:
     bool inLevel_ = false;
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
+    RoutineHandle duelRoutine_{};
+
+    // Shot helpers.
+    Image* hpBar(int side) const;
+    GameObject* shootArrow(CharacterController* shooter, CharacterController* target, Vec3 aimOffset);
+    CharacterController* createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
 
     // Board helpers.
     GameObject* dragLine() const;

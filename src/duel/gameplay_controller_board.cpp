@@ -4,6 +4,7 @@
 
 #include "config/level_carrier.h"
 #include "config/save_game.h"
+#include "characters/character_controller.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
@@ -57,6 +58,7 @@ void destroyChildren(GameObject* parent) {
 
 // A rebuild replaces a build still under way instead of running beside it.
 void GameplayController::initCreateMap() {
+    stopRoutine(duelRoutine_);  // only a developer's rebuild comes mid-duel
     stopRoutine(boardRoutine_);
     boardRoutine_ = startRoutine(delayInitCreateMap());
 }
@@ -141,12 +143,14 @@ Routine GameplayController::delayInitCreateMap() {
 
     // The hero starts with the map's head start, the enemy with one more than the dots on the board.
     playerHP = map.bonus + 1;
-    showSide(0, playerHP);
     playerSkinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
+    playerCharacter = createCharacter(0, false, playerHP, playerSkinId);
+    showSide(0, playerHP);
     enemyHP = map.dotCount() + 1;
-    showSide(1, enemyHP);
     constexpr int enemyOutfits = static_cast<int>(StaticVar::SkinEnemyId.size());
     enemySkinId = StaticVar::SkinEnemyId[world().random().range(0, 1000) % enemyOutfits];
+    enemyCharacter = createCharacter(1, true, enemyHP, enemySkinId);
+    showSide(1, enemyHP);
 
     const SpriteRef largeLit = templates ? TemplatesList::pick(templates->dotLargeActive, colorIndex) : nullptr;
     const SpriteRef smallLit = templates ? TemplatesList::pick(templates->dotSmallActive, colorIndex) : nullptr;
@@ -236,6 +240,22 @@ Routine GameplayController::delayInitCreateMap() {
     setTutorialIsCheckFirstTime(1);
 }
 
+// The duellist of a side as child 1 of its anchor; none when the scene has no character template.
+CharacterController* GameplayController::createCharacter(int side, bool isEnemy, int hp, const std::string& skin) {
+    TemplatesList* templates = TemplatesList::instance;
+    GameObject* anchor = childOf(stickPos, side);
+    if (!templates || templates->characterTemplate.empty() || !anchor) return nullptr;
+    GameObject* figure = world().instantiate(templates->characterTemplate, anchor, anchor->position());
+    CharacterController* c = figure ? figure->getComponent<CharacterController>() : nullptr;
+    if (!c) return nullptr;
+    c->initStart();
+    c->isEnemy = isEnemy;
+    c->HP = hp;
+    c->skinId = skin;
+    c->setCharacterSkin();
+    return c;
+}
+
 void GameplayController::clearMap() {
     isCreateMap = false;
 
@@ -266,6 +286,8 @@ void GameplayController::clearMap() {
         setActive(statusGroup(side), false);
     }
 
+    playerCharacter = nullptr;
+    enemyCharacter = nullptr;
     BlueDotListTransform = {};
     BlackDotListTransform = {};
     pointMoved = {};

@@ -191,13 +191,4 @@ void GameplayController::addPointDotList(CollectedDot newDot) {
     if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(true);
 }
 
-void GameplayController::movePointToCharacter() {
-    setTutorialIsCheckFirstTime(3);
-    if (startShots)
-        startShots();
-    else
-        log::info("GameplayController: the stroke ended with " + std::to_string(pointDotList.size()) +
-                  " dots and no shot resolution to take them");
-}
-
 }  // namespace dd

@@ -11,9 +11,11 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "config/level_carrier.h"
+#include "presentation/func_fly.h"
 #include "presentation/tween_alpha_to.h"
 #include "presentation/tween_scale_to.h"
 #include "presentation/ui_controller.h"
+#include "scenes/character_template.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -133,6 +135,15 @@ TemplatesList& buildTemplates(World& world) {
     };
     world.registerTemplate("LineGray", line(t.lineDotUnactive));
     world.registerTemplate("LineGreen", line(t.lineDotActive.front()));
+
+    // The arrow: an arc mover on the root, the outfit's arrow drawn by child 0.
+    world.registerTemplate("Arrow", [](GameObject& root) {
+        root.addComponent<FuncFly>();
+        World& w = root.world();
+        w.createObject("Sprite", &root).addComponent<SpriteRenderer>().sortingOrder = 20;
+    });
+    t.arrow = "Arrow";
+    t.characterTemplate = kCharacterTemplate;
     return t;
 }
 
@@ -231,6 +242,62 @@ GameObject& buildTextPool(World& world) {
     return pool;
 }
 
+// A self-ending effect: it fades from full and switches itself off, back into its pool.
+GameObject& fadingArt(GameObject& parent, std::string name, Vec2 size, SpriteRef sprite,
+                      float life) {
+    GameObject& o = ui_kit::element(parent, std::move(name), {0, 0}, size);
+    Image& img = ui_kit::image(o, "Art", {0, 0}, size, kWhite, std::move(sprite));
+    img.raycastTarget = false;
+    o.addComponent<CanvasGroup>();
+    TweenAlphaTo& fade = o.addComponent<TweenAlphaTo>();
+    fade.valueFrom = 1;
+    fade.valueTo = 0;
+    fade.waitTime = life * 0.5f;
+    fade.tweenTime = life * 0.5f;
+    GameObject* self = &o;
+    fade.onComplete.push_back([self] { self->setActive(false); });
+    o.setActive(false);
+    return o;
+}
+
+// Flying dots, the named effects of the duel and the glow while the dots fly, on one world canvas.
+void buildDuelEffects(World& world, GameplayController& gc) {
+    GameObject& canvas = worldCanvas(world, "DuelEffects", nullptr, {0, 0, 0}, {1080, 1920});
+    // A dot is busy 1.3 s from launch to return and one leaves every 0.2 s or so: eight cover it.
+    const auto flyers = [&](const char* name, Vec2 size) -> GameObject* {
+        GameObject& pool = world.createObject(name, &canvas);
+        for (int i = 0; i < 8; ++i) {
+            GameObject& dot = ui_kit::element(pool, name + std::to_string(i), {0, 0}, size);
+            art(dot, "Dot", {0, 0}, size, nullptr);
+            dot.setActive(false);
+        }
+        return &pool;
+    };
+    gc.bowEffectPool = flyers("BowEffectPool", {84, 84});
+    gc.ArrowEffectPool = flyers("ArrowEffectPool", {40, 40});
+
+    GameObject& effects = world.createObject("EffectPool", &canvas);
+    struct Effect {
+        const char* name;
+        const char* art;
+        Vec2 size;
+        float life;
+    };
+    constexpr std::array<Effect, 3> kinds{{{"EndDrawEffect", "UI/Effects/RingFlash", {900, 900}, 0.6f},
+                                           {"HeadShotEffect", "UI/Effects/Burst", {260, 260}, 0.5f},
+                                           {"FireworkWin", "UI/Effects/ConfettiStrip", {1000, 1000}, 1.5f}}};
+    for (const Effect& e : kinds) {
+        GameObject& group = world.createObject(e.name, &effects);
+        for (int i = 0; i < 2; ++i)
+            fadingArt(group, e.name + std::to_string(i), e.size, ui_kit::sprite(world, e.art), e.life);
+    }
+    gc.effectPool = &effects;
+
+    Image& glow = art(canvas, "EffectPowerAccumulation", {-300, 340}, {360, 360}, ui_kit::sprite(world, "UI/Effects/Glow"));
+    glow.gameObject().setActive(false);
+    gc.effectPowerAccumulation = &glow.gameObject();
+}
+
 // The game screen's own controls: level label, pause, and the damage-bonus offer.
 void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     GameObject& canvas = ui_kit::canvas(world, "GameCanvas", 5);
@@ -321,7 +388,7 @@ void buildDuel(World& world) {
     UIController* ui = uiObject ? uiObject->getComponent<UIController>() : nullptr;
     GameObject* cameraObject = world.find("Main Camera");
 
-    const TemplatesList& templates = buildTemplates(world);
+    TemplatesList& templates = buildTemplates(world);
     GameplayController& gc = world.createObject("GameplayController").addComponent<GameplayController>();
     gc.lineGrayObject = "LineGray";
     gc.lineGreenObject = "LineGreen";
@@ -330,6 +397,7 @@ void buildDuel(World& world) {
     gc.stickPos = &buildStand(world);
     gc.arrowPos = &world.createObject("ArrowPos");
     gc.textEffectPool = &buildTextPool(world);
+    buildDuelEffects(world, gc);
     buildInGamePanel(world, gc, ui);
     buildMenuPanel(world, gc);
     buildResultPanels(world, gc);

@@ -7,6 +7,8 @@
 #include "config/level_carrier.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "platform/audio.h"
+#include "platform/audio_headless.h"
 #include "platform/headless/test_world.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -17,12 +19,11 @@
 namespace dd::test {
 
 // The game scene as the game assembles it, the camera fitted as at start, and pointer input in
-// world terms. Shot resolution is replaced by a counter.
+// world terms.
 struct DuelScene : ::testing::Test {
     headless::TestWorld tw;
     World& w = tw.world();
     GameplayController* gc = nullptr;
-    int shots = 0;
     Vec2 pointer;
 
     DuelScene() {
@@ -32,8 +33,10 @@ struct DuelScene : ::testing::Test {
         tw.step(2);
         gc = GameplayController::instance;
         UIController::instance->setOrthographicSize(0.6f);
-        gc->startShots = [this] { ++shots; };
     }
+
+    // Duels started: each opens with the Receive sound at the end of its first frame.
+    int shots() { return dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend()).starts("Receive"); }
 
     void finishTutorial() { Tutorial::instance->setTutorial(StaticVar::maxTutorialStep); }
 

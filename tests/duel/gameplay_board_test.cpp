@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/character_controller.h"
 #include "config/save_game.h"
 #include "duel/templates_list.h"
 #include "duel_scene_fixture.h"
@@ -194,7 +195,6 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     release();
     ASSERT_EQ(boardGroup(1)->childCount(), 1);
     w.createObject("Arrow", gc->arrowPos);
-    w.createObject("Character", gc->stickPos->child(0));  // what the character template will add
 
     build(0);
     const MapData& map = *gc->mapDataLevelCurrent;
@@ -209,7 +209,9 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     EXPECT_EQ(gc->BlueDotListTransform.size(), 3u);
     EXPECT_EQ(gc->BlackDotListTransform.size(), 2u);
     EXPECT_EQ(gc->arrowPos->childCount(), 0);
-    EXPECT_EQ(gc->stickPos->child(0)->childCount(), 1);
+    // Each anchor: its status group and this attempt's character only.
+    EXPECT_EQ(gc->stickPos->child(0)->childCount(), 2);
+    EXPECT_EQ(gc->stickPos->child(0)->child(1)->getComponent<CharacterController>(), gc->playerCharacter);
 
     // Clearing an empty board twice leaves it empty.
     gc->clearMap();

@@ -62,10 +62,10 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     EXPECT_EQ(boardGroup(1)->childCount(), 1);
     EXPECT_TRUE(dragLine()->activeSelf());
     moveTo(dot(3));
-    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(shots(), 0);
     moveTo(dot(1));  // closes the triangle; dot 1 is not collected twice
 
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shots(), 1);
     EXPECT_EQ(gc->pointMoved, std::vector<int>({1, 2, 3, 1}));
     EXPECT_EQ(gc->pointDotList,
               (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}, {kBlack, 3}, {kBlue, 3}, {kBlack, 2}}));
@@ -79,7 +79,7 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     // Lifting the finger later, or pressing again, changes nothing.
     release();
     press(dot(2));
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shots(), 1);
     EXPECT_FALSE(gc->isHold);
     EXPECT_EQ(gc->pointMoved.size(), 4u);
 }
@@ -130,13 +130,13 @@ TEST_F(DuelScene, ReleaseAfterAMoveEndsThePartialStroke) {
     press(dot(1));
     moveTo(dot(2));
     release();
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shots(), 1);
     EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}}));
     EXPECT_FALSE(dragLine()->activeSelf());
 
     press(dot(1));  // an ended stroke cannot be resumed
     EXPECT_FALSE(gc->isHold);
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(shots(), 1);
 }
 
 TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
@@ -145,7 +145,7 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
     press(dot(1));
     ASSERT_TRUE(lit(gc->BlueDotListTransform[0], 2));
     release();
-    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(shots(), 0);
     EXPECT_FALSE(gc->isHold);
     EXPECT_FALSE(lit(gc->BlueDotListTransform[0], 2));
 

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/character_controller.h"
+#include "duel_scene_fixture.h"
+
+namespace dd {
+namespace {
+
+// The duel after a stroke on level index 2: blue dots 1-2-3 in a triangle, a black dot on each side,
+// so the enemy stands at 7. The hero is set to 1 so that only the collected dots decide.
+struct Shots : test::DuelScene {
+    void SetUp() override {
+        finishTutorial();
+        build(2);
+        settle();
+        ASSERT_EQ(gc->enemyHP, 7);
+        gc->playerHP = 1;
+        ASSERT_TRUE(gc->playerCharacter && gc->enemyCharacter);
+    }
+    GameObject* anchor(int side) const { return gc->stickPos->child(side); }
+    Image* bar(int side) const { return anchor(side)->child(0)->child(0)->child(0)->getComponent<Image>(); }
+    std::string label(int side) const {
+        return anchor(side)->child(0)->child(0)->child(1)->getComponent<Text>()->text;
+    }
+    // At the fall: the kill zone takes the parts, arrow and all, soon after.
+    static bool hasArrow(CharacterController* c) {
+        GameObject* head = c->getBoneByName("Head");
+        if (!head) return false;
+        for (GameObject* child : head->children())
+            if (child->name().starts_with("Arrow")) return true;
+        return false;
+    }
+};
+
+TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
+    gc->listHistoryPlay = {{5, 9, 8}};
+    press(dot(1));
+    moveTo(dot(2));
+    moveTo(dot(3));
+    moveTo(dot(1));
+    ASSERT_EQ(shots(), 1);
+    EXPECT_FALSE(gc->isCreateMap);
+
+    // The dots leave the board one by one and each adds a point when it lands.
+    tw.stepSeconds(1.5);
+    GameObject* first = gc->BlueDotListTransform[0];
+    EXPECT_FALSE(first->child(2)->activeSelf());
+    EXPECT_EQ(gc->playerHP, 1);
+    tw.stepSeconds(3.5);
+    EXPECT_EQ(gc->playerHP, 7);
+    EXPECT_EQ(label(0), "Lv.7");
+    for (GameObject* cell : gc->BlackDotListTransform) EXPECT_FALSE(cell->child(1)->activeSelf());
+
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
+    EXPECT_FALSE(gc->playerCharacter->isDie);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
+    EXPECT_TRUE(gc->listHistoryPlay.empty());  // a win forgets the defeats
+    EXPECT_FLOAT_EQ(gc->PointDotPanel->localScale().y, 0);
+    EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
+    EXPECT_FLOAT_EQ(bar(0)->fillAmount, 1);
+    EXPECT_FALSE(gc->playerCharacter->isDie);
+    EXPECT_TRUE(gc->winPanel->activeInHierarchy());
+    EXPECT_FALSE(gc->duelRunning());
+}
+
+TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
+    press(dot(1));
+    moveTo(dot(2));
+    release();  // blue 1, black 1, blue 2: 4 against 7
+    ASSERT_EQ(shots(), 1);
+
+    // Up to the decision, and the enemy's bar left at 1 - 4/7 before the return shot.
+    ASSERT_TRUE(tw.stepUntil([&] { return !gc->listHistoryPlay.empty(); }, 60 * 10));
+    EXPECT_EQ(gc->listHistoryPlay, (std::vector<PlayRecord>{{2, 7, 4}}));
+    ASSERT_TRUE(tw.stepUntil([&] { return bar(1)->fillAmount < 1; }, 60 * 3));
+    tw.stepSeconds(0.5);  // the bar's 0.3 s, within the enemy's 1 s before it shoots
+    EXPECT_NEAR(bar(1)->fillAmount, 1 - 4.0f / 7, 1e-4);
+    EXPECT_FALSE(gc->enemyCharacter->isDie);
+
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter->isDie; }, 60 * 10));
+    EXPECT_TRUE(hasArrow(gc->playerCharacter));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->isLost; }, 60 * 10));
+    EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
+    EXPECT_FALSE(gc->enemyCharacter->isDie);
+    EXPECT_TRUE(gc->lostPanel->activeInHierarchy());
+}
+
+TEST_F(Shots, TheBarReachesItsEndWithAZeroFrameTimeOrDuration) {
+    Image* image = bar(0);
+    for (const auto& [scale, time] : {std::pair{0.0f, 0.3f}, std::pair{1.0f, 0.0f}, std::pair{1.0f, 0.3f}}) {
+        SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(time));
+        w.time().timeScale = scale;
+        image->fillAmount = 1;
+        gc->startRoutine(gc->setEffectHP(image, 1, 0.25f, time));
+        tw.step(time > 0 && scale > 0 ? 40 : 3);
+        EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
+    }
+    w.time().timeScale = 1;
+}
+
+}  // namespace
+}  // namespace dd
