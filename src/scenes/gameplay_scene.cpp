@@ -128,8 +128,8 @@ void buildTutorial(World& world, GameObject& canvas) {
     GameObject& root = ui_kit::element(canvas, "Tutorial", {0, 0}, {1080, 1920});
     GameObject& panel = ui_kit::element(root, "TutorialPanel", {0, 0}, {1080, 1920});
     for (const char* hint : kHints) {
-        // Between the title and the board, clear of the buttons it points to.
-        GameObject& card = ui_kit::image(panel, "Hint", {0, 420}, {900, 160}, {1, 1, 1, 1},
+        // Over the board's top rows, clear of the duellists and of the buttons it points to.
+        GameObject& card = ui_kit::image(panel, "Hint", {0, 140}, {900, 160}, {1, 1, 1, 1},
                                          ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                                .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
