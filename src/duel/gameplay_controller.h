@@ -132,6 +132,14 @@ public:
     // A level has been started from the menu and not yet left.
     bool inLevel() const { return inLevel_; }
 
+    // Result panels and their payouts.
+    Routine winRoutine();
+    Routine lostRoutine();
+    void watchVideoX3Win(GameObject* t);
+    void watchVideoX3Lost(GameObject* t);
+    // The count-up's number at step i of steps: amount * i / steps, halves to even.
+    static int countUpValue(int amount, int i, int steps);
+
     // Analytics milestones.
     void logOpenGame();
     void changeCountTimePlayInOneSession();
@@ -213,6 +221,10 @@ private:
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
     RoutineHandle duelRoutine_{};
+
+    // Payout helpers.
+    bool offerVideos(GameObject* panel);
+    void watchVideoX3(GameObject* t, bool win);
 
     // Shot helpers.
     Image* hpBar(int side) const;

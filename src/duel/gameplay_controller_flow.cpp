@@ -78,7 +78,7 @@ void GameplayController::win() {
     if (isWin) return;
     isWin = true;
     logEventWin();
-    setActive(winPanel, true);
+    startRoutine(winRoutine());
     changeCountTimePlayInOneSession();
     logWinLost(true);
 }
@@ -86,7 +86,7 @@ void GameplayController::win() {
 void GameplayController::lostPanelOpen() {
     if (isLost) return;
     isLost = true;
-    setActive(lostPanel, true);
+    startRoutine(lostRoutine());
     changeCountTimePlayInOneSession();
     logWinLost(false);
     logEventLose(levelCurrent + 1);

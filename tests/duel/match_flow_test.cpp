@@ -67,14 +67,14 @@ TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {
     finishTutorial();
     playFromMenu();
     gc->win();
-    EXPECT_TRUE(gc->winPanel->activeInHierarchy());
+    GameObject& next = button(gc->winPanel, "Body/Continue");
+    ASSERT_TRUE(tw.stepUntil([&] { return next.activeInHierarchy(); }, 60 * 10));
     EXPECT_EQ(savedLevel(), 0);  // leaving now replays the won level next run
 
     // The way back is closed while a result is shown.
     gc->backMenu();
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
 
-    GameObject& next = button(gc->winPanel, "Card/Continue");
     tap(next);
     gc->nextMap();  // a second tap on the way out
     EXPECT_EQ(savedLevel(), 1);
@@ -94,7 +94,9 @@ TEST_F(MatchFlow, RetryAfterADefeatKeepsTheLevelAndTheMenuComesBackFromPlay) {
     gc->lostPanelOpen();
     gc->backMenu();
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
-    tap(button(gc->lostPanel, "Card/Continue"));
+    GameObject& retry = button(gc->lostPanel, "Body/Continue");
+    ASSERT_TRUE(tw.stepUntil([&] { return retry.activeInHierarchy(); }, 60 * 10));
+    tap(retry);
     EXPECT_FALSE(gc->lostPanel->activeInHierarchy());
     tw.stepSeconds(0.5);
     ASSERT_TRUE(gc->isCreateMap);

@@ -63,7 +63,6 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 1);
     EXPECT_FALSE(gc->playerCharacter->isDie);
-    EXPECT_TRUE(gc->winPanel->activeInHierarchy());
     EXPECT_FALSE(gc->duelRunning());
 }
 
@@ -87,7 +86,6 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->isLost; }, 60 * 10));
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
     EXPECT_FALSE(gc->enemyCharacter->isDie);
-    EXPECT_TRUE(gc->lostPanel->activeInHierarchy());
 }
 
 TEST_F(Shots, TheBarReachesItsEndWithAZeroFrameTimeOrDuration) {

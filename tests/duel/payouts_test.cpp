@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/save_game.h"
+#include "duel_scene_fixture.h"
+#include "platform/ad_fake_network_one.h"
+
+namespace dd {
+namespace {
+
+struct Payouts : test::DuelScene {
+    SaveGame& save() { return *SaveGame::instance; }
+    int gold() { return save().getKey("Gold", 0); }
+    static GameObject* at(GameObject* o, std::initializer_list<int> path) {
+        for (int i : path) o = o ? o->child(i) : nullptr;
+        return o;
+    }
+    static std::string text(GameObject* o) { return o->getComponent<Text>()->text; }
+    GameObject* info(GameObject* panel) { return at(panel, {0, 1}); }
+    GameObject* onward(GameObject* panel) { return at(panel, {0, 3}); }
+    GameObject* videos(GameObject* panel) { return at(panel, {0, 2, 0, 4}); }
+    void finish(GameObject* panel) {
+        ASSERT_TRUE(tw.stepUntil([&] { return onward(panel)->activeInHierarchy(); }, 60 * 12));
+    }
+    void leaveMenu() { gc->menuPanel->setActive(false); }
+};
+
+TEST(CountUp, HalvesGoToTheEvenNeighbour) {
+    const int shown[] = {0, 4, 9, 14, 18};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(GameplayController::countUpValue(90, i, 20), shown[i]) << i;
+    EXPECT_EQ(GameplayController::countUpValue(90, 20, 20), 90);
+    EXPECT_EQ(GameplayController::countUpValue(100, 30, 30), 100);
+    EXPECT_EQ(GameplayController::countUpValue(5, 1, 2), 2);  // 2.5
+    EXPECT_EQ(GameplayController::countUpValue(7, 1, 2), 4);  // 3.5
+}
+
+TEST_F(Payouts, AWinPaysAHundredAndTheMeterNeverPassesAHundred) {
+    finishTutorial();
+    leaveMenu();
+    LevelCarrier::instance->level = 6;
+    save().setKey(95, "ProcessGiftAccumulation");
+    const int before = gold();
+    gc->win();
+    finish(gc->winPanel);
+    EXPECT_EQ(gold(), before + 100);
+    EXPECT_EQ(save().getKey("ProcessGiftAccumulation", 0), 100);
+    EXPECT_EQ(text(at(info(gc->winPanel), {0, 0})), "7");
+    EXPECT_EQ(text(at(info(gc->winPanel), {0, 1, 0, 0})), "x1");
+    EXPECT_EQ(text(at(info(gc->winPanel), {1})), "+90");
+    EXPECT_EQ(text(at(info(gc->winPanel), {2})), "+10");
+    EXPECT_EQ(text(at(info(gc->winPanel), {4})), "Total  +100");
+    // A full meter opens the gift offer instead of the meter video.
+    EXPECT_FALSE(at(videos(gc->winPanel), {0})->activeSelf());
+    EXPECT_TRUE(at(videos(gc->winPanel), {1})->activeSelf());
+}
+
+TEST_F(Payouts, ALossPaysThirtyAndLeavesTheMeter) {
+    leaveMenu();
+    save().setKey(40, "ProcessGiftAccumulation");
+    const int before = gold();
+    gc->lostPanelOpen();
+    finish(gc->lostPanel);
+    EXPECT_EQ(gold(), before + 30);
+    EXPECT_EQ(save().getKey("ProcessGiftAccumulation", 0), 40);
+    EXPECT_EQ(text(at(info(gc->lostPanel), {2})), "+0");
+    EXPECT_EQ(text(at(info(gc->lostPanel), {4})), "Total  +30");
+    EXPECT_EQ(text(at(gc->lostPanel, {0, 2, 0, 1})), "40%");
+    EXPECT_TRUE(at(videos(gc->lostPanel), {0})->activeSelf());
+}
+
+TEST_F(Payouts, WithTheMenuShowingNothingIsShownOrPaid) {
+    const int before = gold();
+    gc->win();
+    gc->isLost = false;
+    gc->lostPanelOpen();
+    tw.stepSeconds(8);
+    EXPECT_EQ(gold(), before);
+    EXPECT_FALSE(gc->winPanel->activeSelf());
+    EXPECT_FALSE(gc->lostPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace dd
