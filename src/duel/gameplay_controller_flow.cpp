@@ -130,7 +130,8 @@ void GameplayController::replayMap() {
 }
 
 void GameplayController::backMenu() {
-    if (isWin || isLost || !inLevel_) return;
+    // Closed during the duel too: its routine needs the board and the characters to the end.
+    if (isWin || isLost || !inLevel_ || duelRunning()) return;
     inLevel_ = false;
     // A board still being built would fill the cleared board behind the menu.
     stopRoutine(playRoutine_);

@@ -173,6 +173,8 @@ Routine GameplayController::delayMovePointToCharacter() {
     if (stickPos) tween::move(*stickPos, {0, 0, 0}, 0.75f, fold);
     co_await seconds(0.5);
 
+    if (playerCharacter) playerCharacter->HP = playerHP;  // bonuses of this attempt included
+    if (enemyCharacter) enemyCharacter->HP = enemyHP;
     const bool won = playerHP >= enemyHP;
     if (won)
         listHistoryPlay = {};

@@ -144,6 +144,19 @@ TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
     EXPECT_FALSE(gc->isCreateMap);
 }
 
+TEST_F(MatchFlow, TheWayHomeStaysClosedWhileTheDuelRuns) {
+    finishTutorial();
+    playFromMenu();
+    tw.stepSeconds(1.5);
+    press(dot(1));
+    moveTo(dot(2));
+    release();
+    ASSERT_TRUE(gc->duelRunning());
+    gc->backMenu();
+    EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
+    EXPECT_EQ(gc->BlueDotListTransform.size(), gc->mapDataLevelCurrent->listBlueDot.size());
+}
+
 TEST_F(MatchFlow, DeveloperShortcutsOnlyWithTheFlagAndOneAFrame) {
     playFromMenu();
     releaseKey(Key::W);

@@ -5,7 +5,8 @@
 
 #include "config/save_game.h"
 #include "duel_scene_fixture.h"
-#include "platform/ad_fake_network_one.h"
+#include "rewards/rewards_scene_fixture.h"
+#include "tutorial/tutorial.h"
 
 namespace dd {
 namespace {
@@ -79,6 +80,44 @@ TEST_F(Payouts, WithTheMenuShowingNothingIsShownOrPaid) {
     EXPECT_EQ(gold(), before);
     EXPECT_FALSE(gc->winPanel->activeSelf());
     EXPECT_FALSE(gc->lostPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace dd
+
+namespace dd {
+namespace {
+
+struct TripleReward : test::RewardsScene {};
+
+TEST_F(TripleReward, PaysOnlyForAVideoWatchedToTheEndAndOnce) {
+    Tutorial::instance->setTutorial(StaticVar::maxTutorialStep);
+    gc->menuPanel->setActive(false);
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "lost");
+        GameObject* panel = win ? gc->winPanel : gc->lostPanel;
+        if (win)
+            gc->win();
+        else
+            gc->lostPanelOpen();
+        GameObject* onward = panel->child(0)->child(3);
+        ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 12));
+        GameObject* triple = panel->child(0)->child(2)->child(0)->child(4)->child(1);
+        Text* total = panel->child(0)->child(1)->child(4)->getComponent<Text>();
+        const int paid = SaveGame::instance->getKey("Gold", 0);
+
+        watchVideo(false, [&] { tap(*triple); });
+        tw.stepSeconds(0.6);
+        EXPECT_EQ(SaveGame::instance->getKey("Gold", 0), paid);
+        EXPECT_TRUE(triple->activeSelf());
+
+        watchVideo(true, [&] { tap(*triple); });
+        tw.stepSeconds(0.6);
+        EXPECT_EQ(SaveGame::instance->getKey("Gold", 0), paid + (win ? 200 : 60));
+        EXPECT_EQ(total->text, win ? "Total  +300" : "Total  +90");
+        EXPECT_FALSE(triple->activeSelf());
+        panel->setActive(false);
+    }
 }
 
 }  // namespace
