@@ -1,0 +1,67 @@
+// One frame of the game scene while a duel plays out on the largest board: logic, routines, tweens,
+// animators and physics; nothing is drawn.
+#include <benchmark/benchmark.h>
+
+#include "config/level_carrier.h"
+#include "duel/gameplay_controller.h"
+#include "platform/headless/test_world.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "presentation/ui_controller.h"
+#include "scenes/scenes.h"
+#include "tutorial/tutorial.h"
+
+namespace {
+
+using dd::GameplayController;
+
+// Builds the last board and makes a one-segment stroke, so the dots fly, both archers shoot and the
+// hero falls.
+void startDuel(dd::headless::TestWorld& tw, GameplayController& gc) {
+    gc.menuPanel->setActive(false);
+    dd::LevelCarrier::instance->level = dd::StaticVar::LevelMax;
+    gc.initCreateMap();
+    tw.stepSeconds(2);
+    const auto& segment = gc.mapDataLevelCurrent->listStraightSegment.front();
+    const auto screen = [&](int id) {
+        const dd::Vec3 s = gc.mainCam->worldToScreenPoint(gc.BlueDotListTransform.at(id - 1)->position());
+        return dd::Vec2{s.x, s.y};
+    };
+    tw.pointerDown(screen(segment.a));
+    tw.step();
+    tw.pointerMove(screen(segment.b));
+    tw.step();
+    tw.pointerUp(screen(segment.b));
+    tw.step();
+}
+
+void BM_DuelFrame(benchmark::State& state) {
+    dd::headless::TestWorld tw;
+    dd::World& w = tw.world();
+    dd::Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock
+    dd::registerGameScenes(w);
+    w.scenes().loadScene("Gameplay");
+    tw.step(2);
+    GameplayController& gc = *GameplayController::instance;
+    dd::UIController::instance->setOrthographicSize(0.6f);
+    dd::Tutorial::instance->setTutorial(dd::StaticVar::maxTutorialStep);
+    tw.stepSeconds(1.5);
+
+    startDuel(tw, gc);
+    long duels = 1;
+    for (auto _ : state) {
+        tw.step();
+        if (gc.isLost) {
+            state.PauseTiming();
+            gc.replayMap();
+            startDuel(tw, gc);
+            ++duels;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = static_cast<double>(w.objectCount());
+    state.counters["duels"] = static_cast<double>(duels);
+}
+BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
