@@ -88,6 +88,18 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     EXPECT_FALSE(gc->enemyCharacter->isDie);
 }
 
+TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
+    gc->playerHP = 1 + 3;  // a map's "Bonus" of 3, as the board routine gives it
+    press(dot(1));
+    moveTo(dot(2));
+    release();  // 4 + 3 against 7
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
+    EXPECT_EQ(gc->playerHP, 7);
+    EXPECT_FALSE(gc->isLost);
+    EXPECT_TRUE(gc->listHistoryPlay.empty());
+}
+
 TEST_F(Shots, TheBarReachesItsEndWithAZeroFrameTimeOrDuration) {
     Image* image = bar(0);
     for (const auto& [scale, time] : {std::pair{0.0f, 0.3f}, std::pair{1.0f, 0.0f}, std::pair{1.0f, 0.3f}}) {
