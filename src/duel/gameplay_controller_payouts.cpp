@@ -85,6 +85,23 @@ Routine countUp(ObjectId label, std::string prefix, int amount, int steps, World
     }
 }
 
+// Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays.
+Routine countAndPay(ResultPanel p, int coin, int totalCoin, World& world) {
+    const auto id = [](GameObject* o) { return o ? o->id() : ObjectId{}; };
+    if (coin > 0) {
+        auto counting = countUp(id(p.coinText()), "+", coin, kCoinSteps, world);
+        co_await std::move(counting);
+        co_await seconds(0.5);
+    }
+    {
+        auto counting = countUp(id(p.totalText()), "Total  +", totalCoin, kTotalSteps, world);
+        co_await std::move(counting);
+    }
+    co_await seconds(0.1);
+    if (SaveGame::instance) SaveGame::instance->changeGold(totalCoin);
+    co_await seconds(0.5);
+}
+
 }  // namespace
 
 // amount * i / steps to the nearest integer, a half going to the even neighbour.
@@ -132,20 +149,10 @@ Routine GameplayController::winRoutine() {
     co_await seconds(1);
 
     const int coin = StaticVar::getCoinWinLost(true, level());
-    const int totalCoin = coin + kWinBonus;
     {
-        auto counting = countUp(p.coinText() ? p.coinText()->id() : ObjectId{}, "+", coin, kCoinSteps, world());
-        co_await std::move(counting);
+        auto paying = countAndPay(p, coin, coin + kWinBonus, world());
+        co_await std::move(paying);
     }
-    co_await seconds(0.5);
-    {
-        auto counting =
-            countUp(p.totalText() ? p.totalText()->id() : ObjectId{}, "Total  +", totalCoin, kTotalSteps, world());
-        co_await std::move(counting);
-    }
-    co_await seconds(0.1);
-    if (SaveGame::instance) SaveGame::instance->changeGold(totalCoin);
-    co_await seconds(0.5);
 
     const bool isShowOpenProcessGift = offerVideos(winPanel);
     co_await seconds(0.25);
@@ -170,22 +177,10 @@ Routine GameplayController::lostRoutine() {
     co_await seconds(0.75);
 
     const int totalCoin = StaticVar::getCoinWinLost(false, level());
-    if (totalCoin > 0) {
-        {
-            auto counting =
-                countUp(p.coinText() ? p.coinText()->id() : ObjectId{}, "+", totalCoin, kCoinSteps, world());
-            co_await std::move(counting);
-        }
-        co_await seconds(0.5);
-    }
     {
-        auto counting =
-            countUp(p.totalText() ? p.totalText()->id() : ObjectId{}, "Total  +", totalCoin, kTotalSteps, world());
-        co_await std::move(counting);
+        auto paying = countAndPay(p, totalCoin, totalCoin, world());
+        co_await std::move(paying);
     }
-    co_await seconds(0.1);
-    if (SaveGame::instance) SaveGame::instance->changeGold(totalCoin);
-    co_await seconds(0.5);
 
     offerVideos(lostPanel);
     co_await seconds(0.25);
