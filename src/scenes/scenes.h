@@ -2,6 +2,7 @@
 
 namespace dd {
 
+class GameObject;
 class GameplayController;
 class World;
 
@@ -16,6 +17,12 @@ void buildServices(World& world);
 
 // The duel: board, stand, templates, floating texts, the match controller and the game screen.
 void buildDuel(World& world);
+
+// The menu screen of the match controller.
+void buildMenuPanel(World& world, GameplayController& gc);
+
+// The tutorial's hint overlays on the given canvas.
+void buildTutorial(World& world, GameObject& canvas);
 
 // The win and lost panels of the match controller.
 void buildResultPanels(World& world, GameplayController& gc);
