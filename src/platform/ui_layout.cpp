@@ -130,6 +130,11 @@ void forEachInDrawOrder(const Canvas& canvas, const std::function<void(GameObjec
     }
 }
 
+std::optional<Vec2> worldToScreen(const Canvas& canvas, Vec3 worldPoint) {
+    const Vec3 local = canvas.gameObject().inverseTransformPoint(worldPoint);
+    return canvasToScreen(canvas, {local.x, local.y});
+}
+
 std::optional<Vec2> screenPoint(const GameObject& object) {
     if (const Canvas* canvas = canvasOf(object)) return canvasToScreen(*canvas, placement(object, *canvas).position);
     const Camera* cam = object.world().mainCamera();

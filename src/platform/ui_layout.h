@@ -37,6 +37,8 @@ std::optional<ScreenRect> screenRect(const GameObject& element);
 // Any object's position on the screen (a world point for world objects, the canvas mapping for
 // interface objects).
 std::optional<Vec2> screenPoint(const GameObject& object);
+// A world point of something inside the canvas (a sprite drawn on a menu), on the screen.
+std::optional<Vec2> worldToScreen(const Canvas& canvas, Vec3 worldPoint);
 // Active top-level canvases from the bottom of the picture to the top: world-space ones first, then
 // screen-space ones, each group by sorting order.
 std::vector<Canvas*> canvasesInDrawOrder(World& world);

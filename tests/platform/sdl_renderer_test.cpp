@@ -164,6 +164,46 @@ TEST_F(RenderFixture, SpritesMirrorAndTurn) {
     }
 }
 
+TEST_F(RenderFixture, SpriteUnderAMirroredParentTurnsInsideTheMirror) {
+    // A figure facing left is a mirrored parent; its parts turn inside that mirror.
+    GameObject& facingLeft = w.createObject("FacingLeft");
+    facingLeft.setLocalScale({-1, 1, 1});
+    SpriteRenderer& s = sprite(quarters(40), {0, 0, 0}, kWhite, &facingLeft);
+    s.gameObject().setLocalEulerAngles({0, 0, 90});
+    const Sprite shot = frame();
+    const Vec2 at[4] = {{260, 490}, {280, 490}, {260, 470}, {280, 470}};
+    const int shows[4] = {3, 1, 2, 0};  // turned a quarter, then mirrored: a transpose
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(near(shot, at[q], kQuarters[shows[q]])) << "quarter " << q;
+}
+
+TEST_F(RenderFixture, SpritesInsideAScreenCanvasDrawWithItsGraphics) {
+    // A menu figure: world units scaled into canvas units, its parts ordered among themselves, and
+    // the canvas's later graphics on top of it.
+    GameObject& canvas = screenCanvas();
+    image(canvas, {0, 0}, {1000, 1800}, kWhite);
+    GameObject& figure = w.createObject("Figure", &canvas);
+    figure.setLocalPosition({200, 0, 0});
+    figure.setLocalScale({100, 100, 1});  // a world unit is 100 canvas units, 50 pixels
+    const SpriteRef square = solid(40, 40, kWhite);
+    const auto part = [&](Color color, Vec3 at, int order) {
+        SpriteRenderer& r = sprite(square, {}, color, &figure);
+        r.gameObject().setLocalPosition(at);
+        r.sortingOrder = order;
+    };
+    part(kRed, {0, 0, 0}, 2);
+    part(kBlue, {0, 0, 0}, 1);  // later, but under the red part
+    part(kGreen, {1, 0, 0}, 0);
+    const Color kBlack{0, 0, 0, 1};
+    image(canvas, {200, 0}, {20, 20}, kBlack);  // after the figure in the hierarchy
+
+    const Sprite shot = frame();
+    EXPECT_TRUE(near(shot, {378, 480}, kRed));  // 200 canvas units right of the centre, 20 px wide
+    EXPECT_TRUE(near(shot, {370, 480}, kBlack));
+    EXPECT_TRUE(near(shot, {420, 480}, kGreen));  // one world unit further: 50 pixels
+    EXPECT_TRUE(near(shot, {390, 480}, kWhite));
+    EXPECT_TRUE(near(shot, {350, 480}, kWhite));
+}
+
 TEST_F(RenderFixture, SpriteTurnsAboutItsPivot) {
     // A 100 x 4 pixel bar pivoted at its left end, turned 90 degrees: it points straight up.
     SpriteRenderer& s = sprite(solid(100, 4, kWhite, {0, 0.5f}), {1, 0, 0}, kRed);

@@ -11,8 +11,10 @@
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -296,14 +298,17 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void drawSprite(const SpriteRenderer& renderer, const Camera& camera) {
+    // The sprite's quad through the object's whole transform chain (mirrors and tilts included),
+    // projected to pixels by `toScreen`.
+    template <typename Project>
+    void drawSprite(const SpriteRenderer& renderer, Project toScreen, float alpha = 1) {
         SDL_Texture* texture = spriteTexture(renderer.sprite);
         if (!texture) return;
+        Color color = renderer.color;
+        color.a *= alpha;
+        if (color.a <= 0) return;
         const Sprite& s = *renderer.sprite;
         const GameObject& o = renderer.gameObject();
-        const Vec3 position = o.position();
-        const Quat rotation = o.rotation();
-        const Vec3 scale = o.lossyScale();
         const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
         const float w = s.width / ppu, h = s.height / ppu;
         Corner corners[4];
@@ -311,12 +316,11 @@ struct SdlRenderer::Impl {
         for (int i = 0; i < 4; ++i) {
             Vec3 local{(us[i] - s.pivot.x) * w, (vs[i] - s.pivot.y) * h, 0};
             if (renderer.flipX) local.x = -local.x;  // mirrored about the pivot
-            // The full rotation, projected: y = 180 mirrors, a tilt about x foreshortens.
-            const Vec3 world = position + rotation.rotate(Vec3::scale(scale, local));
-            const Vec3 screen = camera.worldToScreenPoint(world);
-            corners[i] = {{screen.x, screen.y}, {us[i], 1 - vs[i]}};
+            const std::optional<Vec2> screen = toScreen(o.transformPoint(local));
+            if (!screen) return;
+            corners[i] = {*screen, {us[i], 1 - vs[i]}};
         }
-        drawCorners(texture, corners, 4, toSdl(renderer.color));
+        drawCorners(texture, corners, 4, toSdl(color));
     }
 
     // An image or raw image: the sprite (or a plain rectangle) stretched to the element's rectangle,
@@ -395,21 +399,43 @@ struct SdlRenderer::Impl {
         drawCorners(t->texture, corners, 4, toSdl(color));
     }
 
+    // Interface graphics in hierarchy order. Sprite renderers inside the canvas (a figure on a menu)
+    // are drawn where the canvas puts them; a run of them between two graphics sorts by layer and
+    // order among itself, as the figure's parts expect.
     void drawCanvas(World& world, const Canvas& canvas) {
+        std::vector<std::pair<const SpriteRenderer*, float>> run;
+        const auto flush = [&] {
+            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+                return a.first->sortingLayer != b.first->sortingLayer ? a.first->sortingLayer < b.first->sortingLayer
+                                                                      : a.first->sortingOrder < b.first->sortingOrder;
+            });
+            for (const auto& [sprite, alpha] : run)
+                drawSprite(*sprite, [&](Vec3 p) { return ui_layout::worldToScreen(canvas, p); }, alpha);
+            run.clear();
+        };
         ui_layout::forEachInDrawOrder(canvas, [&](GameObject& o, float alpha) {
             if (alpha <= 0) return;
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                    if (sprite->sprite) run.emplace_back(sprite, alpha);
+                    continue;
+                }
+                const auto* image = dynamic_cast<const Image*>(c.get());
+                const auto* raw = image ? nullptr : dynamic_cast<const RawImage*>(c.get());
+                const auto* text = image || raw ? nullptr : dynamic_cast<const Text*>(c.get());
+                if (!image && !raw && !text) continue;
+                flush();
+                if (image)
                     drawImage(o, image->sprite, image->color, alpha, image->filled, image->fillMethod,
                               image->fillAmount);
-                } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                else if (raw)
                     drawImage(o, raw->texture, raw->color, alpha, false, FillMethod::Horizontal, 1);
-                } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+                else
                     drawText(world, o, *text, alpha);
-                }
             }
         });
+        flush();
     }
 
     void draw(World& world) {
@@ -451,7 +477,10 @@ struct SdlRenderer::Impl {
             });
             for (const WorldItem& item : items) {
                 if (item.sprite)
-                    drawSprite(*item.sprite, *camera);
+                    drawSprite(*item.sprite, [&](Vec3 p) {
+                        const Vec3 screen = camera->worldToScreenPoint(p);
+                        return std::optional<Vec2>(Vec2{screen.x, screen.y});
+                    });
                 else
                     drawCanvas(world, *item.canvas);
             }
