@@ -84,9 +84,17 @@ void Animator::rebind() {
 }
 
 void Animator::onEnable() {
+    if (restartOnEnable_ && controller_) {
+        state_ = controller_->indexOf(controller_->defaultState());
+        time_ = 0;
+        fresh_ = state_ >= 0;
+        ++playCount_;
+    }
+    restartOnEnable_ = false;
     world().system<AnimationSystem>().add(*this);
 }
 void Animator::onDisable() {
+    restartOnEnable_ = !gameObject().activeInHierarchy();
     world().system<AnimationSystem>().remove(*this);
 }
 

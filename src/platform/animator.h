@@ -25,6 +25,8 @@ namespace dd {
 //   animate it put back the rest pose, taken from the parts when the animator first poses them.
 // - Disabled (setEnabled(false)) or inactive, it does nothing: time stands still and the parts keep
 //   whatever pose they have, so physics can take the figure over.
+// - An object shown again after being hidden starts over in the default state (a menu that slid out
+//   slides in again); a component merely re-enabled carries on where it stood.
 class Animator : public Component {
 public:
     Animator() = default;
@@ -85,6 +87,7 @@ private:
     bool fresh_ = false;      // played, not yet posed
     unsigned playCount_ = 0;  // tells event delivery that a listener started another state
     bool bound_ = false;
+    bool restartOnEnable_ = false;  // the object was hidden
     std::vector<Binding> bindings_;
     std::vector<std::vector<int>> curveBinding_;  // per clip, per curve: index into bindings_ or -1
     std::vector<float> values_;

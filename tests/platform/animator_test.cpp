@@ -224,6 +224,11 @@ TEST_F(AnimatorTest, DisabledOrStalledAnimatorLeavesThePose) {
     root.setActive(false);  // an inactive object is not animated either
     tw.step(30);
     EXPECT_NEAR(animator.time(), 0.5, 1e-9);
+
+    root.setActive(true);  // shown again: the default state from its start
+    tw.step();
+    EXPECT_EQ(animator.currentState(), animator.controller()->defaultState());
+    EXPECT_DOUBLE_EQ(animator.time(), 0);
 }
 
 TEST(AnimatorControllerTest, BadFilePartsAreLeftOutAndUnusableFilesGiveNothing) {
