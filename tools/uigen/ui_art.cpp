@@ -464,6 +464,22 @@ Svg badgeDot(int size) {
     return s;
 }
 
+// The tutorial's pointer: a chunky arrow pointing down at what to press, white-rimmed to read on
+// any panel or on the board.
+Svg hintArrow() {
+    Svg s(128, 160);
+    const Points arrow{{42, 10}, {86, 10}, {86, 76}, {116, 76}, {64, 146}, {12, 76}, {42, 76}};
+    Style shadow = solidGlyph(kInk, 0.3, 14);
+    s.beginGroup("translate(0 6)");
+    s.polygon(arrow, shadow);
+    s.endGroup();
+    s.polygon(arrow, solidGlyph(kWhite, 1, 14));
+    s.polygon(arrow,
+              filled(vertical(s, 10, 146, {{0, kOrange.light}, {0.45, kOrange.base}, {1, kOrange.deep}})));
+    s.rect(50, 18, 12, 52, 6, filled(kWhite, 0.45));
+    return s;
+}
+
 // ---- shop cells ----
 
 constexpr int kShopCell = 240;
@@ -679,6 +695,7 @@ void addUiArt(std::vector<Art>& out) {
     add("Hud/GiftMeterFrame", barFrame(700, 60));
     add("Hud/GiftMeterFill", meterFill(700, 60));
     add("Hud/BadgeDot", badgeDot(48));
+    add("Hud/HintArrow", hintArrow());
 
     add("Shop/CellFrame", shopCell());
     add("Shop/WornMark", wornMark());
