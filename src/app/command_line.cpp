@@ -6,7 +6,7 @@ namespace dd {
 
 const char* const kUsage =
     "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
-    "               [--screenshot FILE] [--script FILE] [--dev]\n";
+    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev]\n";
 
 namespace {
 template <class T>
@@ -48,6 +48,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (a == "--script" ? cl.script : cl.screenshot) = *v;
+        } else if (a == "--set") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            const auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set takes KEY=VALUE, e.g. timePage=http://127.0.0.1:8080/";
+                return std::nullopt;
+            }
+            cl.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--seed") {
             const std::string* v = value();
             std::uint64_t seed = 0;

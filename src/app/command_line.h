@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dd {
@@ -19,6 +20,8 @@ struct CommandLine {
     std::optional<long> frames;  // quit after this many frames
     std::optional<std::filesystem::path> screenshot;  // the last frame is written here as PNG
     std::optional<std::filesystem::path> script;      // input to replay (see InputScript)
+    // --set KEY=VALUE: build settings to override for this run, in the order given.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Parses the arguments after the program name; on a bad argument returns nullopt and sets `error`.

@@ -6,12 +6,14 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "app/setting_overrides.h"
 #include "duel/gameplay_controller.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
+    if (!dd::applySettingOverrides(dd::Settings::of(world), cl->settings, error)) {
+        std::fprintf(stderr, "dotduel: %s\n", error.c_str());
+        return 2;
+    }
 
     dd::registerGameScenes(world);
     world.scenes().loadScene("Loading");

@@ -24,7 +24,8 @@ TEST(CommandLine, EveryOptionIsRead) {
     const auto cl =
         parseCommandLine({"--data-dir", "/tmp/dd data", "--assets", "assets", "--seed",
                           "18446744073709551615", "--window", "720x1280", "--headless", "--frames", "0", "--dev",
-                          "--script", "run.txt"},
+                          "--script", "run.txt", "--set", "timePage=http://127.0.0.1:8080/a=b", "--set",
+                          "storePage="},
                          error);
     ASSERT_TRUE(cl.has_value()) << error;
     EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/dd data"));
@@ -36,6 +37,10 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_TRUE(cl->developer);
     EXPECT_EQ(cl->frames, 0);
     EXPECT_EQ(cl->script, std::filesystem::path("run.txt"));
+    // Split at the first '=': the value may hold more, or be empty.
+    const std::vector<std::pair<std::string, std::string>> settings{{"timePage", "http://127.0.0.1:8080/a=b"},
+                                                                    {"storePage", ""}};
+    EXPECT_EQ(cl->settings, settings);
 
     // The last of a repeated option wins.
     const auto again = parseCommandLine({"--seed", "1", "--seed", "2"}, error);
@@ -70,6 +75,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--assets", ""}, "--assets"},
         {{"--headless", "--fast"}, "--fast"},
         {{"headless"}, "headless"},
+        {{"--set"}, "--set"},
+        {{"--set", "timePage"}, "--set"},
+        {{"--set", "=http://127.0.0.1/"}, "--set"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -80,6 +88,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     EXPECT_NE(std::string(kUsage).find("--seed"), std::string::npos);
+    EXPECT_NE(std::string(kUsage).find("--set KEY=VALUE"), std::string::npos);
 }
 
 }  // namespace
