@@ -125,13 +125,6 @@ void buildUi(World& world) {
     ui.goldPos = {&gold};
 
     ui.settingPanel = &buildSettingsPanel(top, ui);
-    Button& settings = ui_kit::button(canvas, "SettingsButton", {-440, 860}, {130, 130}, {1, 1, 1, 1}, "", [&ui] {
-        ui.buttonMusic();
-        ui.settingPanel->setActive(true);
-        ui.popupScale(ui.settingPanel);
-    }, ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
-    ui_kit::image(settings.gameObject(), "Icon", {0, 4}, {84, 84}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Icons/Settings"))
-        .raycastTarget = false;
     buildRatingDialog(top, ui);
 
     GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {1, 1, 1, 1},

@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "scenes/character_template.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 #include "shop/shop_controller.h"
@@ -83,10 +84,12 @@ GameObject& buildPanel(GameObject& canvas, ShopController& shop) {
     artButton(panel, "CloseButton", {440, 720}, {110, 110}, close, close.sprite ? "" : "X",
               [&shop] { shop.closeShop(); });
 
+    // The worn outfit on a figure of its own, feet on the stage's floor.
     GameObject& preview = ui_kit::element(panel, "Preview", {0, 480}, {900, 280});
-    GameObject& character = ui_kit::element(preview, "Character", {0, 0}, {240, 240});
-    GameObject& figure = ui_kit::element(character, "Figure", {0, 0}, {240, 240});
-    decor(figure, "Head", {0, 0}, {200, 200}, {nullptr, kWhite});
+    if (GameObject* figure = world.instantiate(kCharacterLobbyTemplate, &preview)) {
+        figure->setLocalPosition({0, -125, 0});
+        figure->setLocalScale({110, 110, 1});
+    }
 
     GameObject& outfits = ui_kit::element(panel, "Outfits", {0, -110}, {1000, 900});
     GameObject& scroll = ui_kit::element(outfits, "Scroll", {0, 0}, {1000, 900});
@@ -125,7 +128,7 @@ GameObject& buildPanel(GameObject& canvas, ShopController& shop) {
 GameObject& buildMenuButton(GameObject& canvas, ShopController& shop) {
     World& world = canvas.world();
     Button& button =
-        artButton(canvas, "ShopButton", {-260, 860}, {220, 110},
+        artButton(canvas, "ShopButton", {-260, 0}, {220, 110},
                   art(world, "UI/Buttons/Orange_300x120", kAccent), "", [&shop] { shop.openShop(); });
     GameObject& visual = ui_kit::element(button.gameObject(), "Visual", {0, 0}, {220, 110});
     decor(visual, "Icon", {-68, 2}, {60, 60}, art(world, "UI/Icons/Shirt", kGoldCoin));
@@ -145,9 +148,10 @@ void buildShop(World& world) {
     GameObject& canvas = ui_kit::canvas(world, "ShopCanvas", 20);
     shop.skinPanel = &buildPanel(canvas, shop);
 
-    // The menu is not built here yet: the open button sits in the main canvas's top bar.
-    GameObject* mainCanvas = world.find("Canvas");
-    shop.buttonMenu = &buildMenuButton(mainCanvas ? *mainCanvas : canvas, shop);
+    // The way in sits in the menu's top bar, so it leaves with the menu when a match starts.
+    GameObject* menu = world.find("MenuPanel");
+    GameObject* topBar = menu ? menu->find("TopBar") : nullptr;
+    shop.buttonMenu = &buildMenuButton(topBar ? *topBar : canvas, shop);
 
     // Above every canvas of the game, so nothing can be pressed while a roll plays.
     GameObject& overlay = ui_kit::canvas(world, "ShopOverlay", 60);

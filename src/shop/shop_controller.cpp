@@ -1,5 +1,6 @@
 #include "shop/shop_controller.h"
 
+#include "characters/character_lobby.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/game_object.h"
@@ -14,6 +15,10 @@ void ShopController::awake() {
         gameObject().destroy();
         return;
     }
+    // A menu figure shown again asks to be dressed.
+    CharacterLobby::shopSetCharacterSkin = [] {
+        if (instance) instance->setCharacterSkin();
+    };
 }
 
 void ShopController::onEnable() {
@@ -31,6 +36,7 @@ void ShopController::onDisable() {
 }
 
 void ShopController::onDestroy() {
+    if (instance == this) CharacterLobby::shopSetCharacterSkin = nullptr;
     releaseInstance(instance, this);
 }
 
@@ -57,18 +63,10 @@ Text* ShopController::talentText() const {
 }
 
 void ShopController::dress(GameObject* character, const std::string& id) {
-    if (!character) return;
-    // What a menu figure wears: the active sprite renderers under its child 0 -> child 0.
-    GameObject* root = character->child(0) ? character->child(0)->child(0) : nullptr;
-    std::vector<SpriteRenderer*> renderers;
-    if (root) root->getComponentsInChildren(renderers);
-    StaticVar::changeSkin(renderers, id, false);
-    // Interface stand-ins of a figure are images named after the body part they show.
-    std::vector<Image*> images;
-    character->getComponentsInChildren(images, true);
-    for (Image* image : images)
-        if (SpriteRef sprite = StaticVar::getSpriteById(id, image->gameObject().name(), false))
-            image->sprite = std::move(sprite);
+    CharacterLobby* lobby = character ? character->getComponent<CharacterLobby>() : nullptr;
+    if (!lobby) return;
+    if (lobby->listSpriteRenderer.empty()) lobby->loadListSpriteRenderer();
+    StaticVar::changeSkin(lobby->listSpriteRenderer, id, false);
 }
 
 void ShopController::tutorialGate(int step) {

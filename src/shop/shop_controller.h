@@ -28,9 +28,6 @@ public:
     // with its amount at child 1); 5 -> 1 the talent text. A cell: 0 owned view (child 0 the head image),
     // 1 worn mark, 2 lock cover, 3 roll highlight.
     GameObject* skinPanel = nullptr;
-    // The menu panel, whose child 0 -> child 0 is the menu character. The menu is built with the match
-    // controller; until it hands its panel over the menu preview is simply not dressed.
-    GameObject* menuPanel = nullptr;
 
     // Catalogue and selection.
     void loadShop();
@@ -68,7 +65,7 @@ private:
     Text* talentText() const;
     // Shows or hides the highlight of the cell at grid position keyLockNumber[k].
     void setHighlight(const std::vector<int>& keyLockNumber, int k, bool on);
-    // Dresses a figure's sprite renderers (and interface images) in the outfit.
+    // Dresses a menu figure (a CharacterLobby) in the outfit.
     static void dress(GameObject* character, const std::string& id);
     // The match controller's tutorial gate: marks the step when it is the current one.
     void tutorialGate(int step);

@@ -3,6 +3,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "duel/gameplay_controller.h"
 #include "platform/key_value_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -111,8 +112,9 @@ void ShopController::setCharacterSkin() {
 }
 
 void ShopController::setCharacterLobby() {
-    if (!SaveGame::instance || !menuPanel || !menuPanel->child(0)) return;
-    dress(menuPanel->child(0)->child(0), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
+    GameObject* menu = GameplayController::instance ? GameplayController::instance->menuPanel : nullptr;
+    if (!SaveGame::instance || !menu || !menu->child(0)) return;
+    dress(menu->child(0)->child(0), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
 }
 
 void ShopController::setCharacterSkinPanel() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,31 @@ TEST_F(MatchFlow, PlayFromTheMenuStartsTheSavedLevelAndTheOverlayClears) {
     gc->play();
     tw.stepSeconds(1.0);
     EXPECT_EQ(gc->PointDotPanel->child(0)->childCount(), guides);
+}
+
+TEST_F(MatchFlow, TheMenuSlidesOutForAMatchAndInAgainOnTheWayHome) {
+    finishTutorial();
+    GameObject& play = button(gc->menuPanel, "PlayButton");
+    GameObject& stand = *gc->menuPanel->child(0);
+    GameObject& settings = button(gc->menuPanel, "TopBar/SettingsButton");
+    const auto atRest = [&] {
+        return std::abs(play.localPosition().y - -580) < 0.5f && std::abs(stand.localPosition().x) < 0.5f;
+    };
+    tw.stepSeconds(1.0);
+    EXPECT_TRUE(atRest());
+
+    tap(play);  // the tap's settling time runs the exit to its end
+    EXPECT_LT(play.localPosition().y, -960) << "Play has left the bottom of the screen";
+    EXPECT_GT(stand.localPosition().x, 1000) << "the backdrop has uncovered the board";
+    tw.stepSeconds(0.5);
+    EXPECT_FALSE(settings.activeInHierarchy()) << "the menu's buttons leave with it";
+
+    gc->backMenu();
+    tw.step();
+    EXPECT_TRUE(settings.activeInHierarchy());
+    EXPECT_FALSE(atRest()) << "the menu comes back in motion";
+    tw.stepSeconds(0.7);
+    EXPECT_TRUE(atRest());
 }
 
 TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {

@@ -34,29 +34,14 @@ TEST_F(ShopScene, AFreshStoreShowsNormalOwnedAndWornWithTheFirstPrices) {
     EXPECT_TRUE(buttons()->activeSelf());
     EXPECT_EQ(rollPrice(), "300");
     EXPECT_EQ(videoAmount(), "+150");
-    EXPECT_EQ(panelPreviewHead()->sprite, head(0));
+    EXPECT_EQ(panelPreviewHead(), head(0));
 }
 
-// A stand-in for the match controller's menu: its child 0 -> child 0 is the menu figure, whose
-// renderers sit under its own child 0 -> child 0.
-struct ShopWithMenu : ShopScene {
-    SpriteRenderer* menuHead = nullptr;
-    ShopWithMenu() {
-        GameObject& menu = w.createObject("MenuPanel");
-        GameObject& holder = w.createObject("Stand", &menu);
-        GameObject& lobby = w.createObject("CharacterLobby", &holder);
-        GameObject& figure = w.createObject("Figure", &lobby);
-        GameObject& root = w.createObject("Root", &figure);
-        menuHead = &w.createObject("Head", &root).addComponent<SpriteRenderer>();
-        shop->menuPanel = &menu;
-    }
-};
-
-TEST_F(ShopWithMenu, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNothing) {
+TEST_F(ShopScene, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNothing) {
     openShop();
     own({0, 3});  // Normal and SkinRank2_1
     shop->setCharacterSkin();
-    EXPECT_EQ(menuHead->sprite, head(0));
+    EXPECT_EQ(menuHead(), head(0));
 
     struct Press {
         const char* name;
@@ -78,8 +63,8 @@ TEST_F(ShopWithMenu, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNoth
         EXPECT_EQ(stored("CharacterSkinChoose"), StaticVar::SkinId[p.wornAfter]);
         EXPECT_EQ(wornCells(), std::vector<int>{p.wornAfter});
         EXPECT_EQ(talent(), p.talentAfter);
-        EXPECT_EQ(panelPreviewHead()->sprite, head(p.wornAfter));
-        EXPECT_EQ(menuHead->sprite, head(p.wornAfter));
+        EXPECT_EQ(panelPreviewHead(), head(p.wornAfter));
+        EXPECT_EQ(menuHead(), head(p.wornAfter));
         EXPECT_EQ(sounds("Button") - buttonSounds, p.feedback ? 1 : 0);
         for (int i = 0; i < 12; ++i) EXPECT_EQ(owned(cell(i)), i == 0 || i == 3) << "cell " << i;
     }
@@ -94,7 +79,7 @@ TEST_F(ShopScene, UnlockingAnOwnedOutfitAgainAppendsItButTheGridShowsItOnce) {
     EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
     EXPECT_TRUE(owned(cell(1)));
     EXPECT_EQ(wornCells(), std::vector<int>{1});
-    EXPECT_EQ(panelPreviewHead()->sprite, head(1));
+    EXPECT_EQ(panelPreviewHead(), head(1));
     EXPECT_TRUE(buttons()->activeSelf()) << "two of twelve owned";
 
     std::vector<int> all;

@@ -47,7 +47,7 @@ TEST_F(ShopScene, TheFirstRollsWinTheRankOneOutfitsAndThePriceRises) {
     EXPECT_EQ(save().getKey("CountRollSkin", 0), 1);
     EXPECT_TRUE(owned(cell(1)));
     EXPECT_EQ(wornCells(), std::vector<int>{1});
-    EXPECT_EQ(panelPreviewHead()->sprite, head(1));
+    EXPECT_EQ(panelPreviewHead(), head(1));
     EXPECT_TRUE(buttons()->activeSelf());
     EXPECT_EQ(rollPrice(), "500");
 

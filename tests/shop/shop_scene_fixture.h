@@ -11,6 +11,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "duel/gameplay_controller.h"
 #include "platform/ad_fake_network_one.h"
 #include "platform/ad_fake_network_two.h"
 #include "platform/ad_network.h"
@@ -97,9 +98,13 @@ struct ShopScene : ::testing::Test {
     std::string videoAmount() const { return videoButton()->child(1)->getComponent<Text>()->text; }
     std::string talent() const { return shop->skinPanel->child(5)->child(1)->getComponent<Text>()->text; }
     GameObject* closeButton() const { return shop->skinPanel->find("CloseButton"); }
-    Image* panelPreviewHead() const {
-        return shop->skinPanel->child(3)->child(0)->find("Figure/Head")->getComponent<Image>();
+    // What the two menu figures show on their heads: the shop's preview and the menu's.
+    static SpriteRef figureHead(GameObject* holder) {
+        GameObject* head = holder->child(0)->find("Figure/Root/Body/Head/Head");
+        return head ? head->getComponent<SpriteRenderer>()->sprite : nullptr;
     }
+    SpriteRef panelPreviewHead() const { return figureHead(shop->skinPanel->child(3)); }
+    SpriteRef menuHead() const { return figureHead(GameplayController::instance->menuPanel->child(0)); }
     GameObject* badge() const { return shop->buttonMenu->child(0)->child(2); }
 
     static bool owned(GameObject* c) { return c->child(0)->activeSelf() && !c->child(2)->activeSelf(); }
