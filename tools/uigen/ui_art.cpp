@@ -612,6 +612,24 @@ Svg glow(int size) {
     return s;
 }
 
+// The glow behind a reward: soft wedges around a bright core, turned slowly by the scenes. Even
+// spacing keeps the spin smooth; the wedges fade out so no hard edge shows at any angle.
+Svg rays(int size) {
+    Svg s(size, size);
+    const double c = size / 2.0;
+    const double r = c - 1;
+    const Paint wedge = s.radial(c, c, r, {{0, kWhite, 0.9}, {0.35, kGold.light, 0.7}, {1, kGold.base, 0}});
+    constexpr int kRays = 16;
+    for (int i = 0; i < kRays; ++i) {
+        const double a0 = (i - 0.22) * 2 * kPi / kRays, a1 = (i + 0.22) * 2 * kPi / kRays;
+        s.polygon({{c, c}, {c + std::sin(a0) * r, c - std::cos(a0) * r}, {c + std::sin(a1) * r, c - std::cos(a1) * r}},
+                  filled(wedge));
+    }
+    s.circle(c, c, r * 0.55,
+             filled(s.radial(c, c, r * 0.55, {{0, kWhite, 0.85}, {0.5, kGold.light, 0.45}, {1, kGold.light, 0}})));
+    return s;
+}
+
 constexpr int kConfetti = 40;
 
 Svg confettiRect() {
@@ -711,6 +729,7 @@ void addUiArt(std::vector<Art>& out) {
     add("Effects/RingFlash", ringFlash(256));
     add("Effects/Spark", spark(64));
     add("Effects/Glow", glow(512));
+    add("Effects/Rays", rays(512));
     add("Effects/ConfettiRect", confettiRect());
     add("Effects/ConfettiDot", confettiDot());
     add("Effects/ConfettiTriangle", confettiTriangle());
