@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tween_scale_to.h"
 #include "scenes/character_template.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -135,6 +136,13 @@ GameObject& buildMenuButton(GameObject& canvas, ShopController& shop) {
     ui_kit::text(visual, "Label", {32, 0}, {130, 100}, "Shop", 42, kWhite).bold = true;
     GameObject& badge =
         decor(visual, "Badge", {96, 44}, {44, 44}, art(world, "UI/Hud/BadgeDot", kBadge)).gameObject();
+    // A roll is affordable: the badge beats until it is used.
+    TweenScaleTo& beat = badge.addComponent<TweenScaleTo>();
+    beat.valueFrom = {1, 1, 1};
+    beat.valueTo = {1.3f, 1.3f, 1};
+    beat.tweenTime = 0.45f;
+    beat.loopType = LoopType::pingPong;
+    beat.easeType = EaseType::easeInOutSine;
     badge.setActive(false);
     return button.gameObject();
 }

@@ -126,10 +126,9 @@ void ShopController::checkCoin() {
     GameObject* visual = buttonMenu ? buttonMenu->child(0) : nullptr;
     GameObject* badge = visual ? visual->child(2) : nullptr;
     if (!badge) return;
-    badge->setActive(false);
-    if (SaveGame::instance && SaveGame::instance->checkTutorialDone() &&
-        SaveGame::instance->checkGold(StaticVar::getCostRoll()))
-        badge->setActive(true);
+    // Set once, not off and on again: each gold change would restart the badge's beat.
+    badge->setActive(SaveGame::instance && SaveGame::instance->checkTutorialDone() &&
+                     SaveGame::instance->checkGold(StaticVar::getCostRoll()));
 }
 
 void ShopController::watchVideo() {

@@ -100,6 +100,8 @@ TEST_F(ShopScene, TheBadgeWaitsForTheTutorialThenFollowsEveryGoldChange) {
     EXPECT_FALSE(badge()->activeSelf());
     save().changeGold(100);
     EXPECT_TRUE(badge()->activeSelf()) << "300 covers the first roll";
+    tw.stepSeconds(0.3);
+    EXPECT_GT(badge()->localScale().x, 1.2f) << "a shown badge beats, whatever the gold does meanwhile";
     save().changeGold(-1);
     EXPECT_FALSE(badge()->activeSelf());
 
