@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
+#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -90,7 +91,11 @@ void ShopController::closeShop() {
     } else {
         skinPanel->setActive(false);
     }
+    const bool finishesStepNine = Tutorial::instance && Tutorial::instance->checkTutorial("") == 9;
     tutorialGate(9);
+    // The next hint asks for the daily reward, which the menu otherwise checks only at start and on a
+    // return from a match: check now, so the calendar opens (or, with no web clock, the step passes).
+    if (finishesStepNine && GameplayController::instance) GameplayController::instance->checkDaily();
 }
 
 }  // namespace dd

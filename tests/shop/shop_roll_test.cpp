@@ -192,12 +192,13 @@ TEST_F(ShopScene, OpeningRollingAndLeavingTheShopWalkTheTutorialFromStepSixToNin
     EXPECT_EQ(tutorial.checkTutorial(""), 9) << "the animation has ended";
     tapAndSettle(*closeButton());
     EXPECT_FALSE(shop->skinPanel->activeSelf());
-    EXPECT_EQ(tutorial.checkTutorial(""), 10);
+    // Leaving also runs the daily check; with no web clock here it passes the calendar step too.
+    EXPECT_EQ(tutorial.checkTutorial(""), 11);
 
     // Out of turn, the same controls change nothing.
     openShop();
     tapAndSettle(*closeButton());
-    EXPECT_EQ(tutorial.checkTutorial(""), 10);
+    EXPECT_EQ(tutorial.checkTutorial(""), 11);
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/character_controller.h"
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/ad_fake_network_one.h"
+#include "platform/ad_fake_network_two.h"
+#include "platform/ad_network.h"
+#include "platform/analytics_sdk.h"
+#include "platform/headless/test_world.h"
+#include "platform/key_value_store.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+#include "services/real_time.h"
+#include "shop/shop_controller.h"
+#include "support/loopback_http_server.h"
+#include "support/pointer_drag.h"
+#include "support/step_until_done.h"
+#include "support/ui_taps.h"
+#include "tutorial/tutorial.h"
+
+namespace dd {
+namespace {
+
+constexpr long long kNow = 1623916800;  // 17 June 2021, 08:00 UTC, as the time page tells it
+
+// The game scene as the game builds it over what an earlier run left in the store, with a web clock on
+// a loopback time page and scriptable ad networks. Everything the player does goes through the screen.
+struct RewardsShop : ::testing::Test {
+    test::LoopbackHttpServer server;
+    FakeAdNetworkOne one;
+    FakeAdNetworkTwo two;
+    RecordingAnalyticsSdk analytics;
+    AdNetworks::Override routeAds{&one, &two};
+    AnalyticsSdks::Override routeAnalytics{&analytics};
+    headless::TestWorld tw;
+    World& w = tw.world();
+    GameplayController* gc = nullptr;
+    ShopController* shop = nullptr;
+
+    RewardsShop() {
+        server.route("/time",
+                     {200, "<input type=\"hidden\" name=\"stamp\" value=\"" + std::to_string(kNow) + "\">"});
+        Settings::of(w).set("timePage", server.url("/time"));
+    }
+
+    void start(const std::function<void(KeyValueStore&)>& earlierRun = {}) {
+        if (earlierRun) {
+            earlierRun(w.store());
+            w.store().flush();
+        }
+        registerGameScenes(w);
+        w.scenes().loadScene("Gameplay");
+        tw.step(2);
+        gc = GameplayController::instance;
+        shop = ShopController::instance;
+        ASSERT_TRUE(gc && shop);
+        ASSERT_TRUE(test::stepUntilDone(
+            tw, [] { return RealTime::instance && RealTime::instance->secondsOnline > 0; }));
+        tw.stepSeconds(1.5);  // start-up: music, outfit, the first daily check
+    }
+
+    SaveGame& save() { return *SaveGame::instance; }
+    int gold() { return save().getKey("Gold", 0); }
+    int meter() { return save().getKey("ProcessGiftAccumulation", 0); }
+    std::string stored(const char* key) { return save().getKey(key).value_or("<absent>"); }
+    int tutorialStep() { return Tutorial::instance->checkTutorial(""); }
+
+    GameObject& named(const char* name) {
+        GameObject* o = w.find(name);
+        if (!o) throw std::runtime_error(std::string("no ") + name + " in the scene");
+        return *o;
+    }
+    void tap(const GameObject& o) { test::tap(tw, o); }
+    // A tap, then the time a popup and the button feedback's touch block need.
+    void tapAndSettle(const GameObject& o) {
+        tap(o);
+        tw.stepSeconds(0.6);
+    }
+
+    // The screen as the shop and the match controller address it.
+    GameObject* cell(int i) const {
+        return shop->skinPanel->child(4)->child(0)->child(0)->child(0)->child(0)->child(i);
+    }
+    GameObject* rollButton() const {
+        return shop->skinPanel->child(4)->child(0)->child(0)->child(0)->child(1)->child(0);
+    }
+    std::vector<int> wornCells() const {
+        std::vector<int> out;
+        for (int i = 0; i < static_cast<int>(StaticVar::SkinId.size()); ++i)
+            if (cell(i)->child(1)->activeSelf()) out.push_back(i);
+        return out;
+    }
+    GameObject* day(int d) const { return gc->dailyPanel->child(1)->child(1)->child(d); }
+    GameObject* continueButton() const { return gc->winPanel->child(0)->child(3); }
+    std::string winPercent() const {
+        return gc->winPanel->child(0)->child(2)->child(0)->child(1)->getComponent<Text>()->text;
+    }
+    GameObject* giftClaim() const { return gc->processGiftPanel->child(2)->child(1); }
+    Image* giftHead() const {
+        return gc->processGiftPanel->child(1)->child(1)->child(0)->child(0)->getComponent<Image>();
+    }
+
+    // Play, then the winning stroke of the first level over its three dots.
+    void playAndWinTheFirstLevel() {
+        tap(named("PlayButton"));
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap; }, 60 * 3));
+        ASSERT_EQ(gc->mapDataLevelCurrent->level, 0);
+        tw.stepSeconds(0.5);
+        std::vector<Vec2> dots;
+        for (int id : {1, 2, 3}) {
+            const Vec3 s = gc->mainCam->worldToScreenPoint(gc->BlueDotListTransform.at(id - 1)->position());
+            dots.push_back({s.x, s.y});
+        }
+        test::dragThrough(tw, dots);
+    }
+
+    // Presses a rewarded-video button with a video ready on both networks and watches it to the end.
+    void pressAndWatch(const GameObject& button) {
+        two.ready = {"rewardedVideo"};
+        two.finishWith = AdShowResult::Finished;
+        FakeAdObject* video = one.lastAd();
+        ASSERT_TRUE(video) << "the ad wrappers have asked for a video";
+        video->ready = true;
+        const int shows = video->shows;
+        tap(button);
+        if (video->shows > shows) video->completeVideo();
+    }
+};
+
+// Every part of a figure that draws (sprite renderers, and interface images named after a body part)
+// and has art in the outfit's folder shows that art; a figure without such parts is not dressed.
+::testing::AssertionResult dressedIn(const GameObject* figure, std::string_view outfit) {
+    if (!figure) return ::testing::AssertionFailure() << "no figure";
+    int parts = 0;
+    std::vector<std::string> wrong;
+    const auto check = [&](const GameObject& part, const SpriteRef& shown) {
+        const SpriteRef art = StaticVar::getSpriteById(outfit, part.name(), false);
+        if (!art) return;
+        ++parts;
+        if (shown != art) wrong.push_back(part.name());
+    };
+    std::vector<SpriteRenderer*> renderers;
+    figure->getComponentsInChildren(renderers);
+    for (const SpriteRenderer* r : renderers) check(r->gameObject(), r->sprite);
+    std::vector<Image*> images;
+    figure->getComponentsInChildren(images);
+    for (const Image* i : images) check(i->gameObject(), i->sprite);
+    if (parts == 0) return ::testing::AssertionFailure() << figure->name() << " shows no part of " << outfit;
+    if (!wrong.empty())
+        return ::testing::AssertionFailure()
+               << figure->name() << " not in " << outfit << " at " << ::testing::PrintToString(wrong);
+    return ::testing::AssertionSuccess();
+}
+
+// A new player through the tutorial by pointer: the first win pays for the first roll, an owned
+// outfit is chosen back, and leaving the shop brings up the calendar the next hint asks for.
+TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
+    start();
+    playAndWinTheFirstLevel();
+    ASSERT_TRUE(tw.stepUntil([&] { return continueButton()->activeInHierarchy(); }, 60 * 15));
+    tw.stepSeconds(0.6);
+    tapAndSettle(*continueButton());
+    ASSERT_TRUE(tw.stepUntil([&] { return named("PlayButton").activeInHierarchy(); }, 60 * 5));
+    ASSERT_EQ(gold(), 300) << "200 to start and 100 for the win";
+    ASSERT_EQ(tutorialStep(), 6);
+
+    tapAndSettle(*shop->buttonMenu);
+    ASSERT_TRUE(shop->skinPanel->activeInHierarchy());
+    tap(*rollButton());
+    ASSERT_TRUE(shop->isRolling());
+    ASSERT_TRUE(tw.stepUntil([&] { return !shop->isRolling(); }, 60 * 10));
+    tw.stepSeconds(0.6);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+    EXPECT_EQ(wornCells(), std::vector<int>{1});
+    EXPECT_TRUE(dressedIn(shop->skinPanel->child(3)->child(0), "SkinRank1_1"));
+    EXPECT_TRUE(dressedIn(gc->menuPanel->child(0)->child(0), "SkinRank1_1"));
+    EXPECT_EQ(tutorialStep(), 9);
+
+    tapAndSettle(*cell(2));  // locked
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+    tapAndSettle(*cell(0));
+    EXPECT_EQ(stored("CharacterSkinChoose"), "Normal");
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(wornCells(), std::vector<int>{0});
+    EXPECT_TRUE(dressedIn(shop->skinPanel->child(3)->child(0), "Normal"));
+    EXPECT_TRUE(dressedIn(gc->menuPanel->child(0)->child(0), "Normal"));
+
+    tapAndSettle(*shop->skinPanel->find("CloseButton"));
+    EXPECT_FALSE(shop->skinPanel->activeSelf());
+    ASSERT_EQ(tutorialStep(), 10);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 2))
+        << "the hint says: claim your daily reward";
+    ASSERT_TRUE(day(0)->child(0)->activeSelf()) << "day 1 claimable";
+    tap(*day(0));
+    EXPECT_EQ(gold(), 200);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
+    EXPECT_EQ(stored("DateEarnDaily"), localDateText(kNow).value_or("?"));
+    EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "closes at once within the tutorial";
+    ASSERT_EQ(tutorialStep(), 11);
+
+    tw.stepSeconds(0.6);
+    tap(named("PlayButton"));
+    EXPECT_TRUE(save().checkTutorialDone());
+    EXPECT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && gc->mapDataLevelCurrent->level == 1; }, 60 * 3));
+}
+
+// A returning player whose gift meter stands at 95: the next win fills it, the offer shows the gift,
+// a watched video grants it, and the next duel is fought in it.
+TEST_F(RewardsShop, AWinThatFillsTheGiftMeterOffersAnOutfitThatAVideoGrants) {
+    start([](KeyValueStore& store) {
+        std::string tutorial = StaticVar::turtorialKey;
+        for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) tutorial[2 * step] = '1';
+        store.setString("Turtorial", tutorial);
+        store.setInt("IsDoneTurtorial", 0);
+        store.setInt("ProcessGiftAccumulation", 95);
+        store.setInt("CountEarnDaily", 0);
+        store.setString("DateEarnDaily", localDateText(kNow).value_or(""));  // today's day is taken
+    });
+    ASSERT_TRUE(save().checkTutorialDone());
+    ASSERT_FALSE(gc->dailyPanel->activeSelf());
+
+    playAndWinTheFirstLevel();
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->processGiftPanel->activeInHierarchy(); }, 60 * 15));
+    EXPECT_EQ(meter(), 100) << "95 and a win's 8..12 stop at 100";
+    EXPECT_EQ(winPercent(), "100%");
+    EXPECT_EQ(giftHead()->sprite, StaticVar::getSpriteById("SkinRank1_1", "Head", false));
+
+    tw.stepSeconds(1.2);  // the offer settles; the ad wrappers have asked for their videos
+    pressAndWatch(*giftClaim());
+    EXPECT_EQ(meter(), 0);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+    EXPECT_EQ(winPercent(), "0%");
+    ASSERT_TRUE(tw.stepUntil([&] { return !gc->processGiftPanel->activeInHierarchy(); }, 60 * 3));
+
+    ASSERT_TRUE(tw.stepUntil([&] { return continueButton()->activeInHierarchy(); }, 60 * 5));
+    tw.stepSeconds(0.6);
+    tap(*continueButton());
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && gc->mapDataLevelCurrent->level == 1; }, 60 * 3));
+    ASSERT_TRUE(gc->playerCharacter);
+    EXPECT_TRUE(dressedIn(&gc->playerCharacter->gameObject(), "SkinRank1_1"));
+}
+
+}  // namespace
+}  // namespace dd
