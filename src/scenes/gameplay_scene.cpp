@@ -62,13 +62,13 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
     float y = 180;
     for (const Row& r : entries) {
         GameObject& row = ui_kit::element(rows, r.label, {0, y}, {720, 150});
-        GameObject& label = ui_kit::text(row, "Label", {-110, 0}, {360, 120}, r.label, 58, kInk).gameObject();
+        GameObject& label = ui_kit::text(row, "Label", {-60, 0}, {360, 120}, r.label, 58, kInk).gameObject();
         label.getComponent<Text>()->alignment = TextAlign::Left;
-        ui_kit::image(label, "Icon", {-250, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
+        ui_kit::image(label, "Icon", {-240, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
         auto toggle = r.toggle;
-        ui_kit::button(row, "Off", {230, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+        ui_kit::button(row, "Off", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
                        ui_kit::sprite(world, "UI/Buttons/ToggleOff"));
-        ui_kit::button(row, "On", {230, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+        ui_kit::button(row, "On", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
                        ui_kit::sprite(world, "UI/Buttons/ToggleOn"));
         y -= 180;
     }
