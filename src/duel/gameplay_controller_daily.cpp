@@ -58,6 +58,15 @@ std::optional<std::string> onlineDate() {
     return clock->dateOnline;
 }
 
+// Whether a day may be claimed now.
+bool dailyOffered() {
+    const int step = tutorialPosition();
+    const bool tutorialAllows =
+        step == kDailyTutorialStep || (SaveGame::instance && SaveGame::instance->checkTutorialDone());
+    const std::optional<std::string> today = onlineDate();
+    return tutorialAllows && countEarn() <= kLastDay - 1 && today && lastClaimDate() != *today;
+}
+
 void showOnly(GameObject* cell, int mark) {
     if (!cell) return;
     for (int child : {kClaimable, kClaimed, kNotYet})
@@ -72,18 +81,16 @@ Routine GameplayController::delayDaily(float wait, std::function<void()> then) {
 }
 
 void GameplayController::checkDaily() {
-    const int step = tutorialPosition();
-    const bool tutorialAllows =
-        step == kDailyTutorialStep || (SaveGame::instance && SaveGame::instance->checkTutorialDone());
-    const std::optional<std::string> today = onlineDate();
-    if (tutorialAllows && countEarn() <= kLastDay - 1 && today && lastClaimDate() != *today) {
+    if (dailyOffered()) {
         setDailyPanel(countEarn());
+        // Shown only if the day is still to be claimed: a second check close behind the first (or
+        // its calendar already claimed) must not bring back a calendar that was just closed.
         startRoutine(delayDaily(0.5f, [this] {
-            if (dailyPanel) dailyPanel->setActive(true);
+            if (dailyPanel && dailyOffered()) dailyPanel->setActive(true);
         }));
         return;
     }
-    if (step == kDailyTutorialStep) setTutorialIsCheckFirstTime(kDailyTutorialStep);
+    if (tutorialPosition() == kDailyTutorialStep) setTutorialIsCheckFirstTime(kDailyTutorialStep);
 }
 
 void GameplayController::setDailyPanel(int countEarn) {

@@ -138,6 +138,23 @@ TEST_F(RewardsScene, TheCalendarWaitsForTheTutorialAndTheDate) {
     EXPECT_FALSE(gc->dailyPanel->activeSelf()) << "claimed today already";
 }
 
+// Two checks close together (the tutorial's calendar step can be reached from more than one place)
+// open the calendar once; once its day is claimed the later check's delayed show does not bring it
+// back.
+TEST_F(RewardsScene, ACalendarClaimedBeforeASecondCheckShowsStaysClosed) {
+    goOnline();
+    tutorialAtDaily();
+    gc->checkDaily();
+    tw.stepSeconds(0.2);
+    gc->checkDaily();
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeSelf(); }, 60));
+    tap(*day(0));
+    ASSERT_EQ(save().getKey("CountEarnDaily", 0), 0);
+    ASSERT_FALSE(gc->dailyPanel->activeSelf());
+    tw.stepSeconds(1);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf());
+}
+
 struct OfflineRewardsScene : RewardsScene {
     OfflineRewardsScene() : RewardsScene(false) {}
 };
