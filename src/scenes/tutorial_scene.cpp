@@ -1,31 +1,225 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "duel/gameplay_controller.h"
 #include "platform/ui.h"
+#include "platform/ui_layout.h"
 #include "platform/world.h"
+#include "presentation/tween_rect_position_to.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
+#include "shop/shop_controller.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
+
+namespace {
+
+constexpr Vec2 kArrowSize{80, 100};  // canvas units; the art points down
+constexpr float kArrowGap = 12;      // between the arrow's tip and what it points at
+constexpr float kBob = 16;           // how far the arrow nods towards its target
+constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
+
+// Where the arrow sits relative to its target; it points the other way, at the target.
+enum class Side { Above, Below, Left, Right };
+
+Vec2 towardTarget(Side side) {
+    switch (side) {
+        case Side::Above: return {0, -1};
+        case Side::Below: return {0, 1};
+        case Side::Left: return {1, 0};
+        case Side::Right: return {-1, 0};
+    }
+    return {0, -1};
+}
+
+GameObject* findDeep(GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (GameObject* c : root->children())
+        if (GameObject* hit = findDeep(c, name)) return hit;
+    return nullptr;
+}
+
+GameObject* shown(GameObject* o) {
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+GameplayController* match() {
+    return GameplayController::instance;
+}
+
+GameObject* shopPart(std::string_view name) {
+    ShopController* shop = ShopController::instance;
+    return shop ? shown(findDeep(shop->skinPanel, name)) : nullptr;
+}
+
+GameObject* firstDot() {
+    GameplayController* gc = match();
+    return gc && !gc->BlueDotListTransform.empty() ? shown(gc->BlueDotListTransform.front()) : nullptr;
+}
+
+// The blue dot nearest the stroke's end that the stroke has not reached yet.
+GameObject* nextDot() {
+    GameplayController* gc = match();
+    if (!gc || !gc->posPointChoose) return firstDot();
+    const Vec3 from = gc->posPointChoose->position();
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < gc->BlueDotListTransform.size(); ++i) {
+        GameObject* cell = gc->BlueDotListTransform[i];
+        const int id = static_cast<int>(i) + 1;
+        if (!shown(cell) || std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
+            continue;
+        const Vec3 d = cell->position() - from;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = cell;
+        }
+    }
+    return best;
+}
+
+// The hero's strength label, which counts up as the dots fly in.
+GameObject* heroStrength() {
+    GameplayController* gc = match();
+    GameObject* anchor = gc && gc->stickPos ? gc->stickPos->child(0) : nullptr;
+    GameObject* status = anchor ? anchor->child(0) : nullptr;
+    return status ? shown(status->child(0)) : nullptr;
+}
+
+GameObject* winContinue() {
+    GameplayController* gc = match();
+    GameObject* body = gc && gc->winPanel ? gc->winPanel->child(0) : nullptr;
+    return body ? shown(body->child(3)) : nullptr;
+}
+
+GameObject* playButton() {
+    GameplayController* gc = match();
+    return gc ? shown(findDeep(gc->menuPanel, "PlayButton")) : nullptr;
+}
+
+GameObject* shopButton() {
+    return ShopController::instance ? shown(ShopController::instance->buttonMenu) : nullptr;
+}
+
+// The cell the roll's highlight is on.
+GameObject* rollHighlight() {
+    GameObject* cells = shopPart("Cells");
+    if (!cells) return nullptr;
+    for (GameObject* cell : cells->children())
+        if (shown(cell->find("Highlight"))) return cell;
+    return nullptr;
+}
+
+GameObject* firstDay() {
+    GameplayController* gc = match();
+    GameObject* card = gc && gc->dailyPanel ? gc->dailyPanel->child(1) : nullptr;
+    GameObject* days = card ? card->child(1) : nullptr;
+    return days ? shown(days->child(0)) : nullptr;
+}
+
+// Keeps a hint's arrow beside what the hint asks for, wherever that is this frame (buttons slide in,
+// boards are built per level); the arrow hides while there is nothing to point at.
+class HintPointer : public Component {
+public:
+    std::function<GameObject*()> target;
+    Side side = Side::Above;
+
+protected:
+    void update() override {
+        GameObject* arrow = gameObject().child(0);
+        GameObject* card = gameObject().parent();
+        const Canvas* canvas = ui_layout::canvasOf(gameObject());
+        GameObject* aim = target ? target() : nullptr;
+        const auto at = aim ? ui_layout::screenPoint(*aim) : std::nullopt;
+        const auto cardRect = card ? ui_layout::screenRect(*card) : std::nullopt;
+        const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
+        if (!arrow) return;
+        if (!at || !cardRect || pixels <= 0) {
+            arrow->setActive(false);
+            return;
+        }
+        // Half the target's extent along the arrow's axis, in canvas units.
+        Vec2 half{kWorldTargetRadius, kWorldTargetRadius};
+        if (ui_layout::canvasOf(*aim))
+            if (const auto rect = ui_layout::screenRect(*aim)) half = rect->size * (0.5f / pixels);
+        const Vec2 toward = towardTarget(side);
+        const float reach = std::fabs(toward.x) * half.x + std::fabs(toward.y) * half.y + kArrowGap + kArrowSize.y / 2;
+        const Vec2 centre = (*at - cardRect->pivotPoint) * (1 / pixels) - toward * reach;
+        gameObject().setLocalPosition({centre.x, centre.y, 0});
+        arrow->setActive(true);
+    }
+};
+
+void addPointer(GameObject& card, Side side, std::function<GameObject*()> target) {
+    World& world = card.world();
+    GameObject& holder = ui_kit::element(card, "Pointer", {0, 0}, {0, 0});
+    Image& arrow = ui_kit::image(holder, "Arrow", {0, 0}, kArrowSize, {1, 1, 1, 1},
+                                 ui_kit::sprite(world, "UI/Hud/HintArrow"));
+    arrow.raycastTarget = false;
+    arrow.gameObject().setActive(false);  // shown once placed
+    const Vec2 toward = towardTarget(side);
+    // The art points down: turn it to face the target.
+    const float turn = std::atan2(toward.y, toward.x) * 180 / 3.14159265f + 90;
+    arrow.gameObject().setLocalEulerAngles({0, 0, turn});
+    // A gentle nod towards the target, forever while the hint shows.
+    auto& bob = arrow.gameObject().addComponent<TweenRectPositionTo>();
+    bob.valueFrom = {0, 0, 0};
+    bob.valueTo = {toward.x * kBob, toward.y * kBob, 0};
+    bob.tweenTime = 0.45f;
+    bob.loopType = LoopType::pingPong;
+    bob.easeType = EaseType::easeInOutSine;
+    bob.ignoreTimescale = true;
+    HintPointer& pointer = holder.addComponent<HintPointer>();
+    pointer.side = side;
+    pointer.target = std::move(target);
+}
+
+// The calendar has to be up for its hint to be followed; nothing else offers it between closing
+// the shop and the second Play. The check itself decides: no web time means no reward, and it then
+// moves the tutorial on.
+class OffersTheCalendar : public Component {
+protected:
+    // The check may finish the step and hide this hint: not from inside its own enabling.
+    void onEnable() override { pending_ = true; }
+    void update() override {
+        if (!pending_) return;
+        pending_ = false;
+        if (GameplayController* gc = match()) gc->checkDaily();
+    }
+
+private:
+    bool pending_ = false;
+};
+
+}  // namespace
 
 // One hint overlay per tutorial step, under the tutorial's first child.
 void buildTutorial(World& world, GameObject& canvas) {
     struct Hint {
         const char* text;
         float y;  // placed where it hides neither what it points at nor the duellists
+        Side side;
+        GameObject* (*target)();
     };
     static constexpr Hint kHints[] = {
-        // Each hint says what finishes its step.
-        {"Tap Play to start your first duel", -260},
-        {"Get ready: here comes your board", 140},
-        {"Touch dot 1 and drag along the lines", 140},
-        {"Collect every dot, then lift your finger", 140},
-        {"Every dot made your archer stronger: watch the shot!", -640},
-        {"You won! Tap Continue", -640},
-        {"Open the outfit shop", 520},
-        {"Roll for a new outfit", -700},
-        {"Good luck!", -700},
-        {"Close the shop", -700},
-        {"Claim your daily reward", 520},
-        {"Tap Play for your next duel", -260},
+        // Each hint says what finishes its step; its arrow shows where.
+        {"Tap Play to start your first duel", -260, Side::Right, playButton},
+        {"Get ready: here comes your board", 140, Side::Above, firstDot},
+        {"Start at this dot and drag", 140, Side::Above, firstDot},
+        {"Collect every dot, then let go", 140, Side::Above, nextDot},
+        {"Every dot powers your archer!", -640, Side::Right, heroStrength},
+        {"You won! Tap Continue", -640, Side::Right, winContinue},
+        {"Open the outfit shop", 420, Side::Below, shopButton},
+        {"Roll for a new outfit", -700, Side::Above, [] { return shopPart("RollButton"); }},
+        {"Good luck!", -700, Side::Above, rollHighlight},
+        {"Close the shop", -700, Side::Left, [] { return shopPart("CloseButton"); }},
+        {"Claim your daily reward", -700, Side::Above, firstDay},
+        {"Tap Play for your next duel", -260, Side::Right, playButton},
     };
     World::BuildScope scope(world);
     GameObject& root = ui_kit::element(canvas, "Tutorial", {0, 0}, {1080, 1920});
@@ -36,8 +230,10 @@ void buildTutorial(World& world, GameObject& canvas) {
                                .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint.text, 52, {1, 1, 1, 1});
+        addPointer(card, hint.side, hint.target);
         card.setActive(false);
     }
+    if (GameObject* daily = panel.child(10)) daily->addComponent<OffersTheCalendar>();
     root.addComponent<Tutorial>();
 }
 
