@@ -201,7 +201,8 @@ Routine GameplayController::delayMovePointToCharacter() {
     const auto stick = [this](ObjectId arrowId, CharacterController* target) {
         GameObject* arrow = world().get(arrowId);
         GameObject* head = target ? target->getBoneByName("Head") : nullptr;
-        if (arrow && head && !arrow->destroyed()) arrow->setParent(head);
+        // Kept where it landed: it sticks in the head, not at the head's origin.
+        if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
     };
     const auto damageText = [this](int side, int damage) {
         if (GameObject* label = levelLabel(side))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,35 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->isLost; }, 60 * 10));
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
     EXPECT_FALSE(gc->enemyCharacter->isDie);
+}
+
+// Both arrows of a lost duel stick where they landed: taking the head as parent must not move them.
+TEST_F(Shots, ArrowsStayWhereTheyLandWhenTheyStickInTheHead) {
+    press(dot(1));
+    moveTo(dot(2));
+    release();
+    struct Flight {
+        ObjectId id;
+        Vec3 last;
+        bool stuck = false;
+    };
+    std::vector<Flight> arrows;
+    ASSERT_TRUE(tw.stepUntil([&] {
+        for (GameObject* a : gc->arrowPos->children())
+            if (std::none_of(arrows.begin(), arrows.end(), [a](const Flight& f) { return f.id == a->id(); }))
+                arrows.push_back({a->id(), a->position()});
+        for (Flight& f : arrows) {
+            GameObject* a = w.get(f.id);
+            if (!a || f.stuck) continue;
+            if (a->parent() != gc->arrowPos) {
+                f.stuck = true;
+                EXPECT_LT((a->position() - f.last).length(), 0.1f) << a->parent()->name();
+                EXPECT_LT((a->position() - a->parent()->position()).length(), 1.5f);
+            }
+            f.last = a->position();
+        }
+        return arrows.size() == 2 && arrows[0].stuck && arrows[1].stuck;
+    }, 60 * 20));
 }
 
 TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
