@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/object_physic.h"
+#include "duel/gameplay_controller.h"
 #include "platform/animation_clip.h"
 #include "platform/animator.h"
 #include "platform/input.h"
@@ -21,8 +22,9 @@ void CharacterController::awake() {
 }
 
 void CharacterController::update() {
-    // Developer shortcut: drop every figure.
-    if (world().input().keyReleased(Key::D)) die(kDeveloperDieForce, "Body");
+    // Developer shortcut, like the match's others only with --dev: drop every figure.
+    if (GameplayController::developerShortcuts && world().input().keyReleased(Key::D))
+        die(kDeveloperDieForce, "Body");
 }
 
 void CharacterController::onDestroy() {

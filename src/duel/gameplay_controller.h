@@ -43,8 +43,8 @@ struct PlayRecord {
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
-    // Keyboard shortcuts for testing a level quickly (W win, R reload, M/I rebuild, B menu, N play);
-    // off unless the game was started with --dev.
+    // Keyboard shortcuts for testing a level quickly (W win, R reload, M/I rebuild, B menu, N play,
+    // D drops the duellists); off unless the game was started with --dev.
     static inline bool developerShortcuts = false;
 
     // Pick radii in world units, both strict.

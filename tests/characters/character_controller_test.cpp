@@ -12,6 +12,7 @@
 #include "characters/character_controller.h"
 #include "characters/character_lobby.h"
 #include "characters/object_physic.h"
+#include "duel/gameplay_controller.h"
 #include "platform/animation_clip.h"
 #include "platform/animation_controller.h"
 #include "platform/animator.h"
@@ -334,10 +335,19 @@ TEST_F(CharacterTest, WithoutTheNamedPartTheFallHasNoPush) {
     EXPECT_LT(std::fabs(part(c, "Head").body->linearVelocity().x), 0.5f);
 }
 
-TEST_F(CharacterTest, KeyDDropsEveryFigure) {
+TEST_F(CharacterTest, KeyDDropsEveryFigureOnlyWithTheDeveloperFlag) {
     CharacterController& hero = spawn({-3, 0, 0});
     CharacterController& enemy = spawn({3, 0, 0});
     tw.step();
+    tw.releaseKey(Key::D);
+    tw.step(2);
+    EXPECT_FALSE(hero.isDie);
+    EXPECT_FALSE(enemy.isDie);
+
+    struct Restore {
+        ~Restore() { GameplayController::developerShortcuts = false; }
+    } restore;
+    GameplayController::developerShortcuts = true;
     tw.releaseKey(Key::D);
     tw.step(2);
     EXPECT_TRUE(hero.isDie);
