@@ -202,6 +202,7 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 2))
         << "the hint says: claim your daily reward";
     ASSERT_TRUE(day(0)->child(0)->activeSelf()) << "day 1 claimable";
+    tw.stepSeconds(1);  // the calendar's entrance
     tap(*day(0));
     EXPECT_EQ(gold(), 200);
     EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
