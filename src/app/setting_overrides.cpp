@@ -7,7 +7,8 @@
 
 namespace dd {
 
-bool applySettingOverrides(Settings& settings, const std::vector<std::pair<std::string, std::string>>& overrides,
+bool applySettingOverrides(Settings& settings,
+                           const std::vector<std::pair<std::string, std::string>>& overrides,
                            std::string& error) {
     for (const auto& [key, text] : overrides) {
         const std::optional<Json> current = settings.get(key);

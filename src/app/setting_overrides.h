@@ -12,7 +12,8 @@ class Settings;
 // takes the kind of the setting it replaces (a number stays a number), so a typo cannot turn a
 // setting into something its reader ignores; unknown keys and nested groups are refused. On a bad
 // override returns false with the reason in `error`; those before it are applied.
-bool applySettingOverrides(Settings& settings, const std::vector<std::pair<std::string, std::string>>& overrides,
+bool applySettingOverrides(Settings& settings,
+                           const std::vector<std::pair<std::string, std::string>>& overrides,
                            std::string& error);
 
 }  // namespace dd

@@ -17,9 +17,9 @@ namespace dd {
 
 namespace {
 
-constexpr Vec2 kArrowSize{80, 100};  // canvas units; the art points down
-constexpr float kArrowGap = 12;      // between the arrow's tip and what it points at
-constexpr float kBob = 16;           // how far the arrow nods towards its target
+constexpr Vec2 kArrowSize{80, 100};       // canvas units; the art points down
+constexpr float kArrowGap = 12;           // between the arrow's tip and what it points at
+constexpr float kBob = 16;                // how far the arrow nods towards its target
 constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
 
 // Where the arrow sits relative to its target; it points the other way, at the target.
@@ -27,10 +27,14 @@ enum class Side { Above, Below, Left, Right };
 
 Vec2 towardTarget(Side side) {
     switch (side) {
-        case Side::Above: return {0, -1};
-        case Side::Below: return {0, 1};
-        case Side::Left: return {1, 0};
-        case Side::Right: return {-1, 0};
+        case Side::Above:
+            return {0, -1};
+        case Side::Below:
+            return {0, 1};
+        case Side::Left:
+            return {1, 0};
+        case Side::Right:
+            return {-1, 0};
     }
     return {0, -1};
 }
@@ -71,7 +75,8 @@ GameObject* nextDot() {
     for (std::size_t i = 0; i < gc->BlueDotListTransform.size(); ++i) {
         GameObject* cell = gc->BlueDotListTransform[i];
         const int id = static_cast<int>(i) + 1;
-        if (!shown(cell) || std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
+        if (!shown(cell) ||
+            std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
             continue;
         const Vec3 d = cell->position() - from;
         const float distance = d.x * d.x + d.y * d.y;
@@ -148,7 +153,8 @@ protected:
         if (ui_layout::canvasOf(*aim))
             if (const auto rect = ui_layout::screenRect(*aim)) half = rect->size * (0.5f / pixels);
         const Vec2 toward = towardTarget(side);
-        const float reach = std::fabs(toward.x) * half.x + std::fabs(toward.y) * half.y + kArrowGap + kArrowSize.y / 2;
+        const float reach =
+            std::fabs(toward.x) * half.x + std::fabs(toward.y) * half.y + kArrowGap + kArrowSize.y / 2;
         const Vec2 centre = (*at - cardRect->pivotPoint) * (1 / pixels) - toward * reach;
         gameObject().setLocalPosition({centre.x, centre.y, 0});
         arrow->setActive(true);

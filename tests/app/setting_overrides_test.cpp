@@ -25,7 +25,8 @@ struct SettingOverrides : ::testing::Test {
 TEST_F(SettingOverrides, ValuesReplaceTheFileAndKeepTheirKind) {
     std::string error;
     ASSERT_TRUE(applySettingOverrides(
-        settings(), {{"timePage", "http://127.0.0.1:4321/"}, {"timePageTimeoutSeconds", "2.5"}, {"muted", "true"}},
+        settings(),
+        {{"timePage", "http://127.0.0.1:4321/"}, {"timePageTimeoutSeconds", "2.5"}, {"muted", "true"}},
         error))
         << error;
     EXPECT_EQ(settings().getString("timePage"), "http://127.0.0.1:4321/");

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ int runGame(const fs::path& folder, std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -121,15 +122,15 @@ TEST(ScriptedRun, ANewPlayersFirstSessionFromTheLoadingScreenToTheSecondLevel) {
     fs::create_directories(folder);
     const fs::path data = folder / "data";
 
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     test::LoopbackHttpServer timePage;
     timePage.route("/stamp", {.body = "<form><input type=\"hidden\" name=\"stamp\" value=\"" +
                                       std::to_string(now) + "\"></form>"});
 
-    const int status = runGame(folder, {"--headless", "--seed", "1", "--frames", "2600", "--data-dir", data.string(),
-                                        "--assets", (kSource / "assets").string(), "--set",
+    const int status = runGame(folder, {"--headless", "--seed", "1", "--frames", "2600", "--data-dir",
+                                        data.string(), "--assets", (kSource / "assets").string(), "--set",
                                         "timePage=" + timePage.url("/stamp"), "--script", script.string()});
     ASSERT_EQ(status, 0) << test::readFile(folder / "run.log");
     EXPECT_GE(timePage.requestsReceived(), 1);

@@ -13,7 +13,9 @@ namespace {
 struct TutorialPointers : test::DuelScene {
     GameObject* hint(int step) { return Tutorial::instance->tutorialPanel->child(step); }
     GameObject* arrow(int step) { return hint(step)->find("Pointer/Arrow"); }
-    std::optional<ScreenRect> rect(const GameObject* o) { return o ? ui_layout::screenRect(*o) : std::nullopt; }
+    std::optional<ScreenRect> rect(const GameObject* o) {
+        return o ? ui_layout::screenRect(*o) : std::nullopt;
+    }
 };
 
 TEST_F(TutorialPointers, PlayAndTheFirstDotArePointedAtWithANod) {
