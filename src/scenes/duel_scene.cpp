@@ -136,11 +136,13 @@ TemplatesList& buildTemplates(World& world) {
     world.registerTemplate("LineGray", line(t.lineDotUnactive));
     world.registerTemplate("LineGreen", line(t.lineDotActive.front()));
 
-    // The arrow: an arc mover on the root, the outfit's arrow drawn by child 0.
+    // The arrow: an arc mover on the root, the outfit's arrow drawn by child 0. The flight turns the
+    // root's up axis along the path, and the art points along its own +x: a quarter turn between them.
     world.registerTemplate("Arrow", [](GameObject& root) {
         root.addComponent<FuncFly>();
-        World& w = root.world();
-        w.createObject("Sprite", &root).addComponent<SpriteRenderer>().sortingOrder = 20;
+        GameObject& art = root.world().createObject("Sprite", &root);
+        art.setLocalEulerAngles({0, 0, 90});
+        art.addComponent<SpriteRenderer>().sortingOrder = 20;
     });
     t.arrow = "Arrow";
     t.characterTemplate = kCharacterTemplate;

@@ -90,7 +90,7 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
 }
 
 // Both arrows of a lost duel stick where they landed: taking the head as parent must not move them.
-TEST_F(Shots, ArrowsStayWhereTheyLandWhenTheyStickInTheHead) {
+TEST_F(Shots, ArrowsPointWhereTheyFlyAndStayWhereTheyLand) {
     press(dot(1));
     moveTo(dot(2));
     release();
@@ -111,6 +111,12 @@ TEST_F(Shots, ArrowsStayWhereTheyLandWhenTheyStickInTheHead) {
                 f.stuck = true;
                 EXPECT_LT((a->position() - f.last).length(), 0.1f) << a->parent()->name();
                 EXPECT_LT((a->position() - a->parent()->position()).length(), 1.5f);
+            } else if (const Vec3 step = a->position() - f.last; step.length() > 0.01f) {
+                // In flight the drawn point leads: the art's +x runs along this frame's travel.
+                const GameObject& art = *a->child(0);
+                const Vec3 nose = art.transformPoint({1, 0, 0}) - art.position();
+                const float along = (nose.x * step.x + nose.y * step.y) / (nose.xy().length() * step.xy().length());
+                EXPECT_GT(along, 0.95f);
             }
             f.last = a->position();
         }
