@@ -185,23 +185,6 @@ void addPointer(GameObject& card, Side side, std::function<GameObject*()> target
     pointer.target = std::move(target);
 }
 
-// The calendar has to be up for its hint to be followed; nothing else offers it between closing
-// the shop and the second Play. The check itself decides: no web time means no reward, and it then
-// moves the tutorial on.
-class OffersTheCalendar : public Component {
-protected:
-    // The check may finish the step and hide this hint: not from inside its own enabling.
-    void onEnable() override { pending_ = true; }
-    void update() override {
-        if (!pending_) return;
-        pending_ = false;
-        if (GameplayController* gc = match()) gc->checkDaily();
-    }
-
-private:
-    bool pending_ = false;
-};
-
 }  // namespace
 
 // One hint overlay per tutorial step, under the tutorial's first child.
@@ -239,7 +222,6 @@ void buildTutorial(World& world, GameObject& canvas) {
         addPointer(card, hint.side, hint.target);
         card.setActive(false);
     }
-    if (GameObject* daily = panel.child(10)) daily->addComponent<OffersTheCalendar>();
     root.addComponent<Tutorial>();
 }
 

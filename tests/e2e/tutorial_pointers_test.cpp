@@ -61,14 +61,5 @@ TEST_F(TutorialPointers, TheArrowHidesWhileItsTargetIsAway) {
     EXPECT_FALSE(arrow(5)->activeSelf());
 }
 
-// Closing the shop leads to the calendar hint, which asks for the daily check; without a web
-// clock there is nothing to claim, and the tutorial goes on to the second Play.
-TEST_F(TutorialPointers, TheCalendarHintWithoutAWebClockMovesOn) {
-    tw.stepSeconds(1.5);
-    Tutorial::instance->setTutorial(9);
-    ASSERT_TRUE(tw.stepUntil([&] { return Tutorial::instance->checkTutorial("") == 11; }, 60 * 2));
-    EXPECT_FALSE(gc->dailyPanel->activeSelf());
-}
-
 }  // namespace
 }  // namespace dd
