@@ -128,7 +128,9 @@ GameObject* firstDay() {
 }
 
 // Keeps a hint's arrow beside what the hint asks for, wherever that is this frame (buttons slide in,
-// boards are built per level); the arrow hides while there is nothing to point at.
+// boards are built per level). While there is nothing to point at, the arrow hides and the card goes
+// clear (it stays the active hint): a player who leaves a match half-way sees no board hint on the
+// menu, and the Continue hint waits for Continue.
 class HintPointer : public Component {
 public:
     std::function<GameObject*()> target;
@@ -144,7 +146,9 @@ protected:
         const auto cardRect = card ? ui_layout::screenRect(*card) : std::nullopt;
         const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
         if (!arrow) return;
-        if (!at || !cardRect || pixels <= 0) {
+        const bool pointing = at && cardRect && pixels > 0;
+        if (CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr) group->alpha = pointing ? 1 : 0;
+        if (!pointing) {
             arrow->setActive(false);
             return;
         }
@@ -218,6 +222,7 @@ void buildTutorial(World& world, GameObject& canvas) {
                                          ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                                .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
+        card.addComponent<CanvasGroup>().alpha = 0;  // clear until its pointer finds the target
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint.text, 52, {1, 1, 1, 1});
         addPointer(card, hint.side, hint.target);
         card.setActive(false);

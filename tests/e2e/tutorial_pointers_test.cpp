@@ -53,12 +53,25 @@ TEST_F(TutorialPointers, PlayAndTheFirstDotArePointedAtWithANod) {
     EXPECT_LT(a->corner(0.5f, 0).y, dot1.y + 120);
 }
 
-TEST_F(TutorialPointers, TheArrowHidesWhileItsTargetIsAway) {
+TEST_F(TutorialPointers, TheHintGoesClearWhileItsTargetIsAway) {
+    const auto clear = [&](int step) { return hint(step)->getComponent<CanvasGroup>()->alpha == 0; };
     tw.stepSeconds(1.5);
+
+    // A player who leaves the first match half-way finds no board hint over the menu.
+    gc->play();
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && hint(2)->activeInHierarchy(); }, 60 * 5));
+    tw.step();
+    EXPECT_FALSE(clear(2));
+    gc->backMenu();
+    tw.step(2);
+    EXPECT_TRUE(hint(2)->activeInHierarchy()) << "still the step to do";
+    EXPECT_TRUE(clear(2));
+
     Tutorial::instance->setTutorial(4);  // the Continue hint is next, with no win panel up
     tw.stepSeconds(0.5);
     ASSERT_TRUE(hint(5)->activeInHierarchy());
     EXPECT_FALSE(arrow(5)->activeSelf());
+    EXPECT_TRUE(clear(5));
 }
 
 }  // namespace
