@@ -81,9 +81,12 @@ GameObject& buildPanel(GameObject& canvas, ShopController& shop) {
     GameObject& panel = ui_kit::image(canvas, "SkinPanel", {0, -20}, {1040, 1600}, kPanel).gameObject();
     ui_kit::text(panel, "Title", {0, 720}, {700, 120}, "Outfits", 80, kInk).bold = true;
     decor(panel, "Stage", {0, 480}, {900, 280}, {nullptr, kStage});
+    // A white cross on a round orange button: the cream panel would swallow the cross alone.
     const Art close = art(world, "UI/Icons/Close", kInk);
-    artButton(panel, "CloseButton", {440, 720}, {110, 110}, close, close.sprite ? "" : "X",
-              [&shop] { shop.closeShop(); });
+    Button& closeButton = artButton(panel, "CloseButton", {440, 720}, {120, 120},
+                                    art(world, "UI/Buttons/Orange_Round", kAccent), close.sprite ? "" : "X",
+                                    [&shop] { shop.closeShop(); });
+    if (close.sprite) decor(closeButton.gameObject(), "Icon", {0, 4}, {64, 64}, close);
 
     // The worn outfit on a figure of its own, feet on the stage's floor.
     GameObject& preview = ui_kit::element(panel, "Preview", {0, 480}, {900, 280});

@@ -102,13 +102,19 @@ GameObject* winContinue() {
     return body ? shown(body->child(3)) : nullptr;
 }
 
+// The menu's buttons are out of reach while the shop covers them.
+bool shopOpen() {
+    ShopController* shop = ShopController::instance;
+    return shop && shown(shop->skinPanel);
+}
+
 GameObject* playButton() {
     GameplayController* gc = match();
-    return gc ? shown(findDeep(gc->menuPanel, "PlayButton")) : nullptr;
+    return gc && !shopOpen() ? shown(findDeep(gc->menuPanel, "PlayButton")) : nullptr;
 }
 
 GameObject* shopButton() {
-    return ShopController::instance ? shown(ShopController::instance->buttonMenu) : nullptr;
+    return ShopController::instance && !shopOpen() ? shown(ShopController::instance->buttonMenu) : nullptr;
 }
 
 // The cell the roll's highlight is on.

@@ -4,6 +4,7 @@
 
 #include "duel/duel_scene_fixture.h"
 #include "platform/ui_layout.h"
+#include "shop/shop_controller.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -56,6 +57,16 @@ TEST_F(TutorialPointers, PlayAndTheFirstDotArePointedAtWithANod) {
 TEST_F(TutorialPointers, TheHintGoesClearWhileItsTargetIsAway) {
     const auto clear = [&](int step) { return hint(step)->getComponent<CanvasGroup>()->alpha == 0; };
     tw.stepSeconds(1.5);
+    ASSERT_TRUE(hint(0)->activeInHierarchy());
+    EXPECT_FALSE(clear(0));
+
+    // The shop covers Play: no Play hint over it.
+    ShopController::instance->openShop();
+    tw.stepSeconds(0.5);
+    EXPECT_TRUE(clear(0));
+    ShopController::instance->closeShop();
+    tw.stepSeconds(0.5);
+    EXPECT_FALSE(clear(0));
 
     // A player who leaves the first match half-way finds no board hint over the menu.
     gc->play();
