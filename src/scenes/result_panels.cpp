@@ -1,9 +1,11 @@
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "duel/gameplay_controller.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -21,49 +23,95 @@ struct Bindings {
     std::function<void()> onward;
 };
 
+constexpr Color kInkSoft{0.27f, 0.33f, 0.5f, 1};
+constexpr Color kRayTint{1, 0.78f, 0.32f, 1};  // deeper than the art's own gold, to read on the cream card
+
+Text& label(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string content, int fontSize,
+            Color color, TextAlign align = TextAlign::Center) {
+    Text& t = ui_kit::text(parent, std::move(name), position, size, std::move(content), fontSize, color);
+    t.alignment = align;
+    return t;
+}
+
+// A video button: the label stays child 0, the video mark sits at its left.
+Button& videoButton(World& world, GameObject& row, std::string name, float x, std::string_view art,
+                    std::string caption) {
+    Button& b = ui_kit::button(row, std::move(name), {x, 0}, {300, 120}, kWhite, std::move(caption), {},
+                               ui_kit::sprite(world, art));
+    b.gameObject().child(0)->setLocalPosition({32, 0, 0});
+    ui_kit::image(b.gameObject(), "Icon", {-98, 0}, {76, 76}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"))
+        .raycastTarget = false;
+    // Shown later than the panel: each comes with its own pop.
+    panel_motion::popIn(b.gameObject(), 0, 0.3f, 0.35f);
+    return b;
+}
+
 // Body: 0 title, 1 information block, 2 meter holder, 3 continue button. Information block: 0 level
-// (0 number, 1 -> 0 -> 0 multiplier), 1 coins, 2 bonus, 3 caption, 4 total. Meter block: 0 fill,
-// 1 percent, 2 frame, 3 gift icon, 4 the two video buttons (gift meter, triple reward).
+// (0 number, 1 -> 0 -> 0 multiplier, 2 caption), 1 coins, 2 bonus, 3 reward coin, 4 total. Meter block
+// (the track): 0 fill, 1 percent, 2 gift icon, 3 hint, 4 the two video buttons (gift meter, triple reward).
 GameObject& resultPanel(World& world, GameObject& canvas, std::string name, const std::string& title,
-                        const std::string& onwardLabel, std::string_view onwardArt, const Bindings& bind) {
+                        const std::string& onwardLabel, std::string_view onwardArt, bool glow, const Bindings& bind) {
     GameObject& panel = ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(panel);
     GameObject& body = ui_kit::image(panel, "Body", {0, 0}, {900, 1100}, kWhite,
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x1100")).gameObject();
-    ui_kit::text(body, "Title", {0, 440}, {800, 140}, title, 96, kInk).bold = true;
+    panel_motion::popIn(body);
+    Text& heading = ui_kit::text(body, "Title", {0, 440}, {800, 140}, title, 96, kInk);
+    heading.bold = true;
+    panel_motion::popIn(heading.gameObject(), 0.12f, 0.4f, 0.45f);
 
     GameObject& info = ui_kit::element(body, "Information", {0, 170}, {800, 380});
     GameObject& levelRow = ui_kit::element(info, "Level", {0, 140}, {800, 90});
-    ui_kit::text(levelRow, "Number", {-120, 0}, {300, 90}, "1", 64, kInk).bold = true;
-    GameObject& badge = ui_kit::image(levelRow, "Multiplier", {200, 0}, {160, 90}, kWhite,
+    label(levelRow, "Number", {70, 0}, {120, 90}, "1", 64, kInk, TextAlign::Left).bold = true;
+    GameObject& badge = ui_kit::image(levelRow, "Multiplier", {240, 0}, {160, 90}, kWhite,
                                       ui_kit::sprite(world, "UI/Hud/LevelBadge")).gameObject();
     GameObject& inner = ui_kit::element(badge, "Inner", {0, 0}, {160, 90});
     ui_kit::text(inner, "Text", {0, 0}, {160, 90}, "x1", 52, kWhite).bold = true;
-    ui_kit::text(info, "Coins", {-180, 30}, {300, 90}, "+0", 60, kGold).bold = true;
-    ui_kit::text(info, "Bonus", {180, 30}, {300, 90}, "+0", 60, kGold);
-    ui_kit::text(info, "Caption", {0, -50}, {700, 60}, "Gold won", 40, kInk);
-    ui_kit::text(info, "Total", {0, -130}, {700, 100}, "Total  +0", 72, kGold).bold = true;
+    label(levelRow, "Caption", {-110, 0}, {220, 90}, "Level", 56, kInkSoft, TextAlign::Right);
+
+    Text& coins = ui_kit::text(info, "Coins", {-180, 40}, {300, 90}, "+0", 60, kGold);
+    coins.bold = true;
+    ui_kit::text(coins.gameObject(), "Caption", {0, -55}, {300, 50}, "Coins", 34, kInkSoft);
+    Text& bonus = ui_kit::text(info, "Bonus", {180, 40}, {300, 90}, "+0", 60, kGold);
+    bonus.bold = true;
+    ui_kit::text(bonus.gameObject(), "Caption", {0, -55}, {300, 50}, "Win bonus", 34, kInkSoft);
+    // The reward itself, left of the total and drawn under it.
+    GameObject& reward = ui_kit::element(info, "Reward", {-270, -120}, {120, 120});
+    if (glow) {
+        Image& rays = ui_kit::image(reward, "Glow", {0, 0}, {250, 250}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"));
+        rays.raycastTarget = false;
+        panel_motion::spin(rays.gameObject());
+    }
+    ui_kit::image(reward, "Coin", {0, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin")).raycastTarget =
+        false;
+    panel_motion::popIn(reward, 0.25f, 0, 0.45f);
+    ui_kit::text(info, "Total", {50, -120}, {640, 100}, "Total  +0", 72, kGold).bold = true;
 
     GameObject& meterHolder = ui_kit::element(body, "Meter", {0, -170}, {800, 260});
-    GameObject& meter = ui_kit::element(meterHolder, "Gift", {0, 0}, {800, 260});
-    Image& fill = ui_kit::image(meter, "Fill", {0, 80}, {600, 44}, kWhite, ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
+    // The track is the block itself, so the fill draws over it in the same rectangle.
+    Image& track = ui_kit::image(meterHolder, "Gift", {0, 80}, {620, 60}, kWhite,
+                                 ui_kit::sprite(world, "UI/Hud/GiftMeterFrame"));
+    track.raycastTarget = false;
+    GameObject& meter = track.gameObject();
+    Image& fill = ui_kit::image(meter, "Fill", {0, 0}, {620, 60}, kWhite, ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
-    ui_kit::text(meter, "Percent", {0, 20}, {300, 60}, "0%", 44, kInk);
-    ui_kit::image(meter, "Frame", {0, 80}, {620, 60}, kWhite, ui_kit::sprite(world, "UI/Hud/GiftMeterFrame"))
-        .raycastTarget = false;
-    ui_kit::image(meter, "Icon", {-360, 80}, {90, 90}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"));
-    GameObject& videos = ui_kit::element(meter, "Videos", {0, -80}, {800, 130});
-    Button& gift = ui_kit::button(videos, "GiftVideo", {-200, 0}, {300, 120}, kWhite, "+10%", {},
-                                  ui_kit::sprite(world, "UI/Buttons/Blue_300x120"));
+    fill.raycastTarget = false;
+    ui_kit::text(meter, "Percent", {0, 0}, {300, 60}, "0%", 40, kWhite).bold = true;
+    ui_kit::image(meter, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift")).raycastTarget =
+        false;
+    ui_kit::text(meter, "Hint", {0, 62}, {700, 50}, "Fill the bar for a free outfit", 34, kInkSoft);
+    GameObject& videos = ui_kit::element(meter, "Videos", {0, -160}, {800, 130});
+    Button& gift = videoButton(world, videos, "GiftVideo", -190, "UI/Buttons/Blue_300x120", "+10%");
     GameObject* giftObject = &gift.gameObject();
     gift.addListener([bind, giftObject] { bind.giftVideo(giftObject); });
-    Button& triple = ui_kit::button(videos, "TripleVideo", {200, 0}, {300, 120}, kWhite, "x3", {},
-                                    ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    Button& triple = videoButton(world, videos, "TripleVideo", 190, "UI/Buttons/Green_300x120", "x3");
     GameObject* tripleObject = &triple.gameObject();
     triple.addListener([bind, tripleObject] { bind.tripleVideo(tripleObject); });
 
-    ui_kit::button(body, "Continue", {0, -440}, {420, 150}, kWhite, onwardLabel, bind.onward,
-                   ui_kit::sprite(world, onwardArt));
+    Button& onward = ui_kit::button(body, "Continue", {0, -440}, {420, 150}, kWhite, onwardLabel, bind.onward,
+                                    ui_kit::sprite(world, onwardArt));
+    panel_motion::popIn(onward.gameObject(), 0, 0.3f, 0.35f);
     panel.setActive(false);
     return panel;
 }
@@ -73,10 +121,10 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
 void buildResultPanels(World& world, GameplayController& gc) {
     World::BuildScope scope(world);
     GameObject& canvas = ui_kit::canvas(world, "ResultCanvas", 8);
-    gc.winPanel = &resultPanel(world, canvas, "WinPanel", "Victory!", "Continue", "UI/Buttons/Green_420x150",
+    gc.winPanel = &resultPanel(world, canvas, "WinPanel", "Victory!", "Continue", "UI/Buttons/Green_420x150", true,
                                {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationWin(t); },
                                 [&gc](GameObject* t) { gc.watchVideoX3Win(t); }, [&gc] { gc.nextMap(); }});
-    gc.lostPanel = &resultPanel(world, canvas, "LostPanel", "Defeated", "Retry", "UI/Buttons/Orange_420x150",
+    gc.lostPanel = &resultPanel(world, canvas, "LostPanel", "Defeated", "Retry", "UI/Buttons/Orange_420x150", false,
                                 {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
                                  [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }});
 }
