@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
+#include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.55f};
+constexpr Color kInkSoft{0.27f, 0.33f, 0.5f, 1};
+constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.4f};
+constexpr Color kRayTint{1, 0.78f, 0.32f, 1};  // deeper than the art's own gold, to read on the cream card
 constexpr Vec2 kCellSize{190, 215};
 
 Image& decor(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color,
@@ -43,7 +46,12 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
     GameObject& cellObject = cell.gameObject();
     cell.addListener([&gc, &cellObject] { gc.earnDailyPanel(&cellObject); });
 
-    decor(cellObject, "Claimable", {0, 0}, kCellSize, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"));
+    GameObject& claimable =
+        decor(cellObject, "Claimable", {0, 0}, kCellSize, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+            .gameObject();
+    // Today's reward turns a glow behind it, so the day to press stands out.
+    panel_motion::spin(decor(claimable, "Glow", {0, -15}, {200, 200}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"))
+                           .gameObject());
     GameObject& art = ui_kit::element(cellObject, "Reward", {0, 0}, kCellSize);
     ui_kit::text(art, "Day", {0, 75}, {180, 50}, "Day " + std::to_string(d + 1), 34, kInk).bold = true;
     const DayArt& pay = kDayArt[d];
@@ -55,8 +63,12 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
         decor(art, "Coin", {0, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin"));
         ui_kit::text(art, "Amount", {0, -70}, {180, 50}, std::to_string(pay.gold), 36, kInk).bold = true;
     }
-    decor(cellObject, "Claimed", {40, 60}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Daily/Tick"));
-    decor(cellObject, "NotYet", {0, 0}, kCellSize, kDim);
+    // Bottom right, clear of the day's name and amount.
+    decor(cellObject, "Claimed", {70, -74}, {56, 56}, kWhite, ui_kit::sprite(world, "UI/Daily/Tick"));
+    // The cell's own shape, darkened: a plain rectangle would poke out at the rounded corners.
+    decor(cellObject, "NotYet", {0, 0}, kCellSize, kDim, ui_kit::sprite(world, "UI/Daily/DayLocked"));
+    // The days pop in one after another, from half size so a press lands as soon as the calendar shows.
+    panel_motion::popIn(cellObject, 0.1f + 0.03f * static_cast<float>(d), 0.5f, 0.35f);
 }
 
 // The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
@@ -64,6 +76,7 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
     World& world = canvas.world();
     GameObject& panel =
         ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(panel);
     ui_kit::button(
         panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "",
         [&panel] {
@@ -72,11 +85,15 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
         },
         ui_kit::sprite(world, "UI/Buttons/Grey_Round"));
     decor(*panel.child(0), "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
+    // The close button comes a while after the calendar, with a pop of its own.
+    panel_motion::popIn(*panel.child(0), 0, 0.2f, 0.35f);
     GameObject& card =
         decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
             .gameObject();
+    panel_motion::popIn(card);
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "Daily Reward", 72, kInk).bold = true;
-    GameObject& cells = ui_kit::element(card, "Days", {0, -40}, {860, 600});
+    GameObject& cells = ui_kit::element(card, "Days", {0, 0}, {860, 600});
+    ui_kit::text(card, "Hint", {0, -340}, {780, 110}, "A new reward every day: come back tomorrow!", 40, kInkSoft);
     for (int d = 0; d < 7; ++d) buildDayCell(cells, gc, d);
     panel.setActive(false);
     return panel;
@@ -88,23 +105,31 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     World& world = canvas.world();
     GameObject& panel =
         ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(panel);
     GameObject& card =
         decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
             .gameObject();
+    panel_motion::popIn(card);
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "A gift for you!", 72, kInk).bold = true;
+    // Behind the gift: on the card, which draws before the views.
+    panel_motion::spin(
+        decor(card, "Glow", {0, 80}, {560, 560}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays")).gameObject());
 
     GameObject& views = ui_kit::element(panel, "Views", {0, 80}, {600, 500});
+    // The gift comes after the card, with a bigger bounce.
+    panel_motion::popIn(views, 0.1f, 0.2f, 0.5f);
     GameObject& closed = ui_kit::element(views, "Closed", {0, 0}, {600, 500});
     decor(closed, "Gift", {0, 0}, {320, 320}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"));
     GameObject& reveal = ui_kit::element(views, "Reveal", {0, 0}, {600, 500});
     GameObject& frame =
-        decor(reveal, "Frame", {0, 0}, {300, 300}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+        decor(reveal, "Frame", {0, 0}, {250, 280}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
             .gameObject();
-    decor(frame, "Head", {0, 0}, {120, 120}, kWhite);
+    decor(frame, "Head", {0, -20}, {120, 120}, kWhite);  // under the frame's header
     ui_kit::text(reveal, "Caption", {0, -220}, {700, 80}, "Watch a video to wear it", 46, kInk);
     reveal.setActive(false);
 
     GameObject& buttons = ui_kit::element(panel, "Buttons", {0, -330}, {860, 200});
+    panel_motion::popIn(buttons, 0.2f, 0.5f, 0.35f);
     ui_kit::element(buttons, "Spacer", {0, 0}, {0, 0});
     Button& claim = ui_kit::button(
         buttons, "Claim", {-190, 0}, {340, 120}, kWhite, "", [&gc] { gc.watchVideoEarnProcessGift(); },
