@@ -13,9 +13,12 @@
 #include "config/level_carrier.h"
 #include "presentation/func_fly.h"
 #include "presentation/tween_alpha_to.h"
+#include "presentation/tween_local_rotation_to_none_reset.h"
+#include "presentation/tween_position_to.h"
 #include "presentation/tween_scale_to.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
+#include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -36,6 +39,8 @@ constexpr Color kBlueDot{0.16f, 0.38f, 0.92f, 1};
 constexpr Color kBlackDot{0.1f, 0.1f, 0.13f, 1};
 constexpr Color kGuide{0.42f, 0.44f, 0.52f, 0.9f};
 constexpr Color kWhite{1, 1, 1, 1};
+// Over the reward panels (40), under the overlay with the tutorial's hints and the notices (50).
+constexpr int kRewardBurstOrder = 45;
 
 // The colour variants of an attempt: lit dots and the stroke share one colour.
 constexpr std::array<Color, 3> kVariants{{
@@ -216,8 +221,8 @@ GameObject& buildTextPool(World& world) {
         int fontSize;
         Color color;
     };
-    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.3f, 0.9f, 0.4f, 1}},
-                                           {"GreenTextLarge", 84, {0.3f, 0.9f, 0.4f, 1}},
+    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.16f, 0.72f, 0.28f, 1}},
+                                           {"GreenTextLarge", 84, {0.16f, 0.72f, 0.28f, 1}},
                                            {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}}}};
     for (const Style& style : styles) {
         GameObject& group = world.createObject(style.name, &pool);
@@ -238,6 +243,12 @@ GameObject& buildTextPool(World& world) {
             fade.onComplete.push_back([self] { self->setActive(false); });
             Text& text = ui_kit::text(instance, "Text", {0, 0}, {600, 120}, "", style.fontSize, style.color);
             text.bold = true;
+            // The text rises off the label it was shown on, so a stream of them stays readable.
+            TweenPositionTo& rise = text.gameObject().addComponent<TweenPositionTo>();
+            rise.valueFrom = {0, 70, 0};
+            rise.valueTo = {0, 190, 0};
+            rise.tweenTime = 1.1f;
+            rise.easeType = EaseType::easeOutCubic;
             instance.setActive(false);
         }
     }
@@ -262,6 +273,64 @@ GameObject& fadingArt(GameObject& parent, std::string name, Vec2 size, SpriteRef
     return o;
 }
 
+// The win's confetti: pieces shoot up and out from the burst point, turning, and fade before they land.
+void confettiBurst(GameObject& group, std::string name) {
+    World& world = group.world();
+    GameObject& burst = ui_kit::element(group, std::move(name), {0, 0}, {100, 100});
+    constexpr std::array<const char*, 4> kPieces{"UI/Effects/ConfettiRect", "UI/Effects/ConfettiDot",
+                                                 "UI/Effects/ConfettiTriangle", "UI/Effects/ConfettiStrip"};
+    constexpr int kCount = 28;
+    for (int k = 0; k < kCount; ++k) {
+        // Spread evenly over a fan around straight up, with distances and sizes varied by a fixed pattern.
+        const float share = (k + 0.5f) / kCount;
+        const float angle = (share - 0.5f) * 2.2f;  // radians either side of vertical
+        const float reach = 650 + 350 * std::fmod(k * 0.618f, 1.0f);
+        const float size = 44 + 8 * static_cast<float>(k % 3);
+        Image& piece = art(burst, "Piece" + std::to_string(k), {0, 0}, {size, size},
+                           ui_kit::sprite(world, kPieces[static_cast<std::size_t>(k) % kPieces.size()]));
+        TweenPositionTo& fly = piece.gameObject().addComponent<TweenPositionTo>();
+        fly.valueFrom = {0, 0, 0};
+        fly.valueTo = {std::sin(angle) * reach, std::cos(angle) * reach, 0};
+        fly.tweenTime = 1.1f + 0.2f * static_cast<float>(k % 2);
+        fly.easeType = EaseType::easeOutCubic;
+        TweenLocalRotationToNoneReset& turn = piece.gameObject().addComponent<TweenLocalRotationToNoneReset>();
+        turn.valueFrom = {0, 0, 0};
+        turn.valueTo = {0, 0, (k % 2 == 0 ? 1.0f : -1.0f) * (360 + 90.0f * static_cast<float>(k % 4))};
+        turn.tweenTime = 1.5f;
+        turn.easeType = EaseType::easeOutQuad;
+    }
+    burst.addComponent<CanvasGroup>();
+    TweenAlphaTo& fade = burst.addComponent<TweenAlphaTo>();
+    fade.valueFrom = 1;
+    fade.valueTo = 0;
+    fade.waitTime = 0.9f;
+    fade.tweenTime = 0.6f;
+    GameObject* self = &burst;
+    fade.onComplete.push_back([self] { self->setActive(false); });
+    burst.setActive(false);
+}
+
+// The reward burst over a claimed gift or day: turning rays and a star flash that swell and fade.
+// Real time, as the reward panels it plays over.
+void rewardBurst(GameObject& group, std::string name) {
+    World& world = group.world();
+    GameObject& burst = ui_kit::element(group, std::move(name), {0, 0}, {520, 520});
+    GameObject& rays = art(burst, "Rays", {0, 0}, {520, 520}, ui_kit::sprite(world, "UI/Effects/Rays")).gameObject();
+    panel_motion::spin(rays, 3);
+    art(burst, "Flash", {0, 0}, {300, 300}, ui_kit::sprite(world, "UI/Effects/Burst"));
+    panel_motion::popIn(burst, 0, 0.2f, 0.45f);
+    burst.addComponent<CanvasGroup>();
+    TweenAlphaTo& fade = burst.addComponent<TweenAlphaTo>();
+    fade.valueFrom = 1;
+    fade.valueTo = 0;
+    fade.waitTime = 0.7f;
+    fade.tweenTime = 0.5f;
+    fade.ignoreTimescale = true;
+    GameObject* self = &burst;
+    fade.onComplete.push_back([self] { self->setActive(false); });
+    burst.setActive(false);
+}
+
 // Flying dots, the named effects of the duel and the glow while the dots fly, on one world canvas.
 void buildDuelEffects(World& world, GameplayController& gc) {
     GameObject& canvas = worldCanvas(world, "DuelEffects", nullptr, {0, 0, 0}, {1080, 1920});
@@ -278,21 +347,29 @@ void buildDuelEffects(World& world, GameplayController& gc) {
     gc.bowEffectPool = flyers("BowEffectPool", {84, 84});
     gc.ArrowEffectPool = flyers("ArrowEffectPool", {40, 40});
 
-    GameObject& effects = world.createObject("EffectPool", &canvas);
+    // Each group is a canvas of its own: the duel's effects live in the world, the reward burst over
+    // the reward panels it celebrates.
+    GameObject& effects = world.createObject("EffectPool");
     struct Effect {
         const char* name;
         const char* art;
         Vec2 size;
         float life;
     };
-    constexpr std::array<Effect, 3> kinds{{{"EndDrawEffect", "UI/Effects/RingFlash", {900, 900}, 0.6f},
-                                           {"HeadShotEffect", "UI/Effects/Burst", {260, 260}, 0.5f},
-                                           {"FireworkWin", "UI/Effects/ConfettiStrip", {1000, 1000}, 1.5f}}};
+    constexpr std::array<Effect, 2> kinds{{{"EndDrawEffect", "UI/Effects/RingFlash", {900, 900}, 0.6f},
+                                           {"HeadShotEffect", "UI/Effects/Burst", {260, 260}, 0.5f}}};
     for (const Effect& e : kinds) {
-        GameObject& group = world.createObject(e.name, &effects);
+        GameObject& group = worldCanvas(world, e.name, &effects, {0, 0, 0}, {1080, 1920});
         for (int i = 0; i < 2; ++i)
             fadingArt(group, e.name + std::to_string(i), e.size, ui_kit::sprite(world, e.art), e.life);
     }
+    GameObject& fireworks = worldCanvas(world, "FireworkWin", &effects, {0, 0, 0}, {1080, 1920});
+    for (int i = 0; i < 2; ++i) confettiBurst(fireworks, "FireworkWin" + std::to_string(i));
+    GameObject& rewards = world.createObject("RewardOpenEffect", &effects);
+    rewards.addComponent<Canvas>().sortingOrder = kRewardBurstOrder;
+    rewards.addComponent<CanvasScaler>();
+    rewards.addComponent<RectTransform>().size = {1080, 1920};
+    for (int i = 0; i < 2; ++i) rewardBurst(rewards, "RewardOpenEffect" + std::to_string(i));
     gc.effectPool = &effects;
 
     Image& glow = art(canvas, "EffectPowerAccumulation", {-300, 340}, {360, 360}, ui_kit::sprite(world, "UI/Effects/Glow"));
@@ -308,38 +385,53 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     level.bold = true;
     gc.levelInGame = &level;
 
+    // The pause panel opens with the game already stopped: its motion runs in real time.
     GameObject& pausePanel = ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
-    ui_kit::text(pausePanel, "Title", {0, 200}, {800, 140}, "Paused", 96, kWhite).bold = true;
-    ui_kit::button(pausePanel, "Resume", {0, -40}, {420, 150}, kWhite, "Resume",
+    panel_motion::fadeIn(pausePanel);
+    GameObject& pauseCard = ui_kit::image(pausePanel, "Card", {0, 40}, {640, 700}, kWhite,
+                                          ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
+                                .gameObject();
+    pauseCard.getComponent<Image>()->raycastTarget = false;
+    panel_motion::popIn(pauseCard);
+    ui_kit::text(pauseCard, "Title", {0, 220}, {560, 130}, "Paused", 88, kInk).bold = true;
+    ui_kit::button(pauseCard, "Resume", {0, 30}, {420, 150}, kWhite, "Resume",
                    [ui, &pausePanel] {
                        if (ui) ui->pause(false);
                        pausePanel.setActive(false);
                    }, ui_kit::sprite(world, "UI/Buttons/Green_420x150"));
-    ui_kit::button(pausePanel, "Home", {0, -220}, {420, 150}, kWhite, "Menu",
+    ui_kit::button(pauseCard, "Home", {0, -160}, {420, 150}, kWhite, "Menu",
                    [ui, &pausePanel, &gc] {
                        if (ui) ui->pause(false);
                        pausePanel.setActive(false);
                        gc.backMenu();
                    }, ui_kit::sprite(world, "UI/Buttons/Grey_420x150"));
     pausePanel.setActive(false);
-    Button& pause = ui_kit::button(panel, "PauseButton", {-440, 720}, {110, 110}, kInk, "II", [ui, &pausePanel] {
+    Button& pause = ui_kit::button(panel, "PauseButton", {-440, 720}, {120, 120}, kWhite, "", [ui, &pausePanel] {
         if (ui) ui->pause(true);
         pausePanel.setActive(true);
-    });
+    }, ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
+    ui_kit::image(pause.gameObject(), "Icon", {0, 4}, {72, 72}, kWhite, ui_kit::sprite(world, "UI/Icons/Pause"))
+        .raycastTarget = false;
     pause.gameObject().setActive(false);
     if (ui) ui->pauseButtonGameplay = &pause.gameObject();
 
+    // The damage-bonus offer: child 0 the card, whose child 0 is the offer text.
     GameObject& offer = ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
-    GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {860, 520}, {0.98f, 0.97f, 0.93f, 1}).gameObject();
-    ui_kit::text(card, "Text", {0, 110}, {780, 200}, "", 54, kInk);
-    ui_kit::button(card, "Close", {190, -150}, {320, 120}, {0.62f, 0.64f, 0.7f, 1}, "No thanks",
-                   [&offer] { offer.setActive(false); });
-    Button& video = ui_kit::button(card, "VideoButton", {-190, -150}, {320, 120}, kWhite, "", [&gc] {
+    panel_motion::fadeIn(offer);
+    GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {900, 640}, kWhite,
+                                     ui_kit::sprite(world, "UI/Panels/Panel_900x700"))
+                           .gameObject();
+    panel_motion::popIn(card);
+    ui_kit::text(card, "Text", {0, 60}, {760, 180}, "", 52, kInk);
+    ui_kit::button(card, "Close", {190, -170}, {320, 120}, kWhite, "No thanks", [&offer] { offer.setActive(false); },
+                   ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
+    Button& video = ui_kit::button(card, "VideoButton", {-190, -170}, {320, 120}, kWhite, "", [&gc] {
         gc.watchVideoRewardDamage();
     }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
     ui_kit::image(video.gameObject(), "Icon", {-95, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"))
         .raycastTarget = false;
     ui_kit::text(video.gameObject(), "Label", {35, 0}, {200, 100}, "Watch", 50, kWhite).bold = true;
+    ui_kit::text(card, "Title", {0, 215}, {760, 110}, "So close!", 72, kInk).bold = true;
     offer.setActive(false);
     gc.rewardDamagePanel = &offer;
 
