@@ -11,6 +11,7 @@
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
+#include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 #include "services/adnetone.h"
@@ -82,10 +83,12 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
 
 RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
     GameObject& dialog = ui_kit::image(canvas, "RateGamePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(dialog);
     World& world = canvas.world();
     GameObject& card = ui_kit::image(dialog, "Card", {0, 60}, {900, 700}, {1, 1, 1, 1},
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x700"))
                            .gameObject();
+    panel_motion::popIn(card);
     ui_kit::text(card, "Title", {0, 230}, {800, 120}, "Enjoying Dot Duel?", 64, kInk).bold = true;
     RateGame& rate = dialog.addComponent<RateGame>();
     for (int k = 0; k < 5; ++k) {
@@ -94,6 +97,8 @@ RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
                                       ui_kit::sprite(world, "UI/Icons/StarUnlit"));
         ui_kit::image(star.gameObject(), "Lit", {0, 0}, {130, 130}, {1, 1, 1, 1},
                       ui_kit::sprite(world, "UI/Icons/StarLit"));
+        // The stars light up one after another once the card is in.
+        panel_motion::popIn(star.gameObject(), 0.2f + 0.07f * static_cast<float>(k), 0.3f, 0.35f);
         rate.starButton.push_back(&star);
     }
     rate.acceptButton = &ui_kit::button(card, "Accept", {170, -200}, {300, 120}, {1, 1, 1, 1}, "Rate",
@@ -130,6 +135,7 @@ void buildUi(World& world) {
     GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {1, 1, 1, 1},
                                        ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                              .gameObject();
+    panel_motion::popIn(notice, 0, 0.7f, 0.3f);
     ui.noticationText = &ui_kit::text(notice, "Text", {0, 0}, {860, 140}, "", 52, {1, 1, 1, 1});
     ui.noticationTextPanel = &notice;
     ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "", [&notice] { notice.setActive(false); });
