@@ -129,6 +129,8 @@ void buildUi(World& world) {
     ui_kit::text(holder, "Value", {40, 0}, {240, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
     ui.goldPos = {&gold};
 
+    // The hints first: the popups opened over them cover them.
+    buildTutorial(world, top);
     ui.settingPanel = &buildSettingsPanel(top, ui);
     buildRatingDialog(top, ui);
 
@@ -140,8 +142,6 @@ void buildUi(World& world) {
     ui.noticationTextPanel = &notice;
     ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "", [&notice] { notice.setActive(false); });
     notice.setActive(false);
-
-    buildTutorial(world, top);
 
     // Above everything: swallows touches for a moment after each button.
     ui.notRaycast = &ui_kit::image(top, "NotRaycast", {0, 0}, {1080, 1920}, {0, 0, 0, 0}).gameObject();

@@ -152,7 +152,8 @@ protected:
         const auto cardRect = card ? ui_layout::screenRect(*card) : std::nullopt;
         const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
         if (!arrow) return;
-        const bool pointing = at && cardRect && pixels > 0;
+        // A stopped game (the pause panel) is no time for hints.
+        const bool pointing = at && cardRect && pixels > 0 && world().time().timeScale > 0;
         if (CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr) group->alpha = pointing ? 1 : 0;
         if (!pointing) {
             arrow->setActive(false);

@@ -73,6 +73,10 @@ TEST_F(TutorialPointers, TheHintGoesClearWhileItsTargetIsAway) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && hint(2)->activeInHierarchy(); }, 60 * 5));
     tw.step();
     EXPECT_FALSE(clear(2));
+    UIController::instance->pause(true);  // the pause panel covers the board
+    tw.step();
+    EXPECT_TRUE(clear(2));
+    UIController::instance->pause(false);
     gc->backMenu();
     tw.step(2);
     EXPECT_TRUE(hint(2)->activeInHierarchy()) << "still the step to do";
