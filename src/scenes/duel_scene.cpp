@@ -228,19 +228,12 @@ GameObject& buildTextPool(World& world) {
         GameObject& group = world.createObject(style.name, &pool);
         for (int i = 0; i < 6; ++i) {
             GameObject& instance = ui_kit::element(group, style.name + std::to_string(i), {0, 0}, {600, 120});
-            instance.addComponent<CanvasGroup>();
             TweenScaleTo& pop = instance.addComponent<TweenScaleTo>();
             pop.valueFrom = {0.5f, 0.5f, 1};
             pop.valueTo = {1, 1, 1};
             pop.tweenTime = 0.25f;
             pop.easeType = EaseType::easeOutBack;
-            TweenAlphaTo& fade = instance.addComponent<TweenAlphaTo>();
-            fade.valueFrom = 1;
-            fade.valueTo = 0;
-            fade.waitTime = 0.7f;
-            fade.tweenTime = 0.4f;
-            GameObject* self = &instance;
-            fade.onComplete.push_back([self] { self->setActive(false); });
+            panel_motion::fadeOutAndRetire(instance, 0.7f, 0.4f);
             Text& text = ui_kit::text(instance, "Text", {0, 0}, {600, 120}, "", style.fontSize, style.color);
             text.bold = true;
             // The text rises off the label it was shown on, so a stream of them stays readable.
@@ -261,14 +254,7 @@ GameObject& fadingArt(GameObject& parent, std::string name, Vec2 size, SpriteRef
     GameObject& o = ui_kit::element(parent, std::move(name), {0, 0}, size);
     Image& img = ui_kit::image(o, "Art", {0, 0}, size, kWhite, std::move(sprite));
     img.raycastTarget = false;
-    o.addComponent<CanvasGroup>();
-    TweenAlphaTo& fade = o.addComponent<TweenAlphaTo>();
-    fade.valueFrom = 1;
-    fade.valueTo = 0;
-    fade.waitTime = life * 0.5f;
-    fade.tweenTime = life * 0.5f;
-    GameObject* self = &o;
-    fade.onComplete.push_back([self] { self->setActive(false); });
+    panel_motion::fadeOutAndRetire(o, life * 0.5f, life * 0.5f);
     o.setActive(false);
     return o;
 }
@@ -299,14 +285,7 @@ void confettiBurst(GameObject& group, std::string name) {
         turn.tweenTime = 1.5f;
         turn.easeType = EaseType::easeOutQuad;
     }
-    burst.addComponent<CanvasGroup>();
-    TweenAlphaTo& fade = burst.addComponent<TweenAlphaTo>();
-    fade.valueFrom = 1;
-    fade.valueTo = 0;
-    fade.waitTime = 0.9f;
-    fade.tweenTime = 0.6f;
-    GameObject* self = &burst;
-    fade.onComplete.push_back([self] { self->setActive(false); });
+    panel_motion::fadeOutAndRetire(burst, 0.9f, 0.6f);
     burst.setActive(false);
 }
 
@@ -319,15 +298,7 @@ void rewardBurst(GameObject& group, std::string name) {
     panel_motion::spin(rays, 3);
     art(burst, "Flash", {0, 0}, {300, 300}, ui_kit::sprite(world, "UI/Effects/Burst"));
     panel_motion::popIn(burst, 0, 0.2f, 0.45f);
-    burst.addComponent<CanvasGroup>();
-    TweenAlphaTo& fade = burst.addComponent<TweenAlphaTo>();
-    fade.valueFrom = 1;
-    fade.valueTo = 0;
-    fade.waitTime = 0.7f;
-    fade.tweenTime = 0.5f;
-    fade.ignoreTimescale = true;
-    GameObject* self = &burst;
-    fade.onComplete.push_back([self] { self->setActive(false); });
+    panel_motion::fadeOutAndRetire(burst, 0.7f, 0.5f, true);
     burst.setActive(false);
 }
 

@@ -28,6 +28,18 @@ void popIn(GameObject& content, float delay, float from, float time) {
     pop.ignoreTimescale = true;
 }
 
+void fadeOutAndRetire(GameObject& effect, float wait, float time, bool realTime) {
+    if (!effect.getComponent<CanvasGroup>()) effect.addComponent<CanvasGroup>();
+    TweenAlphaTo& fade = effect.addComponent<TweenAlphaTo>();
+    fade.valueFrom = 1;
+    fade.valueTo = 0;
+    fade.waitTime = wait;
+    fade.tweenTime = time;
+    fade.ignoreTimescale = realTime;
+    GameObject* self = &effect;
+    fade.onComplete.push_back([self] { self->setActive(false); });
+}
+
 void spin(GameObject& glow, float secondsPerTurn) {
     // Clockwise, endless; a whole turn per run, so the restart is seamless.
     TweenLocalRotationToNoneReset& turn = glow.addComponent<TweenLocalRotationToNoneReset>();

@@ -17,6 +17,10 @@ void fadeIn(GameObject& backdrop, float time = 0.25f);
 // The object grows from `from` of its size to full size with a small overshoot, after `delay`.
 void popIn(GameObject& content, float delay = 0, float from = 0.6f, float time = 0.4f);
 
+// A pooled effect's end: after `wait` the object fades out over `time` and switches itself off, back
+// into its pool. Game time unless `realTime` (effects over the reward panels, which run in real time).
+void fadeOutAndRetire(GameObject& effect, float wait, float time, bool realTime = false);
+
 // The object turns about the screen's normal, one turn every `secondsPerTurn`, for as long as it shows.
 void spin(GameObject& glow, float secondsPerTurn = 8);
 
