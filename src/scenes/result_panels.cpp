@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "scenes/panel_motion.h"
+#include "scenes/row_layout.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -108,6 +109,7 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     Button& triple = videoButton(world, videos, "TripleVideo", 190, "UI/Buttons/Green_300x120", "x3");
     GameObject* tripleObject = &triple.gameObject();
     triple.addListener([bind, tripleObject] { bind.tripleVideo(tripleObject); });
+    videos.addComponent<RowLayout>().pitch = 380;
 
     Button& onward = ui_kit::button(body, "Continue", {0, -440}, {420, 150}, kWhite, onwardLabel, bind.onward,
                                     ui_kit::sprite(world, onwardArt));
