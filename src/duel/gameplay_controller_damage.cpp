@@ -1,5 +1,6 @@
 #include <string>
 
+#include "characters/character_controller.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "presentation/ui_controller.h"
@@ -19,6 +20,7 @@ void GameplayController::watchVideoRewardDamage() {
         gc->rewardDamagePanel->setActive(false);
         if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
         gc->playerHP += gc->damageBonusReward;
+        if (gc->playerCharacter) gc->playerCharacter->HP = gc->playerHP;
         if (GameObject* label = gc->levelLabel(0)) {
             const Vec3 at = label->position();
             gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", {0, at.y, 0});

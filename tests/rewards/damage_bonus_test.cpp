@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "characters/character_controller.h"
 #include "config/level_carrier.h"
 #include "rewards/rewards_scene_fixture.h"
 
@@ -33,6 +34,7 @@ struct DamageOffer : RewardsScene {
         ASSERT_TRUE(gc->rewardDamagePanel->activeSelf());
         ASSERT_EQ(gc->damageBonusReward, 2);
         ASSERT_EQ(gc->playerHP, 1);
+        ASSERT_TRUE(gc->playerCharacter);
     }
     GameObject* card() const { return gc->rewardDamagePanel->child(0); }
     std::string heroLabel() const {
@@ -52,6 +54,7 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
     const int receives = sounds("Receive");
     watchVideo(true, [&] { tap(*card()->find("VideoButton")); });
     EXPECT_EQ(gc->playerHP, 3);
+    EXPECT_EQ(gc->playerCharacter->HP, 3) << "the hero itself is stronger at once, not only its label";
     EXPECT_EQ(heroLabel(), "Lv.3");
     EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
     EXPECT_EQ(sounds("Receive") - receives, 1);
