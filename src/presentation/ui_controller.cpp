@@ -156,10 +156,13 @@ void UIController::onMusic(StaticVar::keyMusic i) {
 
 void UIController::onVibrate(int milliseconds) {
     if (!SoundController::instance) return;
+    // A device driver may throw anything; the caller never hears of it.
     try {
         SoundController::instance->Vibrate(milliseconds);
     } catch (const std::exception& e) {
         log::info(std::string("vibration failed: ") + e.what());
+    } catch (...) {
+        log::info("vibration failed");
     }
 }
 
@@ -172,6 +175,8 @@ void UIController::buttonMusic() {
         setNotRaycast();
     } catch (const std::exception& e) {
         log::info(std::string("button feedback failed: ") + e.what());
+    } catch (...) {
+        log::info("button feedback failed");
     }
 }
 

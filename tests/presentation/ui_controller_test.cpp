@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "audio/sound_controller.h"
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "platform/analytics_sdk.h"
@@ -10,6 +15,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/url_opener.h"
+#include "platform/vibrator.h"
 #include "presentation/rate_game.h"
 #include "services/analytics_logger.h"
 
@@ -150,6 +156,43 @@ TEST_F(UIControllerTest, DelayedSwitchesAndCalls) {
     w.time().timeScale = 1;
     tw.stepSeconds(1.02);
     EXPECT_EQ(calls, 1);
+}
+
+// A vibrator whose device call fails with whatever it is given to throw.
+struct FailingVibrator : Vibrator {
+    std::function<void()> fail;
+    int calls = 0;
+    void vibrate(std::int64_t) override {
+        ++calls;
+        fail();
+    }
+};
+
+TEST_F(UIControllerTest, AFailingVibrationNeverReachesTheCallerAndTheButtonFeedbackGoesOn) {
+    GameObject& sound = w.createObject("SoundController");
+    w.createObject("AudioSources", &sound);
+    sound.addComponent<SoundController>();
+    ui->notRaycast = &panel("NotRaycast", false);
+    tw.step();
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+    } cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("motor busy"); }},
+        {"any other thrown value", [] { throw 7; }},
+    };
+    for (const Case& c : cases) {
+        auto vibrator = std::make_unique<FailingVibrator>();
+        vibrator->fail = c.fail;
+        FailingVibrator& device = *vibrator;
+        w.system<Haptics>().setVibrator(std::move(vibrator));
+        ui->notRaycast->setActive(false);
+        EXPECT_NO_THROW(ui->onVibrate(40)) << c.what;
+        EXPECT_NO_THROW(ui->vibrate()) << c.what;
+        EXPECT_NO_THROW(ui->buttonMusic()) << c.what;
+        EXPECT_EQ(device.calls, 3) << c.what;
+        EXPECT_TRUE(ui->notRaycast->activeSelf()) << c.what;  // the touch blocker still went up
+    }
 }
 
 TEST_F(UIControllerTest, RatingDialogOpensAtRatingLevelsUntilTheStoreWasVisited) {
