@@ -10,7 +10,6 @@
 namespace dd {
 
 void GameplayController::watchVideoRewardDamage() {
-    if (UIController::instance) UIController::instance->buttonMusic();
     if (!AdsController::instance) return;
     // The controller is looked up again when the video ends: the scene may have been reloaded meanwhile.
     AdsController::instance->showReward([] {

@@ -52,7 +52,9 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
     EXPECT_EQ(events("A2_WatchRewardDamage"), 0);
 
     const int receives = sounds("Receive");
+    const int clicks = sounds("Button");
     watchVideo(true, [&] { tap(*card()->find("VideoButton")); });
+    EXPECT_EQ(sounds("Button"), clicks) << "a video button, like the others: the video is the feedback";
     EXPECT_EQ(gc->playerHP, 3);
     EXPECT_EQ(gc->playerCharacter->HP, 3) << "the hero itself is stronger at once, not only its label";
     EXPECT_EQ(heroLabel(), "Lv.3");
