@@ -530,6 +530,17 @@ TEST_F(RenderFixture, WindowBackendDrawsWithTheDummyDriver) {
     SDL_FreeSurface(rgba);
 }
 
+TEST_F(RenderFixture, WindowBackendKeepsTheScreenAwakeOnlyWhenAsked) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto window = SdlBackend::open({kW, kH, true});
+    ASSERT_TRUE(window);
+    for (const bool awake : {true, false, true}) {
+        w.time().screenNeverSleeps = awake;
+        window->pace(w);
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_FALSE, awake);
+    }
+}
+
 TEST(GameScreenshot, HeadlessRunWritesTheLastFrameAtTheWindowSize) {
     headless::TestWorld tw;  // for its temporary folder
     const auto file = tw.dataDir() / "last frame.png";

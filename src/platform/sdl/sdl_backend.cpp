@@ -16,6 +16,25 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> scene;
     Uint64 last = 0;
+    // What the display was last told; -1 before the first frame.
+    int vSync = -1;
+    int neverSleeps = -1;
+
+    // The game's wishes (Time::vSync, Time::screenNeverSleeps) reach the display when they change.
+    void applyDisplayWishes(const Time& time) {
+        if (const int want = time.vSync ? 1 : 0; want != vSync) {
+            vSync = want;
+            if (SDL_RenderSetVSync(renderer, want) != 0)
+                log::info(std::string("vertical sync stays as it was: ") + SDL_GetError());
+        }
+        if (const int want = time.screenNeverSleeps ? 1 : 0; want != neverSleeps) {
+            neverSleeps = want;
+            if (want)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        }
+    }
 
     ~Impl() {
         scene.reset();  // its textures belong to the SDL renderer
@@ -41,7 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         log::error(std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    // Vertical sync off: the loop paces itself to the requested frame rate.
+    // Created without vertical sync; the game's setting is applied from the first frame on.
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
@@ -49,7 +68,6 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         return nullptr;
     }
     impl->scene = std::make_unique<SdlRenderer>(impl->renderer);
-    SDL_DisableScreenSaver();
     impl->last = SDL_GetPerformanceCounter();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -128,6 +146,7 @@ bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file)
 }
 
 double SdlBackend::pace(const World& world) {
+    impl_->applyDisplayWishes(world.time());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     const double frame = 1.0 / fps;
