@@ -5,6 +5,7 @@
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/key_value_store.h"
+#include "platform/log.h"
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
 #include "services/analytics_logger.h"
@@ -44,7 +45,16 @@ int tutorialPosition() {
 }
 
 int countEarn() {
-    return SaveGame::instance ? SaveGame::instance->getKey("CountEarnDaily", 0) : kLastDay;
+    if (!SaveGame::instance) return kLastDay;
+    const int count = SaveGame::instance->getKey("CountEarnDaily", 0);
+    // Below "none claimed" no day could ever be claimable, and the calendar would open empty on
+    // every check (holding the tutorial at its step): read it as none claimed.
+    if (count < -1) {
+        log::warn("GameplayController: stored CountEarnDaily " + std::to_string(count) +
+                  " is below -1; reading it as no day claimed");
+        return -1;
+    }
+    return count;
 }
 
 std::string lastClaimDate() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,29 @@ TEST_F(RewardsScene, ACalendarClaimedBeforeASecondCheckShowsStaysClosed) {
     ASSERT_FALSE(gc->dailyPanel->activeSelf());
     tw.stepSeconds(1);
     EXPECT_FALSE(gc->dailyPanel->activeSelf());
+}
+
+// A stored day count below "none claimed" reads as none claimed, so the calendar still leads to day 0
+// (and the tutorial past its step) instead of opening empty on every check.
+TEST_F(RewardsScene, AStoredDayCountBelowNoneClaimedStartsTheCalendarAtDayZero) {
+    goOnline();
+    for (const int stored : {-2, -40, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(stored);
+        save().setKey(StaticVar::turtorialKey, "Turtorial");
+        tutorialAtDaily();
+        save().setKey(stored, "CountEarnDaily");
+        save().setKey("", "DateEarnDaily");
+        const int before = gold();
+        gc->checkDaily();
+        tw.stepSeconds(0.6);
+        ASSERT_TRUE(gc->dailyPanel->activeSelf());
+        EXPECT_EQ(marks(), calendar(0, true));
+        tap(*day(0));
+        EXPECT_EQ(gold(), before + 200);
+        EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
+        EXPECT_EQ(tutorialStep(), 11);
+        tw.stepSeconds(10.5);  // the claim's later redraw and close
+    }
 }
 
 struct OfflineRewardsScene : RewardsScene {
