@@ -38,7 +38,10 @@ void UIController::setOrthographicSize(float size) {
     const float H = static_cast<float>(world().input().screenHeight());
     const float tall = H / W * size * 9;
     const bool portrait = H / (W / 9) >= 16;
-    if (Camera* main = world().mainCamera()) main->orthographicSize = portrait ? tall : W / H * size * 16 * 1.7777778f;
+    // On a wider screen the design's 9:16 column fills the height, like the height-matched interface
+    // over it; growing the size with the width (W / H x 16 x 16 / 9) would shrink the world out of
+    // step with the interface, to less than half the height on a landscape window.
+    if (Camera* main = world().mainCamera()) main->orthographicSize = portrait ? tall : size * 16;
     // Listed cameras take the tall-screen value in both cases.
     for (Camera* c : cameras)
         if (c) c->orthographicSize = tall;

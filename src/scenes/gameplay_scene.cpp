@@ -11,6 +11,7 @@
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
+#include "scenes/cover_screen.h"
 #include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -117,7 +118,6 @@ void buildUi(World& world) {
     GameObject& top = ui_kit::canvas(world, "Overlay", 50);
     GameObject& serviceObject = world.createObject("UIController");
     UIController& ui = serviceObject.addComponent<UIController>();
-    ui.canvas = {canvas.getComponent<Canvas>(), top.getComponent<Canvas>()};
 
     ui.blackBG = &ui_kit::image(canvas, "BlackBG", {0, 0}, {1080, 1920}, {0, 0, 0, 0.5f}).gameObject();
     ui.blackBG->getComponent<Image>()->raycastTarget = false;
@@ -163,6 +163,7 @@ void buildServices(World& world) {
     SpriteRenderer& backdrop = world.createObject("Background").addComponent<SpriteRenderer>();
     backdrop.sprite = ui_kit::sprite(world, "UI/Background");
     backdrop.sortingLayer = -100;
+    backdrop.gameObject().addComponent<CoverScreen>();  // taller or wider screens than 9:16 too
     world.createObject("AnalyticsLogger").addComponent<AnalyticsLogger>();
     world.createObject("RealTime").addComponent<RealTime>();
     GameObject& ads = world.createObject("Ads");
@@ -178,6 +179,14 @@ void buildServices(World& world) {
     buildDuel(world);
     buildShop(world);
     buildRewards(world);
+    // Every screen-space canvas follows the screen's shape, not only the service's own two.
+    if (GameObject* uiObject = world.find("UIController"))
+        if (auto* ui = uiObject->getComponent<UIController>()) {
+            ui->canvas.clear();
+            for (GameObject* root : world.roots())
+                if (auto* canvas = root->getComponent<Canvas>(); canvas && canvas->renderMode == RenderMode::ScreenSpace)
+                    ui->canvas.push_back(canvas);
+        }
 }
 
 void registerGameScenes(World& world) {

@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
+#include "scenes/cover_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -42,6 +43,7 @@ void buildMenuPanel(World& world, GameplayController& gc) {
     Image& stand = ui_kit::image(panel, "CharacterStand", {0, 0}, {1080, 1920}, kWhite,
                                  ui_kit::sprite(world, "UI/Background"));
     stand.raycastTarget = false;
+    stand.gameObject().addComponent<CoverScreen>();
     if (GameObject* figure = world.instantiate(kCharacterLobbyTemplate, &stand.gameObject())) {
         figure->setLocalPosition({0, -170, 0});  // feet on the grass
         figure->setLocalScale({220, 220, 1});    // world units to canvas units: about 480 tall

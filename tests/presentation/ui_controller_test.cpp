@@ -74,7 +74,8 @@ TEST_F(UIControllerTest, OrthographicSizeFitsTheScreenAspect) {
     } cases[] = {
         {1080, 1920, 9.6f, 9.6f, 0},    // 9:16 exactly: the tall branch
         {1080, 2340, 11.7f, 11.7f, 0},  // taller
-        {1536, 2048, 12.8f, 7.2f, 1},   // wider: listed cameras keep the tall value
+        {1536, 2048, 9.6f, 7.2f, 1},    // wider: the 9:16 column fills the height; listed cameras keep
+        {800, 600, 9.6f, 4.05f, 1},     //   the tall value
     };
     GameObject& extra = w.createObject("Extra Camera");
     Camera& listed = extra.addComponent<Camera>();

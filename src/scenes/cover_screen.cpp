@@ -1,0 +1,45 @@
+#include "scenes/cover_screen.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "platform/world.h"
+
+namespace dd {
+
+namespace {
+float coverFactor(Vec2 have, Vec2 need) {
+    if (have.x <= 0 || have.y <= 0) return 1;
+    return std::max({1.0f, need.x / have.x, need.y / have.y});
+}
+}  // namespace
+
+void CoverScreen::fit() {
+    const Input& input = world().input();
+    const Vec2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+    if (screen.x <= 0 || screen.y <= 0) return;
+
+    if (auto* rect = getComponent<RectTransform>()) {
+        const Canvas* canvas = ui_layout::canvasOf(gameObject());
+        const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
+        if (pixels <= 0) return;
+        if (!measured_) {
+            built_ = rect->size;
+            measured_ = true;
+        }
+        rect->size = built_ * coverFactor(built_, screen * (1 / pixels));
+        return;
+    }
+    const auto* renderer = getComponent<SpriteRenderer>();
+    const Camera* camera = world().mainCamera();
+    if (!renderer || !renderer->sprite || !camera) return;
+    const Sprite& s = *renderer->sprite;
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
+    const float viewHeight = 2 * camera->orthographicSize;
+    const float k = coverFactor({s.width / ppu, s.height / ppu}, {viewHeight * screen.x / screen.y, viewHeight});
+    gameObject().setLocalScale({k, k, 1});
+}
+
+}  // namespace dd

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace dd {
+
+// Grows a backdrop, keeping its proportions, until it covers the whole screen whatever its shape: an
+// interface image by its rectangle (its children keep their places), a world sprite by its scale to
+// the main camera's view. Never below the size it was built with.
+class CoverScreen : public Component {
+public:
+    void fit();
+
+protected:
+    void update() override { fit(); }
+
+private:
+    bool measured_ = false;
+    Vec2 built_;  // the rectangle it was built with
+};
+
+}  // namespace dd
