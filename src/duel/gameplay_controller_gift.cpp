@@ -7,6 +7,7 @@
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/key_value_store.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
@@ -30,8 +31,15 @@ void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
 
+// The stored meter, read within 0..100: a damaged save must neither show a negative percent nor
+// overflow when points are added.
 int meter() {
-    return SaveGame::instance ? SaveGame::instance->getKey("ProcessGiftAccumulation", 0) : 0;
+    if (!SaveGame::instance) return 0;
+    const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
+    if (stored >= 0 && stored <= kMeterFull) return stored;
+    log::warn("GameplayController: stored gift meter " + std::to_string(stored) +
+              " is outside 0..100; reading " + std::to_string(std::clamp(stored, 0, kMeterFull)));
+    return std::clamp(stored, 0, kMeterFull);
 }
 
 // A result panel's meter: fill and percent text.

@@ -5,6 +5,7 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/ui_controller.h"
@@ -34,7 +35,16 @@ void setText(GameObject* g, const std::string& s) {
 }
 
 int level() { return LevelCarrier::instance ? LevelCarrier::instance->level : 0; }
-int meter() { return SaveGame::instance ? SaveGame::instance->getKey("ProcessGiftAccumulation", 0) : 0; }
+// The stored meter, read within 0..100: a damaged save must neither show a negative percent nor
+// overflow when points are added.
+int meter() {
+    if (!SaveGame::instance) return 0;
+    const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
+    if (stored >= 0 && stored <= kMeterFull) return stored;
+    log::warn("GameplayController: stored gift meter " + std::to_string(stored) +
+              " is outside 0..100; reading " + std::to_string(std::clamp(stored, 0, kMeterFull)));
+    return std::clamp(stored, 0, kMeterFull);
+}
 
 // The elements of a result panel the payouts fill.
 struct ResultPanel {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,29 @@ TEST_F(Payouts, AWinPaysAHundredAndTheMeterNeverPassesAHundred) {
     // A full meter opens the gift offer instead of the meter video.
     EXPECT_FALSE(at(videos(gc->winPanel), {0})->activeSelf());
     EXPECT_TRUE(at(videos(gc->winPanel), {1})->activeSelf());
+}
+
+TEST_F(Payouts, AStoredMeterOutsideZeroToAHundredReadsWithinIt) {
+    finishTutorial();
+    leaveMenu();
+    const struct {
+        int stored;
+        int low, high;  // the meter after the win
+    } cases[] = {{-40, 8, 12}, {std::numeric_limits<int>::max(), 100, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        save().setKey(c.stored, "ProcessGiftAccumulation");
+        gc->isWin = false;
+        gc->win();
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->winPanel->activeSelf(); }, 60 * 2));
+        const int after = save().getKey("ProcessGiftAccumulation", 0);
+        EXPECT_GE(after, c.low);
+        EXPECT_LE(after, c.high);
+        EXPECT_EQ(text(at(gc->winPanel, {0, 2, 0, 1})), std::to_string(after) + "%");
+        finish(gc->winPanel);
+        gc->winPanel->setActive(false);
+        if (gc->processGiftPanel) gc->processGiftPanel->setActive(false);
+    }
 }
 
 TEST_F(Payouts, ALossPaysThirtyAndLeavesTheMeter) {

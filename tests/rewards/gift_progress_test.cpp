@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ TEST_F(GiftOffer, MeterVideosAddTenUpToAHundredAndAFullMeterOpensTheOffer) {
         {"95 on the win panel", 95, true, true, 100},
         {"80 on the lost panel", 80, false, true, 90},
         {"closed early", 95, true, false, 95},
+        // A damaged save reads as within 0..100.
+        {"stored below 0", -50, false, true, 10},
+        {"stored far above 100", std::numeric_limits<int>::max(), true, true, 100},
     };
     own("Normal");
     for (const Case& c : cases) {
