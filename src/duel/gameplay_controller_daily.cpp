@@ -47,14 +47,14 @@ int tutorialPosition() {
 int countEarn() {
     if (!SaveGame::instance) return kLastDay;
     const int count = SaveGame::instance->getKey("CountEarnDaily", 0);
+    if (count >= -1 && count <= kLastDay) return count;
     // Below "none claimed" no day could ever be claimable, and the calendar would open empty on
-    // every check (holding the tutorial at its step): read it as none claimed.
-    if (count < -1) {
-        log::warn("GameplayController: stored CountEarnDaily " + std::to_string(count) +
-                  " is below -1; reading it as no day claimed");
-        return -1;
-    }
-    return count;
+    // every check (holding the tutorial at its step); above the last day the next day's index
+    // would overflow. Read it as the nearest end.
+    const int read = count < -1 ? -1 : kLastDay;
+    log::warn("GameplayController: stored CountEarnDaily " + std::to_string(count) + " is outside -1.." +
+              std::to_string(kLastDay) + "; reading " + std::to_string(read));
+    return read;
 }
 
 std::string lastClaimDate() {

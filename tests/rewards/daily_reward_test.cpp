@@ -157,8 +157,9 @@ TEST_F(RewardsScene, ACalendarClaimedBeforeASecondCheckShowsStaysClosed) {
 }
 
 // A stored day count below "none claimed" reads as none claimed, so the calendar still leads to day 0
-// (and the tutorial past its step) instead of opening empty on every check.
-TEST_F(RewardsScene, AStoredDayCountBelowNoneClaimedStartsTheCalendarAtDayZero) {
+// (and the tutorial past its step) instead of opening empty on every check; one above the last day
+// reads as the calendar done.
+TEST_F(RewardsScene, AStoredDayCountOutsideTheCalendarReadsAsItsNearestEnd) {
     goOnline();
     for (const int stored : {-2, -40, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(stored);
@@ -177,6 +178,15 @@ TEST_F(RewardsScene, AStoredDayCountBelowNoneClaimedStartsTheCalendarAtDayZero) 
         EXPECT_EQ(tutorialStep(), 11);
         tw.stepSeconds(10.5);  // the claim's later redraw and close
     }
+    // Far above the last day: the calendar is over, and a stray press claims nothing.
+    save().setKey(std::numeric_limits<int>::max(), "CountEarnDaily");
+    save().setKey("", "DateEarnDaily");
+    const int before = gold();
+    gc->checkDaily();
+    tw.stepSeconds(0.6);
+    EXPECT_FALSE(gc->dailyPanel->activeSelf());
+    gc->earnDailyPanel(day(0));
+    EXPECT_EQ(gold(), before);
 }
 
 struct OfflineRewardsScene : RewardsScene {
