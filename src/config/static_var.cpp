@@ -72,10 +72,19 @@ bool safeFileName(std::string_view name) {
 
 const std::string StaticVar::turtorialKey = makeTutorialKey();
 
-int StaticVar::getCostRoll() {
+int StaticVar::rollCount() {
     const KeyValueStore* store = currentStore();
-    const int rolls = store ? store->getInt("CountRollSkin") : 0;
-    return costRoll[0] + costRollStep[0] * rolls;
+    const int stored = store ? store->getInt("CountRollSkin") : 0;
+    const int most = (INT_MAX - costRoll[0]) / costRollStep[0];
+    const int rolls = std::clamp(stored, 0, most);
+    if (rolls != stored)
+        log::warn("StaticVar: stored roll count " + std::to_string(stored) + " is out of range; using " +
+                  std::to_string(rolls));
+    return rolls;
+}
+
+int StaticVar::getCostRoll() {
+    return costRoll[0] + costRollStep[0] * rollCount();
 }
 
 std::vector<std::string> StaticVar::getBowSkinUnlock() {

@@ -111,6 +111,9 @@ public:
 
     // Price of the next outfit roll: 300, 500, 700, ... by rolls already bought.
     static int getCostRoll();
+    // The stored "CountRollSkin", read within 0 and the count whose price still fits an int; a value
+    // outside (a damaged save) is logged and clamped.
+    static int rollCount();
     // Owned outfit ids in the order obtained.
     static std::vector<std::string> getBowSkinUnlock();
     // Resource folder number of an outfit as text; "0" for an unknown id.

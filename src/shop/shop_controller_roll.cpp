@@ -64,8 +64,7 @@ void ShopController::rollSkin() {
         if (!save.changeGold(-price)) return;
         save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + winner, "CharacterSkinUnlock");
         save.setKey(winner, "CharacterSkinChoose");
-        save.setKey(save.checkKey("CountRollSkin") ? save.getKey("CountRollSkin", 0) + 1 : 1,
-                    "CountRollSkin");
+        save.setKey(StaticVar::rollCount() + 1, "CountRollSkin");  // absent reads as 0
     }
     checkCoin();  // the badge looks at the next price
 

@@ -1,6 +1,8 @@
 #include "config/static_var.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -56,6 +58,12 @@ TEST(StaticVar, RollPriceRisesWithEveryRoll) {
     EXPECT_EQ(StaticVar::getCostRoll(), 500);
     tw.world().store().setInt("CountRollSkin", 3);
     EXPECT_EQ(StaticVar::getCostRoll(), 900);
+    // A damaged count never makes a roll cheaper than the first, nor overflows the price.
+    tw.world().store().setInt("CountRollSkin", -5);
+    EXPECT_EQ(StaticVar::getCostRoll(), 300);
+    tw.world().store().setInt("CountRollSkin", INT_MAX);
+    EXPECT_GT(StaticVar::getCostRoll(), INT_MAX - 200);
+    EXPECT_EQ(StaticVar::rollCount() + 1, (INT_MAX - 300) / 200 + 1) << "the next count still fits";
 }
 
 TEST(StaticVar, OutfitLookUps) {
