@@ -224,6 +224,7 @@ Routine GameplayController::delayInitCreateMap() {
             co_await seconds(0.75);
             const int bonus = StaticVar::SkinTalentBonus[i];
             playerHP += bonus;
+            if (playerCharacter) playerCharacter->HP = playerHP;  // the figure's strength moves with it
             if (GameObject* label = levelLabel(0)) {
                 const Vec3 at = label->position();
                 setEffectText(textEffectPool, "GreenTextLarge", "BonusTalent", {0, at.y, 0});

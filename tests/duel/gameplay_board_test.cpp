@@ -143,6 +143,7 @@ TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
         ASSERT_EQ(gc->playerHP, 1);
         ASSERT_TRUE(tw.stepUntil([&] { return gc->playerHP != 1; }, 120));
         EXPECT_EQ(gc->playerHP, 1 + bonus);
+        EXPECT_EQ(gc->playerCharacter->HP, 1 + bonus) << "the hero is as strong as its label says";
         EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text, "Lv." + std::to_string(1 + bonus));
         const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
         const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
