@@ -139,6 +139,11 @@ public:
     void watchVideoX3Lost(GameObject* t);
     // The count-up's number at step i of steps: amount * i / steps, halves to even.
     static int countUpValue(int amount, int i, int steps);
+    // The gift meter is full at this many points.
+    static constexpr int giftMeterFull = 100;
+    // The stored gift meter, read within 0..giftMeterFull: a damaged save must neither show a
+    // negative percent nor overflow when points are added (logged when it is outside).
+    static int storedGiftMeter();
 
     // Analytics milestones.
     void logOpenGame();

@@ -19,7 +19,6 @@ namespace dd {
 
 namespace {
 
-constexpr int kMeterFull = 100;
 constexpr int kMeterVideo = 10;
 constexpr float kHeadHeight = 120;
 
@@ -29,17 +28,6 @@ GameObject* childOf(GameObject* g, int i) {
 
 void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
-}
-
-// The stored meter, read within 0..100: a damaged save must neither show a negative percent nor
-// overflow when points are added.
-int meter() {
-    if (!SaveGame::instance) return 0;
-    const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
-    if (stored >= 0 && stored <= kMeterFull) return stored;
-    log::warn("GameplayController: stored gift meter " + std::to_string(stored) +
-              " is outside 0..100; reading " + std::to_string(std::clamp(stored, 0, kMeterFull)));
-    return std::clamp(stored, 0, kMeterFull);
 }
 
 // A result panel's meter: fill and percent text.
@@ -62,17 +50,27 @@ void meterVideo(GameObject* t, bool win) {
     AdsController::instance->showReward([button, win] {
         GameplayController* gc = GameplayController::instance;
         if (!gc || !SaveGame::instance) return;
-        const int value = std::min(meter() + kMeterVideo, kMeterFull);
+        const int value = std::min(gc->storedGiftMeter() + kMeterVideo, gc->giftMeterFull);
         SaveGame::instance->setKey(value, "ProcessGiftAccumulation");
         setActive(gc->world().get(button), false);
         showMeter(win ? gc->winPanel : gc->lostPanel, value);
-        if (value >= kMeterFull) gc->setProcessGift();
+        if (value >= gc->giftMeterFull) gc->setProcessGift();
         if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
         logEvent(win ? StaticVar::eventKey::A2_WatchRewardWin : StaticVar::eventKey::A2_WatchRewardLost);
     });
 }
 
 }  // namespace
+
+int GameplayController::storedGiftMeter() {
+    if (!SaveGame::instance) return 0;
+    const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
+    const int value = std::clamp(stored, 0, giftMeterFull);
+    if (value != stored)
+        log::warn("GameplayController: stored gift meter " + std::to_string(stored) + " is outside 0..100; reading " +
+                  std::to_string(value));
+    return value;
+}
 
 std::string GameplayController::randomGift(const std::vector<std::pair<std::string, int>>& list) {
     std::vector<int> weights;

@@ -20,7 +20,6 @@ namespace {
 constexpr int kWinBonus = 10;
 constexpr int kCoinSteps = 20;
 constexpr int kTotalSteps = 30;
-constexpr int kMeterFull = 100;
 
 GameObject* childOf(GameObject* g, int i) { return g ? g->child(i) : nullptr; }
 
@@ -35,17 +34,6 @@ void setText(GameObject* g, const std::string& s) {
 }
 
 int level() { return LevelCarrier::instance ? LevelCarrier::instance->level : 0; }
-// The stored meter, read within 0..100: a damaged save must neither show a negative percent nor
-// overflow when points are added.
-int meter() {
-    if (!SaveGame::instance) return 0;
-    const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
-    if (stored >= 0 && stored <= kMeterFull) return stored;
-    log::warn("GameplayController: stored gift meter " + std::to_string(stored) +
-              " is outside 0..100; reading " + std::to_string(std::clamp(stored, 0, kMeterFull)));
-    return std::clamp(stored, 0, kMeterFull);
-}
-
 // The elements of a result panel the payouts fill.
 struct ResultPanel {
     GameObject* panel;
@@ -70,7 +58,7 @@ struct ResultPanel {
         setActive(continueButton(), false);
         setActive(giftVideo(), false);
         setActive(tripleVideo(), false);
-        showMeter(meter());
+        showMeter(GameplayController::storedGiftMeter());
         setText(levelText(), std::to_string(level() + 1));
         setText(multiplierText(), win ? "x1" : "x0");
         setText(coinText(), "+0");
@@ -133,7 +121,7 @@ int GameplayController::countUpValue(int amount, int i, int steps) {
 bool GameplayController::offerVideos(GameObject* panel) {
     const ResultPanel p{panel};
     bool opened = false;
-    if (const int value = meter(); value >= kMeterFull) {
+    if (const int value = storedGiftMeter(); value >= giftMeterFull) {
         p.showMeter(value);
         setProcessGift();
         opened = true;
@@ -149,7 +137,7 @@ Routine GameplayController::winRoutine() {
     co_await seconds(0.5);
     if (SaveGame* save = SaveGame::instance) {
         const int u = world().random().range(0, 10000);
-        save->setKey(std::min(meter() + 8 + u % 5, kMeterFull), "ProcessGiftAccumulation");
+        save->setKey(std::min(storedGiftMeter() + 8 + u % 5, giftMeterFull), "ProcessGiftAccumulation");
     }
     co_await nextFrame();
 
