@@ -20,7 +20,7 @@ namespace dd {
 namespace {
 
 constexpr int kMeterVideo = 10;
-constexpr float kHeadHeight = 120;
+constexpr float kHeadHeight = 190;  // as the offer's frame is built
 
 GameObject* childOf(GameObject* g, int i) {
     return g ? g->child(i) : nullptr;

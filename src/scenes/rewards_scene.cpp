@@ -122,9 +122,9 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     decor(closed, "Gift", {0, 0}, {320, 320}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"));
     GameObject& reveal = ui_kit::element(views, "Reveal", {0, 0}, {600, 500});
     GameObject& frame =
-        decor(reveal, "Frame", {0, 0}, {250, 280}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+        decor(reveal, "Frame", {0, 0}, {330, 370}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
             .gameObject();
-    decor(frame, "Head", {0, -20}, {120, 120}, kWhite);  // under the frame's header
+    decor(frame, "Head", {0, -26}, {190, 190}, kWhite);  // under the frame's header
     ui_kit::text(reveal, "Caption", {0, -220}, {700, 80}, "Watch a video to wear it", 46, kInk);
     reveal.setActive(false);
 
