@@ -6,6 +6,7 @@
 #include "config/save_game.h"
 #include "characters/character_controller.h"
 #include "config/static_var.h"
+#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/log.h"
@@ -15,18 +16,9 @@
 
 namespace dd {
 
+using namespace board_layout;
+
 namespace {
-
-constexpr int kGuideLines = 0;
-constexpr int kStrokeLines = 1;
-constexpr int kDragLineHolder = 2;
-constexpr int kGrid = 3;
-
-constexpr int kMarker = 0;
-constexpr int kBlackDotVisual = 1;
-constexpr int kBlueDotVisual = 2;
-constexpr int kDotAtRest = 0;
-constexpr int kDotLit = 1;
 
 constexpr float kLineThickness = 12;
 constexpr float kUnitsPerWorldUnit = 100;

@@ -2,6 +2,7 @@
 
 #include "characters/character_controller.h"
 #include "config/static_var.h"
+#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/log.h"
@@ -13,12 +14,12 @@
 
 namespace dd {
 
+using namespace board_layout;
+
 namespace {
 
 using Anim = StaticVar::animationKey;
 using Sound = StaticVar::keySound;
-
-constexpr int kGrid = 3;
 
 void sound(Sound key) {
     if (UIController::instance) UIController::instance->onSound(key);

@@ -2,6 +2,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "platform/ad_overlay.h"
 #include "platform/log.h"
@@ -13,12 +14,9 @@
 
 namespace dd {
 
-namespace {
+using namespace board_layout;
 
-constexpr int kStrokeLines = 1;
-constexpr int kBlackDotVisual = 1;
-constexpr int kBlueDotVisual = 2;
-constexpr int kDotLit = 1;
+namespace {
 
 float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 
