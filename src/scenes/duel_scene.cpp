@@ -26,6 +26,8 @@ namespace dd {
 
 namespace {
 
+using ui_kit::kInk;
+using ui_kit::kWhite;
 // Board geometry: a world canvas at 0.01, so 100 canvas units are one world unit.
 constexpr int kGridSize = 11;
 constexpr float kCell = 90;  // 0.9 world units between neighbouring cells
@@ -34,11 +36,9 @@ constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the 
 constexpr Vec3 kStickPos{0, 3.4f, 0};
 constexpr float kAnchorX = 3;
 
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
 constexpr Color kBlueDot{0.16f, 0.38f, 0.92f, 1};
 constexpr Color kBlackDot{0.1f, 0.1f, 0.13f, 1};
 constexpr Color kGuide{0.42f, 0.44f, 0.52f, 0.9f};
-constexpr Color kWhite{1, 1, 1, 1};
 // Over the reward panels (40), under the overlay with the tutorial's hints and the notices (50).
 constexpr int kRewardBurstOrder = 45;
 

@@ -26,7 +26,7 @@ namespace dd {
 
 namespace {
 
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
+using ui_kit::kInk;
 
 // One audio group per sound and music key, named after it, holding a source with the clip of that name.
 void buildSound(World& world) {

@@ -18,8 +18,8 @@ namespace dd {
 
 namespace {
 
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
+using ui_kit::kInk;
+using ui_kit::kWhite;
 
 // The menu's level: the one Play starts, as the carrier has it once the save is read.
 class MenuLevelLabel : public Component {

@@ -14,9 +14,11 @@ namespace dd {
 
 namespace {
 
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
+using ui_kit::kInk;
+using ui_kit::kWhite;
+using ui_kit::kInkSoft;
+using ui_kit::kRayTint;
 constexpr Color kGold{0.86f, 0.6f, 0.08f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 
 struct Bindings {
     std::function<void(GameObject*)> giftVideo;
@@ -24,8 +26,6 @@ struct Bindings {
     std::function<void()> onward;
 };
 
-constexpr Color kInkSoft{0.27f, 0.33f, 0.5f, 1};
-constexpr Color kRayTint{1, 0.78f, 0.32f, 1};  // deeper than the art's own gold, to read on the cream card
 
 Text& label(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string content, int fontSize,
             Color color, TextAlign align = TextAlign::Center) {

@@ -13,11 +13,11 @@ namespace dd {
 
 namespace {
 
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kInkSoft{0.27f, 0.33f, 0.5f, 1};
+using ui_kit::kInk;
+using ui_kit::kWhite;
+using ui_kit::kInkSoft;
+using ui_kit::kRayTint;
 constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.4f};
-constexpr Color kRayTint{1, 0.78f, 0.32f, 1};  // deeper than the art's own gold, to read on the cream card
 constexpr Vec2 kCellSize{190, 215};
 
 Image& decor(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color,

@@ -15,9 +15,10 @@ namespace dd {
 
 namespace {
 
+using ui_kit::kInk;
+using ui_kit::kWhite;
 constexpr Color kPanel{0.98f, 0.97f, 0.93f, 1};
 constexpr Color kStage{0.86f, 0.92f, 0.97f, 1};
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
 constexpr Color kAccent{0.96f, 0.55f, 0.18f, 1};
 constexpr Color kGood{0.29f, 0.72f, 0.36f, 0.35f};
 constexpr Color kVideo{0.33f, 0.45f, 0.9f, 1};
@@ -26,7 +27,6 @@ constexpr Color kLockCover{0.16f, 0.17f, 0.24f, 0.55f};
 constexpr Color kHighlight{1, 0.72f, 0.2f, 0.6f};
 constexpr Color kGoldCoin{1, 0.78f, 0.2f, 1};
 constexpr Color kBadge{0.9f, 0.18f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 
 constexpr int kColumns = 4;
 constexpr float kCell = 210;

@@ -12,6 +12,12 @@
 // Positions and sizes are in the canvas's units (1080 x 1920 reference for screen canvases).
 namespace dd::ui_kit {
 
+// The palette every screen shares.
+inline constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};      // text on the cream cards and the sky
+inline constexpr Color kInkSoft{0.27f, 0.33f, 0.5f, 1};   // captions
+inline constexpr Color kWhite{1, 1, 1, 1};                // untinted art, text on buttons
+inline constexpr Color kRayTint{1, 0.78f, 0.32f, 1};      // reward glows: deeper than the art's gold, to read on cream
+
 // An art sprite of the resource store ("UI/Buttons/Orange_300x120"); nullptr (logged by the store) when missing.
 SpriteRef sprite(World& world, std::string_view path);
 
