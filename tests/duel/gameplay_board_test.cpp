@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/floating_texts.h"
 #include "characters/character_controller.h"
 #include "config/save_game.h"
 #include "duel/templates_list.h"
@@ -22,16 +23,8 @@ float angleDifference(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-const Text* textOf(const GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
-
-// The first active instance of a floating-text style, or nullptr.
-const GameObject* shownText(const GameObject& pool, const std::string& style) {
-    const GameObject* group = pool.find(style);
-    if (!group) return nullptr;
-    for (const GameObject* instance : group->children())
-        if (instance->activeSelf()) return instance;
-    return nullptr;
-}
+using test::shownText;
+using test::textOf;
 
 TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
     const std::pair<int, const char*> cases[] = {{0, "Line"}, {55, "Robot"}, {56, "Web"}, {57, "Web"}, {200, "Web"}};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/floating_texts.h"
 #include "characters/character_controller.h"
 #include "config/level_carrier.h"
 #include "rewards/rewards_scene_fixture.h"
@@ -11,17 +12,8 @@ namespace {
 
 using test::RewardsScene;
 
-const Text* textOf(const GameObject* o) {
-    return o ? o->getComponent<Text>() : nullptr;
-}
-
-const GameObject* shownText(const GameObject& pool, const std::string& style) {
-    const GameObject* group = pool.find(style);
-    if (!group) return nullptr;
-    for (const GameObject* instance : group->children())
-        if (instance->activeSelf()) return instance;
-    return nullptr;
-}
+using test::shownText;
+using test::textOf;
 
 struct DamageOffer : RewardsScene {
     // Level 5 after two defeats by 2 and 1: the attempt opens with the offer of 2.
