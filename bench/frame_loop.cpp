@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/tween/tween.h"
 
 namespace {
 

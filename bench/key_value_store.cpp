@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_value_store.h"
+#include "platform/store/key_value_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class BenchDir {
-  public:
+public:
     BenchDir() {
         const char* base = std::getenv("DOTDUEL_BENCH_DIR");
         std::string pattern =
@@ -34,7 +34,7 @@ class BenchDir {
     fs::path file() const { return path_ / "save.db"; }
     bool ok() const { return !path_.empty(); }
 
-  private:
+private:
     fs::path path_;
 };
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/physics_body.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_hinge_joint.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_collider.h"
+#include "platform/physics/physics_hinge_joint.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/headless/test_world.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {

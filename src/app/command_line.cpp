@@ -78,7 +78,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (!v) return std::nullopt;
             const auto x = v->find('x');
             if (x == std::string::npos || !parseNumber(v->substr(0, x), cl.windowWidth) ||
-                !parseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64) {
+                !parseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 ||
+                cl.windowHeight < 64) {
                 error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
                 return std::nullopt;
             }

@@ -16,8 +16,8 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool headless = false;
-    bool developer = false;  // --dev: the match's keyboard shortcuts
-    std::optional<long> frames;  // quit after this many frames
+    bool developer = false;                           // --dev: the match's keyboard shortcuts
+    std::optional<long> frames;                       // quit after this many frames
     std::optional<std::filesystem::path> screenshot;  // the last frame is written here as PNG
     std::optional<std::filesystem::path> script;      // input to replay (see InputScript)
     // --set KEY=VALUE: build settings to override for this run, in the order given.

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/core/input.h"
+#include "platform/core/world.h"
 
 namespace dd {
 
@@ -54,18 +54,23 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             return std::nullopt;
         };
         Command c{Command::Kind::Down};
-        if (!parseWhen(when, c)) return fail("expected a frame number or a time such as 2.5s, got \"" + when + "\"");
+        if (!parseWhen(when, c))
+            return fail("expected a frame number or a time such as 2.5s, got \"" + when + "\"");
         if (!(words >> verb)) return fail("missing command");
         const auto point = [&](Vec2& p) { return static_cast<bool>(words >> p.x >> p.y); };
         if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
             if (!point(c.position)) return fail(verb + " needs X Y");
-            c.kind = verb == "move" ? Command::Kind::Move : verb == "up" ? Command::Kind::Up : Command::Kind::Down;
+            c.kind = verb == "move" ? Command::Kind::Move
+                     : verb == "up" ? Command::Kind::Up
+                                    : Command::Kind::Down;
             script.commands_.push_back(c);
             if (verb == "tap") {
                 Command up = c;
                 up.kind = Command::Kind::Up;
-                if (up.frame >= 0) ++up.frame;
-                else up.seconds += 1.0 / 60.0;
+                if (up.frame >= 0)
+                    ++up.frame;
+                else
+                    up.seconds += 1.0 / 60.0;
                 script.commands_.push_back(up);
             }
         } else if (verb == "drag") {
@@ -78,8 +83,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 Command m = c;
                 m.kind = i == steps ? Command::Kind::Up : Command::Kind::Move;
                 m.position = c.position + (to - c.position) * (static_cast<float>(i) / steps);
-                if (m.frame >= 0) m.frame += i;
-                else m.seconds += i / 60.0;
+                if (m.frame >= 0)
+                    m.frame += i;
+                else
+                    m.seconds += i / 60.0;
                 script.commands_.push_back(m);
             }
         } else if (verb == "key") {
@@ -114,11 +121,21 @@ std::vector<std::string> InputScript::feed(World& world, long frame) {
         if (!due) break;
         const Vec2 p{c.position.x, static_cast<float>(input.screenHeight()) - c.position.y};
         switch (c.kind) {
-            case Command::Kind::Down: input.queuePointerDown(p); break;
-            case Command::Kind::Move: input.queuePointerMove(p); break;
-            case Command::Kind::Up: input.queuePointerUp(p); break;
-            case Command::Kind::Key: input.queueKeyRelease(static_cast<Key>(c.key)); break;
-            case Command::Kind::Screenshot: screenshots.push_back(c.file); break;
+            case Command::Kind::Down:
+                input.queuePointerDown(p);
+                break;
+            case Command::Kind::Move:
+                input.queuePointerMove(p);
+                break;
+            case Command::Kind::Up:
+                input.queuePointerUp(p);
+                break;
+            case Command::Kind::Key:
+                input.queueKeyRelease(static_cast<Key>(c.key));
+                break;
+            case Command::Kind::Screenshot:
+                screenshots.push_back(c.file);
+                break;
         }
         ++next_;
     }

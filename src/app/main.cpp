@@ -8,18 +8,18 @@
 #include "app/input_script.h"
 #include "app/setting_overrides.h"
 #include "duel/gameplay_controller.h"
-#include "platform/audio.h"
-#include "platform/data_dir.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/vibrator.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/net/url_opener.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/url_opener.h"
-#include "platform/vibrator.h"
-#include "platform/world.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/key_value_store.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
@@ -64,19 +64,20 @@ int main(int argc, char** argv) {
         }
     }
     const bool wantsPictures =
-        cl->screenshot || (script && std::any_of(script->commands().begin(), script->commands().end(), [](auto& c) {
-                               return c.kind == dd::InputScript::Command::Kind::Screenshot;
-                           }));
+        cl->screenshot ||
+        (script && std::any_of(script->commands().begin(), script->commands().end(),
+                               [](auto& c) { return c.kind == dd::InputScript::Command::Kind::Screenshot; }));
     // Headless runs draw only when a screenshot is wanted, into memory at the window size.
     std::unique_ptr<dd::OffscreenTarget> offscreen;
     if (!window && wantsPictures) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
     const auto saveFrame = [&](const std::filesystem::path& file) {
-        const bool saved = window ? window->saveScreenshot(world, file) : offscreen && offscreen->savePng(file);
+        const bool saved =
+            window ? window->saveScreenshot(world, file) : offscreen && offscreen->savePng(file);
         if (!saved) dd::log::error("cannot write the screenshot " + file.string());
         return saved;
     };
     // A headless run is silent and never opens the browser.
-    dd::RecordingUrlOpener noBrowser;
+    dd::NoBrowserUrlOpener noBrowser;
     if (window) {
         world.setRenderer(window.get());
         dd::installSdlAudio(world);

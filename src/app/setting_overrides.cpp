@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/settings.h"
+#include "platform/resources/settings.h"
 
 namespace dd {
 

@@ -1,10 +1,10 @@
 #include "audio/sound_controller.h"
 
 #include "config/save_game.h"
-#include "platform/audio_source.h"
-#include "platform/key_value_store.h"
-#include "platform/vibrator.h"
-#include "platform/world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/vibrator.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {

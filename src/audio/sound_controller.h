@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/static_var.h"
-#include "platform/component.h"
-#include "platform/object_id.h"
+#include "platform/core/component.h"
+#include "platform/core/object_id.h"
 
 namespace dd {
 

@@ -1,6 +1,6 @@
 #include "characters/bordel_destroy.h"
 
-#include "platform/physics_collider.h"
+#include "platform/physics/physics_collider.h"
 
 namespace dd {
 

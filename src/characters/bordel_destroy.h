@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/physics_listener.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics_listener.h"
 
 namespace dd {
 

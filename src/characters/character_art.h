@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 // How the outfit drawings sit on the archer's skeleton. Every outfit draws a part on the same canvas
 // around the part's joint, so any outfit's sprite lands on the figure the same way and a sprite keeps

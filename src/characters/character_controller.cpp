@@ -4,14 +4,14 @@
 
 #include "characters/object_physic.h"
 #include "duel/gameplay_controller.h"
-#include "platform/animation_clip.h"
-#include "platform/animator.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/physics_body.h"
-#include "platform/physics_hinge_joint.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
+#include "platform/core/input.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_hinge_joint.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

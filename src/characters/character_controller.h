@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "config/static_var.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object_id.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object_id.h"
+#include "platform/core/routine.h"
 
 namespace dd {
 

@@ -1,6 +1,6 @@
 #include "characters/character_lobby.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/animation_event_listener.h"
-#include "platform/component.h"
+#include "platform/animation/animation_event_listener.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
@@ -36,7 +36,8 @@ void LevelCarrier::update() {
     if (instance != this || !UIController::instance || !UIController::instance->FPSText) return;
     const Time& time = world().time();
     if (time.deltaTime > 0)
-        UIController::instance->FPSText->text = std::to_string(static_cast<int>(time.timeScale / time.deltaTime));
+        UIController::instance->FPSText->text =
+            std::to_string(static_cast<int>(time.timeScale / time.deltaTime));
 }
 
 void LevelCarrier::onDestroy() {

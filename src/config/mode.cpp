@@ -3,7 +3,7 @@
 #include <numeric>
 #include <utility>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "config/static_var.h"
+#include "platform/core/json.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "presentation/ui_controller.h"
-#include "platform/json.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/world.h"
 #include "shop/shop_controller.h"
 
 namespace dd {

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "config/mode.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json.h"
-#include "platform/sprite.h"
+#include "platform/core/json.h"
+#include "platform/resources/sprite.h"
 
 namespace dd {
 

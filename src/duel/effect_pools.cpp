@@ -1,8 +1,8 @@
 #include "duel/effect_pools.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

@@ -1,7 +1,7 @@
 #include "duel/gameplay_controller.h"
 
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -10,7 +10,9 @@ void GameplayController::awake() {
     if (!claimInstance(instance, this)) gameObject().destroy();
 }
 
-void GameplayController::onDestroy() { releaseInstance(instance, this); }
+void GameplayController::onDestroy() {
+    releaseInstance(instance, this);
+}
 
 void GameplayController::update() {
     if (developerShortcuts) developerShortcut();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "levels/map_data.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/sprite.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
+#include "platform/resources/sprite.h"
 
 namespace dd {
 
@@ -108,8 +108,8 @@ public:
 
     // Stroke state.
     bool isHold = false;
-    GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
-    std::vector<int> pointMoved;            // blue-dot ids in the order reached, repeats included
+    GameObject* posPointChoose = nullptr;    // cell of the stroke's current end
+    std::vector<int> pointMoved;             // blue-dot ids in the order reached, repeats included
     std::vector<CollectedDot> pointDotList;  // each collected dot once, in collection (= shot) order
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the

@@ -16,7 +16,9 @@ using Event = StaticVar::eventKey;
 void send(std::string_view name) {
     if (AnalyticsLogger::instance) AnalyticsLogger::instance->logEvent(std::string(name));
 }
-void send(Event key) { send(StaticVar::name(key)); }
+void send(Event key) {
+    send(StaticVar::name(key));
+}
 
 std::string threeDigits(int n) {
     char digits[16];
@@ -24,7 +26,9 @@ std::string threeDigits(int n) {
     return digits;
 }
 
-int levelNumber() { return (LevelCarrier::instance ? LevelCarrier::instance->level : 0) + 1; }
+int levelNumber() {
+    return (LevelCarrier::instance ? LevelCarrier::instance->level : 0) + 1;
+}
 
 }  // namespace
 
@@ -34,12 +38,24 @@ void GameplayController::logOpenGame() {
     save->setKey(save->getKey("OpenGameCount", 0) + 1, "OpenGameCount");
     const int c = save->getKey("OpenGameCount", 0);
     switch (c) {
-        case 1: send(Event::A1_OpenGame_01); break;
-        case 2: send(Event::A1_OpenGame_02); break;
-        case 3: send(Event::A1_OpenGame_03); break;
-        case 5: send(Event::A1_OpenGame_05); break;
-        case 7: send(Event::A1_OpenGame_07); break;
-        case 10: send(Event::A1_OpenGame_10); break;
+        case 1:
+            send(Event::A1_OpenGame_01);
+            break;
+        case 2:
+            send(Event::A1_OpenGame_02);
+            break;
+        case 3:
+            send(Event::A1_OpenGame_03);
+            break;
+        case 5:
+            send(Event::A1_OpenGame_05);
+            break;
+        case 7:
+            send(Event::A1_OpenGame_07);
+            break;
+        case 10:
+            send(Event::A1_OpenGame_10);
+            break;
         default:
             if (c >= 15) send(Event::A1_OpenGame_Max);
     }
@@ -47,15 +63,32 @@ void GameplayController::logOpenGame() {
 
 void GameplayController::changeCountTimePlayInOneSession() {
     switch (++countTimePlayInOneSession) {
-        case 2: send(Event::A5_Play02LvOneSession); break;
-        case 3: send(Event::A5_Play03LvOneSession); break;
-        case 5: send(Event::A5_Play05LvOneSession); break;
-        case 7: send(Event::A5_Play07LvOneSession); break;
-        case 10: send(Event::A5_Play10LvOneSession); break;
-        case 15: send(Event::A5_Play15LvOneSession); break;
-        case 20: send(Event::A5_Play20LvOneSession); break;
-        case 30: send(Event::A5_Play30LvOneSession); break;
-        default: break;
+        case 2:
+            send(Event::A5_Play02LvOneSession);
+            break;
+        case 3:
+            send(Event::A5_Play03LvOneSession);
+            break;
+        case 5:
+            send(Event::A5_Play05LvOneSession);
+            break;
+        case 7:
+            send(Event::A5_Play07LvOneSession);
+            break;
+        case 10:
+            send(Event::A5_Play10LvOneSession);
+            break;
+        case 15:
+            send(Event::A5_Play15LvOneSession);
+            break;
+        case 20:
+            send(Event::A5_Play20LvOneSession);
+            break;
+        case 30:
+            send(Event::A5_Play30LvOneSession);
+            break;
+        default:
+            break;
     }
 }
 
@@ -75,7 +108,8 @@ void GameplayController::logEventWin() {
 }
 
 void GameplayController::logEventLose(int level) {
-    if (level >= 1 && level <= 20) send(std::string(StaticVar::name(Event::B_PlayLoseLv_)) + threeDigits(level));
+    if (level >= 1 && level <= 20)
+        send(std::string(StaticVar::name(Event::B_PlayLoseLv_)) + threeDigits(level));
 }
 
 }  // namespace dd

@@ -2,16 +2,16 @@
 #include <cmath>
 #include <string>
 
+#include "characters/character_controller.h"
 #include "config/level_carrier.h"
 #include "config/save_game.h"
-#include "characters/character_controller.h"
 #include "config/static_var.h"
 #include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
@@ -27,7 +27,9 @@ void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
 }
 
-GameObject* childOf(GameObject* o, int index) { return o ? o->child(index) : nullptr; }
+GameObject* childOf(GameObject* o, int index) {
+    return o ? o->child(index) : nullptr;
+}
 
 void setBackground(GameObject* cell, const SpriteRef& sprite) {
     if (Image* background = cell ? cell->getComponent<Image>() : nullptr) background->sprite = sprite;
@@ -37,7 +39,9 @@ void setImage(GameObject* o, const SpriteRef& sprite) {
     if (Image* image = o ? o->getComponent<Image>() : nullptr) image->sprite = sprite;
 }
 
-std::string levelText(int hp) { return "Lv." + std::to_string(hp); }
+std::string levelText(int hp) {
+    return "Lv." + std::to_string(hp);
+}
 
 // Children collected first: destroying while walking the live list would skip some.
 void destroyChildren(GameObject* parent) {
@@ -144,12 +148,15 @@ Routine GameplayController::delayInitCreateMap() {
     enemyCharacter = createCharacter(1, true, enemyHP, enemySkinId);
     showSide(1, enemyHP);
 
-    const SpriteRef largeLit = templates ? TemplatesList::pick(templates->dotLargeActive, colorIndex) : nullptr;
-    const SpriteRef smallLit = templates ? TemplatesList::pick(templates->dotSmallActive, colorIndex) : nullptr;
+    const SpriteRef largeLit =
+        templates ? TemplatesList::pick(templates->dotLargeActive, colorIndex) : nullptr;
+    const SpriteRef smallLit =
+        templates ? TemplatesList::pick(templates->dotSmallActive, colorIndex) : nullptr;
     for (const BlueDot& dot : map.listBlueDot) {
         GameObject* cell = getTransformPoint(dot.x, dot.y);
         if (!cell)
-            log::error("map \"" + map.mapName + "\": blue dot " + std::to_string(dot.id) + " lies outside the grid");
+            log::error("map \"" + map.mapName + "\": blue dot " + std::to_string(dot.id) +
+                       " lies outside the grid");
         // Kept even when missing, so entry id - 1 stays blue dot id's cell.
         BlueDotListTransform.push_back(cell);
         lightDotCell(cell, kBlueDotVisual, largeLit);
@@ -157,7 +164,8 @@ Routine GameplayController::delayInitCreateMap() {
     for (const BlackDot& dot : map.listBlackDot) {
         GameObject* cell = getTransformPoint(dot.x, dot.y);
         if (!cell)
-            log::error("map \"" + map.mapName + "\": black dot " + std::to_string(dot.id) + " lies outside the grid");
+            log::error("map \"" + map.mapName + "\": black dot " + std::to_string(dot.id) +
+                       " lies outside the grid");
         BlackDotListTransform.push_back(cell);
         lightDotCell(cell, kBlackDotVisual, smallLit);
     }
@@ -204,8 +212,10 @@ Routine GameplayController::delayInitCreateMap() {
     } else {
         auto found = std::find(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), playerSkinId);
         if (found == StaticVar::SkinId.end()) {
-            log::error("GameplayController: chosen outfit \"" + playerSkinId + "\" is not a player outfit; "
-                       "rolling the talent of \"" + std::string(StaticVar::SkinId[0]) + "\"");
+            log::error("GameplayController: chosen outfit \"" + playerSkinId +
+                       "\" is not a player outfit; "
+                       "rolling the talent of \"" +
+                       std::string(StaticVar::SkinId[0]) + "\"");
             found = StaticVar::SkinId.begin();
         }
         const int i = static_cast<int>(found - StaticVar::SkinId.begin());
@@ -234,7 +244,8 @@ Routine GameplayController::delayInitCreateMap() {
 }
 
 // The duellist of a side as child 1 of its anchor; none when the scene has no character template.
-CharacterController* GameplayController::createCharacter(int side, bool isEnemy, int hp, const std::string& skin) {
+CharacterController* GameplayController::createCharacter(int side, bool isEnemy, int hp,
+                                                         const std::string& skin) {
     TemplatesList* templates = TemplatesList::instance;
     GameObject* anchor = childOf(stickPos, side);
     if (!templates || templates->characterTemplate.empty() || !anchor) return nullptr;
@@ -294,12 +305,14 @@ void GameplayController::clearMap() {
 
 GameObject* GameplayController::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, const std::string& lineObject,
                                                  GameObject* parentLineObject, bool isGrayLine) {
-    GameObject* line = world().instantiate(lineObject, parentLineObject, Vec3{point_A.x, point_A.y, 0}, Vec3{});
+    GameObject* line =
+        world().instantiate(lineObject, parentLineObject, Vec3{point_A.x, point_A.y, 0}, Vec3{});
     if (line) drawLineTwoPoint(point_A, point_B, line, isGrayLine);
     return line;
 }
 
-void GameplayController::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine) {
+void GameplayController::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject,
+                                          bool isGrayLine) {
     if (!lineObject) return;
     if (!isGrayLine && TemplatesList::instance)
         setImage(lineObject, TemplatesList::pick(TemplatesList::instance->lineDotActive, colorIndex));

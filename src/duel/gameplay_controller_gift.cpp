@@ -6,10 +6,10 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
@@ -67,8 +67,8 @@ int GameplayController::storedGiftMeter() {
     const int stored = SaveGame::instance->getKey("ProcessGiftAccumulation", 0);
     const int value = std::clamp(stored, 0, giftMeterFull);
     if (value != stored)
-        log::warn("GameplayController: stored gift meter " + std::to_string(stored) + " is outside 0..100; reading " +
-                  std::to_string(value));
+        log::warn("GameplayController: stored gift meter " + std::to_string(stored) +
+                  " is outside 0..100; reading " + std::to_string(value));
     return value;
 }
 

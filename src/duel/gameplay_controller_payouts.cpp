@@ -5,9 +5,9 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
@@ -21,19 +21,25 @@ constexpr int kWinBonus = 10;
 constexpr int kCoinSteps = 20;
 constexpr int kTotalSteps = 30;
 
-GameObject* childOf(GameObject* g, int i) { return g ? g->child(i) : nullptr; }
+GameObject* childOf(GameObject* g, int i) {
+    return g ? g->child(i) : nullptr;
+}
 
 void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
 
-Text* textOf(GameObject* g) { return g ? g->getComponent<Text>() : nullptr; }
+Text* textOf(GameObject* g) {
+    return g ? g->getComponent<Text>() : nullptr;
+}
 
 void setText(GameObject* g, const std::string& s) {
     if (Text* t = textOf(g)) t->text = s;
 }
 
-int level() { return LevelCarrier::instance ? LevelCarrier::instance->level : 0; }
+int level() {
+    return LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+}
 // The elements of a result panel the payouts fill.
 struct ResultPanel {
     GameObject* panel;
@@ -50,7 +56,8 @@ struct ResultPanel {
     GameObject* continueButton() const { return childOf(body(), 3); }
 
     void showMeter(int value) const {
-        if (Image* fill = childOf(meterBlock(), 0) ? childOf(meterBlock(), 0)->getComponent<Image>() : nullptr)
+        if (Image* fill =
+                childOf(meterBlock(), 0) ? childOf(meterBlock(), 0)->getComponent<Image>() : nullptr)
             fill->fillAmount = static_cast<float>(value) * 0.01f;
         setText(childOf(meterBlock(), 1), std::to_string(value) + "%");
     }
@@ -72,12 +79,15 @@ void sound(StaticVar::keySound key) {
     if (UIController::instance) UIController::instance->onSound(key);
 }
 
-bool menuShowing(GameObject* menuPanel) { return menuPanel && menuPanel->activeInHierarchy(); }
+bool menuShowing(GameObject* menuPanel) {
+    return menuPanel && menuPanel->activeInHierarchy();
+}
 
 Routine countUp(ObjectId label, std::string prefix, int amount, int steps, World& world) {
     for (int i = 0; i <= steps; ++i) {
         GameObject* o = world.get(label);
-        if (o && !o->destroyed()) setText(o, prefix + std::to_string(GameplayController::countUpValue(amount, i, steps)));
+        if (o && !o->destroyed())
+            setText(o, prefix + std::to_string(GameplayController::countUpValue(amount, i, steps)));
         sound(StaticVar::keySound::Coin);
         if (i < steps) co_await nextFrame();
     }
@@ -154,14 +164,16 @@ Routine GameplayController::winRoutine() {
 
     const bool isShowOpenProcessGift = offerVideos(winPanel);
     co_await seconds(0.25);
-    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("WinPanel")) ads->showInter();
+    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("WinPanel"))
+        ads->showInter();
     co_await seconds(level() < 15 ? 0.5 : 0.7);
 
     setActive(p.continueButton(), true);
     if (SaveGame::instance && !SaveGame::instance->checkTutorialDone() && Tutorial::instance)
         Tutorial::instance->setTutorial(4);
     co_await seconds(0.5);
-    if (!isShowOpenProcessGift && level() >= 4 && UIController::instance) UIController::instance->checkRateGame();
+    if (!isShowOpenProcessGift && level() >= 4 && UIController::instance)
+        UIController::instance->checkRateGame();
     setTutorialIsCheckFirstTime(4);
 }
 
@@ -182,7 +194,8 @@ Routine GameplayController::lostRoutine() {
 
     offerVideos(lostPanel);
     co_await seconds(0.25);
-    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("LostPanel")) ads->showInter();
+    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("LostPanel"))
+        ads->showInter();
     co_await seconds(level() < 15 ? 0.5 : 0.7);
     setActive(p.continueButton(), true);
 }
@@ -206,7 +219,11 @@ void GameplayController::watchVideoX3(GameObject* t, bool win) {
     });
 }
 
-void GameplayController::watchVideoX3Win(GameObject* t) { watchVideoX3(t, true); }
-void GameplayController::watchVideoX3Lost(GameObject* t) { watchVideoX3(t, false); }
+void GameplayController::watchVideoX3Win(GameObject* t) {
+    watchVideoX3(t, true);
+}
+void GameplayController::watchVideoX3Lost(GameObject* t) {
+    watchVideoX3(t, false);
+}
 
 }  // namespace dd

@@ -5,10 +5,10 @@
 #include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "presentation/func_fly.h"
 #include "presentation/ui_controller.h"
 
@@ -29,7 +29,9 @@ void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
 }
 
-std::string animName(Anim key) { return std::string(StaticVar::name(key)); }
+std::string animName(Anim key) {
+    return std::string(StaticVar::name(key));
+}
 
 // The last idle instance of a pool in child order.
 GameObject* lastIdle(GameObject* pool) {
@@ -40,18 +42,24 @@ GameObject* lastIdle(GameObject* pool) {
     return found;
 }
 
-Vec3 positionOf(GameObject* o) { return o ? o->position() : Vec3{}; }
+Vec3 positionOf(GameObject* o) {
+    return o ? o->position() : Vec3{};
+}
 
 }  // namespace
 
-bool GameplayController::duelRunning() const { return routineRunning(duelRoutine_); }
+bool GameplayController::duelRunning() const {
+    return routineRunning(duelRoutine_);
+}
 
 void GameplayController::movePointToCharacter() {
     setTutorialIsCheckFirstTime(3);
     duelRoutine_ = startRoutine(delayMovePointToCharacter());
 }
 
-void GameplayController::startMoveDotToCharacter() { sound(Sound::CoinFly); }
+void GameplayController::startMoveDotToCharacter() {
+    sound(Sound::CoinFly);
+}
 
 void GameplayController::endMoveDotToCharacter(GameObject* g) {
     if (GameObject* label = levelLabel(0)) {
@@ -145,8 +153,8 @@ Routine GameplayController::delayMovePointToCharacter() {
         }
         if (templates)
             if (Image* img = effect->child(0) ? effect->child(0)->getComponent<Image>() : nullptr)
-                img->sprite = TemplatesList::pick(blue ? templates->dotLargeActive : templates->dotSmallActive,
-                                                  colorIndex);
+                img->sprite = TemplatesList::pick(
+                    blue ? templates->dotLargeActive : templates->dotSmallActive, colorIndex);
         effect->setPosition(cell->position());
         effect->setActive(true);
         sound(Sound::Coin);
@@ -187,7 +195,8 @@ Routine GameplayController::delayMovePointToCharacter() {
     const std::string shoot = animName(Anim::Shoot), idle = animName(Anim::Idle);
     const std::string hit = animName(Anim::Hit), cheer = animName(Anim::Win);
     const auto drawTime = [](CharacterController* c) {
-        return c ? c->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall) : -1.0f;
+        return c ? c->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall)
+                 : -1.0f;
     };
 
     if (hero) hero->setAnim(hero->anim, shoot, false, 0, true, idle, true);
@@ -210,7 +219,8 @@ Routine GameplayController::delayMovePointToCharacter() {
             setEffectText(textEffectPool, "RedText", "-" + std::to_string(damage), label->position());
     };
     const auto headShot = [this](int side) {
-        if (GameObject* label = levelLabel(side)) setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
+        if (GameObject* label = levelLabel(side))
+            setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
     };
     stick(heroArrow, enemy);
     damageText(1, playerHP);

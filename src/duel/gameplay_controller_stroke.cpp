@@ -4,12 +4,12 @@
 #include "config/static_var.h"
 #include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
-#include "platform/ad_overlay.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/ui_events.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
@@ -18,7 +18,9 @@ using namespace board_layout;
 
 namespace {
 
-float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
+float distance(Vec2 a, Vec2 b) {
+    return (a - b).length();
+}
 
 void collectFeedback() {
     if (UIController* ui = UIController::instance) ui->onSound(StaticVar::keySound::RollingClaim);
@@ -72,7 +74,8 @@ void GameplayController::pressPoint() {
         const int s = dots[k].id;
         if (!anyDot && s != 1) continue;
         if (s < 1 || s > static_cast<int>(BlueDotListTransform.size()) || !BlueDotListTransform[s - 1]) {
-            log::error("map \"" + mapDataLevelCurrent->mapName + "\": blue dot ids do not follow the list order");
+            log::error("map \"" + mapDataLevelCurrent->mapName +
+                       "\": blue dot ids do not follow the list order");
             return;
         }
         isHold = true;
@@ -105,7 +108,8 @@ void GameplayController::holdPoint() {
         if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius || !checkNextPoint(o, n))
             continue;
         const auto blue = [&map](int id) -> const BlueDot* {
-            return id >= 1 && id <= static_cast<int>(map.listBlueDot.size()) ? &map.listBlueDot[id - 1] : nullptr;
+            return id >= 1 && id <= static_cast<int>(map.listBlueDot.size()) ? &map.listBlueDot[id - 1]
+                                                                             : nullptr;
         };
         const BlueDot* from = blue(o);
         const BlueDot* to = blue(n);

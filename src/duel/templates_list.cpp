@@ -1,6 +1,6 @@
 #include "duel/templates_list.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace dd {
 
@@ -13,6 +13,8 @@ void TemplatesList::awake() {
     if (!claimInstance(instance, this)) gameObject().destroy();
 }
 
-void TemplatesList::onDestroy() { releaseInstance(instance, this); }
+void TemplatesList::onDestroy() {
+    releaseInstance(instance, this);
+}
 
 }  // namespace dd

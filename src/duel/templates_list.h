@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/sprite.h"
+#include "platform/core/component.h"
+#include "platform/resources/sprite.h"
 
 namespace dd {
 

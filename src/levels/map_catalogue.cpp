@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/json_fields.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace dd {
 

@@ -7,7 +7,7 @@
 
 #include "levels/json_fields.h"
 #include "levels/map_catalogue.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace dd {
 

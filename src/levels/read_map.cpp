@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "config/static_var.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
 
 namespace dd {
 

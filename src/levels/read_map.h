@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/json.h"
-#include "platform/math.h"
-#include "platform/sprite.h"
+#include "platform/core/component.h"
+#include "platform/core/json.h"
+#include "platform/core/math.h"
+#include "platform/resources/sprite.h"
 
 namespace dd {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object_id.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object_id.h"
+#include "platform/core/routine.h"
 
 namespace dd {
 

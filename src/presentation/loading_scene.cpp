@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

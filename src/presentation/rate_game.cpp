@@ -1,6 +1,6 @@
 #include "presentation/rate_game.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
@@ -22,7 +22,8 @@ void RateGame::RateApplication(int rate) {
     if (acceptButton) acceptButton->interactable = rate >= 4;
     for (std::size_t k = 0; k < starButton.size(); ++k) {
         if (!starButton[k]) continue;
-        for (GameObject* lit : starButton[k]->gameObject().children()) lit->setActive(static_cast<int>(k) < rate);
+        for (GameObject* lit : starButton[k]->gameObject().children())
+            lit->setActive(static_cast<int>(k) < rate);
     }
 }
 

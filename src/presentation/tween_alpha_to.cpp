@@ -1,6 +1,6 @@
 #include "presentation/tween_alpha_to.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

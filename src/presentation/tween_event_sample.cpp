@@ -1,6 +1,6 @@
 #include "presentation/tween_event_sample.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace dd {
 

@@ -1,6 +1,6 @@
 #include "presentation/tween_local_rotation_to_none_reset.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace dd {
 

@@ -1,6 +1,6 @@
 #include "presentation/tween_rect_position_to_none_reset.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 

@@ -1,6 +1,6 @@
 #include "presentation/tween_scale_to.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace dd {
 

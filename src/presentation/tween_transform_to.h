@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "presentation/tween_component.h"
 
 namespace dd {

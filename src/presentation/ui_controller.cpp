@@ -6,11 +6,11 @@
 #include "audio/sound_controller.h"
 #include "config/level_carrier.h"
 #include "config/save_game.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/url_opener.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/net/url_opener.h"
+#include "platform/resources/settings.h"
+#include "platform/ui/ui.h"
 #include "presentation/rate_game.h"
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
@@ -21,7 +21,9 @@ void UIController::awake() {
     if (!claimInstance(instance, this)) gameObject().destroy();
 }
 
-void UIController::onDestroy() { releaseInstance(instance, this); }
+void UIController::onDestroy() {
+    releaseInstance(instance, this);
+}
 
 void UIController::start() {
     world().time().timeScale = 1;
@@ -46,7 +48,8 @@ void UIController::setOrthographicSize(float size) {
     for (Camera* c : cameras)
         if (c) c->orthographicSize = tall;
     for (Canvas* c : canvas)
-        if (auto* scaler = c ? c->getComponent<CanvasScaler>() : nullptr) scaler->matchWidthOrHeight = portrait ? 0 : 1;
+        if (auto* scaler = c ? c->getComponent<CanvasScaler>() : nullptr)
+            scaler->matchWidthOrHeight = portrait ? 0 : 1;
 }
 
 void UIController::setGold() {
@@ -70,7 +73,9 @@ void UIController::setColorText(Text* t) {
 
 // ---------------------------------------------------------------- time, input, delayed switching
 
-void UIController::pause(bool b) { world().time().timeScale = b ? 0.0f : 1.0f; }
+void UIController::pause(bool b) {
+    world().time().timeScale = b ? 0.0f : 1.0f;
+}
 
 void UIController::setNotRaycast() {
     if (!notRaycast || notRaycast->activeSelf()) return;
@@ -78,7 +83,9 @@ void UIController::setNotRaycast() {
     delaySetActive(notRaycast, 0.5f, false);
 }
 
-void UIController::delaySetActive(GameObject* g) { delaySetActive(g, 0.25f, true); }
+void UIController::delaySetActive(GameObject* g) {
+    delaySetActive(g, 0.25f, true);
+}
 
 void UIController::delaySetActive(GameObject* g, float time, bool b) {
     startRoutine(delaySetActiveRoutine(g ? g->id() : ObjectId{}, time, b));
@@ -154,7 +161,8 @@ void UIController::onSound(StaticVar::keySound i) {
 }
 void UIController::onMusic(StaticVar::keyMusic i) {
     // A paused game starts no music.
-    if (SoundController::instance && world().time().timeScale > 0.01f) SoundController::instance->turnOnMusic(i);
+    if (SoundController::instance && world().time().timeScale > 0.01f)
+        SoundController::instance->turnOnMusic(i);
 }
 
 void UIController::onVibrate(int milliseconds) {
@@ -169,7 +177,9 @@ void UIController::onVibrate(int milliseconds) {
     }
 }
 
-void UIController::vibrate() { onVibrate(35); }
+void UIController::vibrate() {
+    onVibrate(35);
+}
 
 void UIController::buttonMusic() {
     try {
@@ -193,9 +203,13 @@ void UIController::logEvent(const std::string& key) {
     if (AnalyticsLogger::instance) AnalyticsLogger::instance->logEvent(key);
 }
 
-void UIController::openUrl(const std::string& url) { UrlOpener::active().open(url); }
+void UIController::openUrl(const std::string& url) {
+    UrlOpener::active().open(url);
+}
 
-std::string UIController::storePage() { return Settings::of(world()).getString("storePage"); }
+std::string UIController::storePage() {
+    return Settings::of(world()).getString("storePage");
+}
 
 void UIController::rateGame() {
     openUrl(storePage());

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "config/static_var.h"
-#include "platform/component.h"
-#include "platform/ease.h"
-#include "platform/routine.h"
-#include "platform/object_id.h"
+#include "platform/core/component.h"
+#include "platform/core/object_id.h"
+#include "platform/core/routine.h"
+#include "platform/tween/ease.h"
 
 namespace dd {
 
@@ -59,7 +59,8 @@ public:
 
     // Scene loading.
     void reset(int i);
-    void loadScene(const std::string& sceneName, GameObject* loadingPanel, Text* textProcess, Image* imageProcess);
+    void loadScene(const std::string& sceneName, GameObject* loadingPanel, Text* textProcess,
+                   Image* imageProcess);
 
     // Sound, music and vibration (nothing without a sound service).
     void setSound();

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
 // The one-call popups, closings, fly-off, shakes and scroll presets that scene controls bind to.
@@ -16,9 +16,15 @@ void UIController::popupFrom(GameObject* g, Vec3 startScale, std::function<void(
     tween::scale(*g, {1, 1, 1}, 0.5f, {.ease = EaseType::easeOutBack, .onComplete = std::move(onComplete)});
 }
 
-void UIController::popupScale(GameObject* g) { popupFrom(g, {0, 0, 0}, {}); }
-void UIController::popupScaleHorizontal(GameObject* g) { popupFrom(g, {1, 0, 0}, {}); }
-void UIController::popupScaleVertical(GameObject* g) { popupFrom(g, {0, 1, 0}, {}); }
+void UIController::popupScale(GameObject* g) {
+    popupFrom(g, {0, 0, 0}, {});
+}
+void UIController::popupScaleHorizontal(GameObject* g) {
+    popupFrom(g, {1, 0, 0}, {});
+}
+void UIController::popupScaleVertical(GameObject* g) {
+    popupFrom(g, {0, 1, 0}, {});
+}
 // The pause panel: the game stops once the panel has popped up.
 void UIController::popupScalePause(GameObject* g) {
     popupFrom(g, {0, 0, 0}, [this] { pause(true); });
@@ -30,9 +36,15 @@ void UIController::popupTo(GameObject* g, Vec3 endScale) {
     tween::scale(*g, endScale, 0.4f, {.ease = easeTypeOff, .onComplete = [g] { g->setActive(false); }});
 }
 
-void UIController::popupScaleOff(GameObject* g) { popupTo(g, {0, 0, 1}); }
-void UIController::popupScaleHorizontalOff(GameObject* g) { popupTo(g, {1, 0, 1}); }
-void UIController::popupScaleVerticalOff(GameObject* g) { popupTo(g, {0, 1, 1}); }
+void UIController::popupScaleOff(GameObject* g) {
+    popupTo(g, {0, 0, 1});
+}
+void UIController::popupScaleHorizontalOff(GameObject* g) {
+    popupTo(g, {1, 0, 1});
+}
+void UIController::popupScaleVerticalOff(GameObject* g) {
+    popupTo(g, {0, 1, 1});
+}
 
 void UIController::fly(GameObject* target) {
     if (!target) return;
@@ -47,7 +59,9 @@ void UIController::ShakePosition(GameObject* g) {
 }
 
 // Shakes the position too: the rotation stays as it is.
-void UIController::ShakeRotation(GameObject* g) { ShakePosition(g); }
+void UIController::ShakeRotation(GameObject* g) {
+    ShakePosition(g);
+}
 
 void UIController::setScroll0f(Scrollbar* s) {
     if (s) s->value = 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd {
 
@@ -38,7 +38,8 @@ void CoverScreen::fit() {
     const Sprite& s = *renderer->sprite;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
     const float viewHeight = 2 * camera->orthographicSize;
-    const float k = coverFactor({s.width / ppu, s.height / ppu}, {viewHeight * screen.x / screen.y, viewHeight});
+    const float k =
+        coverFactor({s.width / ppu, s.height / ppu}, {viewHeight * screen.x / screen.y, viewHeight});
     gameObject().setLocalScale({k, k, 1});
 }
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "config/level_carrier.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "config/level_carrier.h"
+#include "platform/core/world.h"
+#include "platform/resources/sprite.h"
+#include "platform/ui/ui.h"
 #include "presentation/func_fly.h"
 #include "presentation/tween_alpha_to.h"
 #include "presentation/tween_local_rotation_to_none_reset.h"
@@ -162,8 +162,8 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
 
     const float span = kCell * kGridSize;
     GameObject& canvas = worldCanvas(world, "BoardCanvas", nullptr, kBoardCentre, {span + 60, span + 60});
-    GameObject& panel = art(canvas, "PointDotPanel", {0, 0}, {span + 40, span + 40}, nullptr,
-                            {1, 1, 1, 0.18f}).gameObject();
+    GameObject& panel =
+        art(canvas, "PointDotPanel", {0, 0}, {span + 40, span + 40}, nullptr, {1, 1, 1, 0.18f}).gameObject();
     ui_kit::element(panel, "GuideLines", {0, 0}, {span, span});
     ui_kit::element(panel, "StrokeLines", {0, 0}, {span, span});
     GameObject& holder = ui_kit::element(panel, "DragLineHolder", {0, 0}, {span, span});
@@ -174,10 +174,12 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
     GameObject& grid = ui_kit::element(panel, "Grid", {0, 0}, {span, span});
     const float middle = (kGridSize + 1) * 0.5f;
     for (int y = kGridSize; y >= 1; --y) {  // child 0 is the top row
-        GameObject& row = ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - middle) * kCell}, {span, kCell});
+        GameObject& row =
+            ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - middle) * kCell}, {span, kCell});
         for (int x = 1; x <= kGridSize; ++x) {
             GameObject& cell = art(row, "Cell" + std::to_string(x), {(x - middle) * kCell, 0}, {kCell, kCell},
-                                   gc.circleImageNoColor).gameObject();
+                                   gc.circleImageNoColor)
+                                   .gameObject();
             art(cell, "Marker", {0, 0}, {30, 30}, marker);
             GameObject& black = ui_kit::element(cell, "BlackDot", {0, 0}, {kCell, kCell});
             art(black, "Rest", {0, 0}, {30, 30}, t.dotSmallUnactive);
@@ -202,7 +204,8 @@ GameObject& buildStand(World& world) {
         GameObject& anchor = world.createObject(names[side], &stand);
         anchor.setLocalPosition({side == 0 ? -kAnchorX : kAnchorX, 0, 0});
         GameObject& status = worldCanvas(world, "Status", &anchor, {0, 2.6f, 0}, {260, 110});
-        GameObject& box = art(status, "StatusBox", {0, 0}, {250, 100}, nullptr, {0.1f, 0.1f, 0.14f, 0.75f}).gameObject();
+        GameObject& box =
+            art(status, "StatusBox", {0, 0}, {250, 100}, nullptr, {0.1f, 0.1f, 0.14f, 0.75f}).gameObject();
         Image& bar = art(box, "HPBar", {0, -28}, {220, 22}, nullptr, bars[side]);
         bar.filled = true;
         bar.fillMethod = FillMethod::Horizontal;
@@ -249,8 +252,7 @@ GameObject& buildTextPool(World& world) {
 }
 
 // A self-ending effect: it fades from full and switches itself off, back into its pool.
-GameObject& fadingArt(GameObject& parent, std::string name, Vec2 size, SpriteRef sprite,
-                      float life) {
+GameObject& fadingArt(GameObject& parent, std::string name, Vec2 size, SpriteRef sprite, float life) {
     GameObject& o = ui_kit::element(parent, std::move(name), {0, 0}, size);
     Image& img = ui_kit::image(o, "Art", {0, 0}, size, kWhite, std::move(sprite));
     img.raycastTarget = false;
@@ -279,7 +281,8 @@ void confettiBurst(GameObject& group, std::string name) {
         fly.valueTo = {std::sin(angle) * reach, std::cos(angle) * reach, 0};
         fly.tweenTime = 1.1f + 0.2f * static_cast<float>(k % 2);
         fly.easeType = EaseType::easeOutCubic;
-        TweenLocalRotationToNoneReset& turn = piece.gameObject().addComponent<TweenLocalRotationToNoneReset>();
+        TweenLocalRotationToNoneReset& turn =
+            piece.gameObject().addComponent<TweenLocalRotationToNoneReset>();
         turn.valueFrom = {0, 0, 0};
         turn.valueTo = {0, 0, (k % 2 == 0 ? 1.0f : -1.0f) * (360 + 90.0f * static_cast<float>(k % 4))};
         turn.tweenTime = 1.5f;
@@ -294,7 +297,8 @@ void confettiBurst(GameObject& group, std::string name) {
 void rewardBurst(GameObject& group, std::string name) {
     World& world = group.world();
     GameObject& burst = ui_kit::element(group, std::move(name), {0, 0}, {520, 520});
-    GameObject& rays = art(burst, "Rays", {0, 0}, {520, 520}, ui_kit::sprite(world, "UI/Effects/Rays")).gameObject();
+    GameObject& rays =
+        art(burst, "Rays", {0, 0}, {520, 520}, ui_kit::sprite(world, "UI/Effects/Rays")).gameObject();
     panel_motion::spin(rays, 3);
     art(burst, "Flash", {0, 0}, {300, 300}, ui_kit::sprite(world, "UI/Effects/Burst"));
     panel_motion::popIn(burst, 0, 0.2f, 0.45f);
@@ -343,7 +347,8 @@ void buildDuelEffects(World& world, GameplayController& gc) {
     for (int i = 0; i < 2; ++i) rewardBurst(rewards, "RewardOpenEffect" + std::to_string(i));
     gc.effectPool = &effects;
 
-    Image& glow = art(canvas, "EffectPowerAccumulation", {-300, 340}, {360, 360}, ui_kit::sprite(world, "UI/Effects/Glow"));
+    Image& glow = art(canvas, "EffectPowerAccumulation", {-300, 340}, {360, 360},
+                      ui_kit::sprite(world, "UI/Effects/Glow"));
     glow.gameObject().setActive(false);
     gc.effectPowerAccumulation = &glow.gameObject();
 }
@@ -357,7 +362,8 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     gc.levelInGame = &level;
 
     // The pause panel opens with the game already stopped: its motion runs in real time.
-    GameObject& pausePanel = ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& pausePanel =
+        ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(pausePanel);
     GameObject& pauseCard = ui_kit::image(pausePanel, "Card", {0, 40}, {640, 700}, kWhite,
                                           ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
@@ -365,41 +371,52 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     pauseCard.getComponent<Image>()->raycastTarget = false;
     panel_motion::popIn(pauseCard);
     ui_kit::text(pauseCard, "Title", {0, 220}, {560, 130}, "Paused", 88, kInk).bold = true;
-    ui_kit::button(pauseCard, "Resume", {0, 30}, {420, 150}, kWhite, "Resume",
-                   [ui, &pausePanel] {
-                       if (ui) ui->pause(false);
-                       pausePanel.setActive(false);
-                   }, ui_kit::sprite(world, "UI/Buttons/Green_420x150"));
-    ui_kit::button(pauseCard, "Home", {0, -160}, {420, 150}, kWhite, "Menu",
-                   [ui, &pausePanel, &gc] {
-                       if (ui) ui->pause(false);
-                       pausePanel.setActive(false);
-                       gc.backMenu();
-                   }, ui_kit::sprite(world, "UI/Buttons/Grey_420x150"));
+    ui_kit::button(
+        pauseCard, "Resume", {0, 30}, {420, 150}, kWhite, "Resume",
+        [ui, &pausePanel] {
+            if (ui) ui->pause(false);
+            pausePanel.setActive(false);
+        },
+        ui_kit::sprite(world, "UI/Buttons/Green_420x150"));
+    ui_kit::button(
+        pauseCard, "Home", {0, -160}, {420, 150}, kWhite, "Menu",
+        [ui, &pausePanel, &gc] {
+            if (ui) ui->pause(false);
+            pausePanel.setActive(false);
+            gc.backMenu();
+        },
+        ui_kit::sprite(world, "UI/Buttons/Grey_420x150"));
     pausePanel.setActive(false);
-    Button& pause = ui_kit::button(panel, "PauseButton", {-440, 720}, {120, 120}, kWhite, "", [ui, &pausePanel] {
-        if (ui) ui->pause(true);
-        pausePanel.setActive(true);
-    }, ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
-    ui_kit::image(pause.gameObject(), "Icon", {0, 4}, {72, 72}, kWhite, ui_kit::sprite(world, "UI/Icons/Pause"))
+    Button& pause = ui_kit::button(
+        panel, "PauseButton", {-440, 720}, {120, 120}, kWhite, "",
+        [ui, &pausePanel] {
+            if (ui) ui->pause(true);
+            pausePanel.setActive(true);
+        },
+        ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
+    ui_kit::image(pause.gameObject(), "Icon", {0, 4}, {72, 72}, kWhite,
+                  ui_kit::sprite(world, "UI/Icons/Pause"))
         .raycastTarget = false;
     pause.gameObject().setActive(false);
     if (ui) ui->pauseButtonGameplay = &pause.gameObject();
 
     // The damage-bonus offer: child 0 the card, whose child 0 is the offer text.
-    GameObject& offer = ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
+    GameObject& offer =
+        ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
     panel_motion::fadeIn(offer);
     GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {900, 640}, kWhite,
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x700"))
                            .gameObject();
     panel_motion::popIn(card);
     ui_kit::text(card, "Text", {0, 60}, {760, 180}, "", 52, kInk);
-    ui_kit::button(card, "Close", {190, -170}, {320, 120}, kWhite, "No thanks", [&offer] { offer.setActive(false); },
-                   ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
-    Button& video = ui_kit::button(card, "VideoButton", {-190, -170}, {320, 120}, kWhite, "", [&gc] {
-        gc.watchVideoRewardDamage();
-    }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
-    ui_kit::image(video.gameObject(), "Icon", {-95, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"))
+    ui_kit::button(
+        card, "Close", {190, -170}, {320, 120}, kWhite, "No thanks", [&offer] { offer.setActive(false); },
+        ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
+    Button& video = ui_kit::button(
+        card, "VideoButton", {-190, -170}, {320, 120}, kWhite, "", [&gc] { gc.watchVideoRewardDamage(); },
+        ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    ui_kit::image(video.gameObject(), "Icon", {-95, 0}, {80, 80}, kWhite,
+                  ui_kit::sprite(world, "UI/Icons/Video"))
         .raycastTarget = false;
     ui_kit::text(video.gameObject(), "Label", {35, 0}, {200, 100}, "Watch", 50, kWhite).bold = true;
     ui_kit::text(card, "Title", {0, 215}, {760, 110}, "So close!", 72, kInk).bold = true;

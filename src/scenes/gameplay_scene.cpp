@@ -5,9 +5,9 @@
 #include "config/mode.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/audio_source.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
@@ -68,22 +68,28 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
         label.getComponent<Text>()->alignment = TextAlign::Left;
         ui_kit::image(label, "Icon", {-240, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
         auto toggle = r.toggle;
-        ui_kit::button(row, "Off", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
-                       ui_kit::sprite(world, "UI/Buttons/ToggleOff"));
-        ui_kit::button(row, "On", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
-                       ui_kit::sprite(world, "UI/Buttons/ToggleOn"));
+        ui_kit::button(
+            row, "Off", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+            ui_kit::sprite(world, "UI/Buttons/ToggleOff"));
+        ui_kit::button(
+            row, "On", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+            ui_kit::sprite(world, "UI/Buttons/ToggleOn"));
         y -= 180;
     }
-    ui_kit::button(panel, "Close", {0, -340}, {300, 120}, {1, 1, 1, 1}, "Close", [&ui, &panel] {
-        ui.buttonMusic();
-        ui.popupScaleOff(&panel);
-    }, ui_kit::sprite(world, "UI/Buttons/Orange_300x120"));
+    ui_kit::button(
+        panel, "Close", {0, -340}, {300, 120}, {1, 1, 1, 1}, "Close",
+        [&ui, &panel] {
+            ui.buttonMusic();
+            ui.popupScaleOff(&panel);
+        },
+        ui_kit::sprite(world, "UI/Buttons/Orange_300x120"));
     panel.setActive(false);
     return panel;
 }
 
 RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
-    GameObject& dialog = ui_kit::image(canvas, "RateGamePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& dialog =
+        ui_kit::image(canvas, "RateGamePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(dialog);
     World& world = canvas.world();
     GameObject& card = ui_kit::image(dialog, "Card", {0, 60}, {900, 700}, {1, 1, 1, 1},
@@ -93,19 +99,21 @@ RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
     ui_kit::text(card, "Title", {0, 230}, {800, 120}, "Enjoying Dot Duel?", 64, kInk).bold = true;
     RateGame& rate = dialog.addComponent<RateGame>();
     for (int k = 0; k < 5; ++k) {
-        Button& star = ui_kit::button(card, "Star" + std::to_string(k + 1), {-300.0f + 150.0f * k, 40}, {130, 130},
-                                      {1, 1, 1, 1}, "", [&rate, k] { rate.RateApplication(k + 1); },
-                                      ui_kit::sprite(world, "UI/Icons/StarUnlit"));
+        Button& star = ui_kit::button(
+            card, "Star" + std::to_string(k + 1), {-300.0f + 150.0f * k, 40}, {130, 130}, {1, 1, 1, 1}, "",
+            [&rate, k] { rate.RateApplication(k + 1); }, ui_kit::sprite(world, "UI/Icons/StarUnlit"));
         ui_kit::image(star.gameObject(), "Lit", {0, 0}, {130, 130}, {1, 1, 1, 1},
                       ui_kit::sprite(world, "UI/Icons/StarLit"));
         // The stars light up one after another once the card is in.
         panel_motion::popIn(star.gameObject(), 0.2f + 0.07f * static_cast<float>(k), 0.3f, 0.35f);
         rate.starButton.push_back(&star);
     }
-    rate.acceptButton = &ui_kit::button(card, "Accept", {170, -200}, {300, 120}, {1, 1, 1, 1}, "Rate",
-                                        [&rate] { rate.AcceptRating(); }, ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
-    ui_kit::button(card, "Later", {-170, -200}, {300, 120}, {1, 1, 1, 1}, "Later", [&rate] { rate.RateLater(); },
-                   ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
+    rate.acceptButton = &ui_kit::button(
+        card, "Accept", {170, -200}, {300, 120}, {1, 1, 1, 1}, "Rate", [&rate] { rate.AcceptRating(); },
+        ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    ui_kit::button(
+        card, "Later", {-170, -200}, {300, 120}, {1, 1, 1, 1}, "Later", [&rate] { rate.RateLater(); },
+        ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
     ui.rateGamePanel = &dialog;
     ui.rateGameScript = &rate;
     dialog.setActive(false);
@@ -124,7 +132,8 @@ void buildUi(World& world) {
     ui.blackBG->setActive(false);
 
     GameObject& gold = ui_kit::element(canvas, "Gold", {330, 860}, {360, 110});
-    GameObject& holder = ui_kit::image(gold, "Holder", {0, 0}, {360, 110}, {0.1f, 0.14f, 0.3f, 0.45f}).gameObject();
+    GameObject& holder =
+        ui_kit::image(gold, "Holder", {0, 0}, {360, 110}, {0.1f, 0.14f, 0.3f, 0.45f}).gameObject();
     ui_kit::image(holder, "Coin", {-130, 0}, {96, 96}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Icons/Coin"));
     ui_kit::text(holder, "Value", {40, 0}, {240, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
     ui.goldPos = {&gold};
@@ -140,7 +149,8 @@ void buildUi(World& world) {
     panel_motion::popIn(notice, 0, 0.7f, 0.3f);
     ui.noticationText = &ui_kit::text(notice, "Text", {0, 0}, {860, 140}, "", 52, {1, 1, 1, 1});
     ui.noticationTextPanel = &notice;
-    ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "", [&notice] { notice.setActive(false); });
+    ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "",
+                   [&notice] { notice.setActive(false); });
     notice.setActive(false);
 
     // Above everything: swallows touches for a moment after each button.
@@ -184,7 +194,8 @@ void buildServices(World& world) {
         if (auto* ui = uiObject->getComponent<UIController>()) {
             ui->canvas.clear();
             for (GameObject* root : world.roots())
-                if (auto* canvas = root->getComponent<Canvas>(); canvas && canvas->renderMode == RenderMode::ScreenSpace)
+                if (auto* canvas = root->getComponent<Canvas>();
+                    canvas && canvas->renderMode == RenderMode::ScreenSpace)
                     ui->canvas.push_back(canvas);
         }
 }

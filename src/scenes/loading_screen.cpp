@@ -1,5 +1,5 @@
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/loading_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -13,15 +13,19 @@ void buildLoadingScene(World& world) {
     camera.addComponent<Camera>().background = {0.36f, 0.62f, 0.92f, 1};
 
     GameObject& canvas = ui_kit::canvas(world, "Canvas", 0);
-    ui_kit::image(canvas, "Background", {0, 0}, {1080, 1920}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Background"));
-    ui_kit::text(canvas, "Shadow", {6, 614}, {1000, 220}, "Dot Duel", 150, {0.1f, 0.2f, 0.4f, 0.35f}).bold = true;
+    ui_kit::image(canvas, "Background", {0, 0}, {1080, 1920}, {1, 1, 1, 1},
+                  ui_kit::sprite(world, "UI/Background"));
+    ui_kit::text(canvas, "Shadow", {6, 614}, {1000, 220}, "Dot Duel", 150, {0.1f, 0.2f, 0.4f, 0.35f}).bold =
+        true;
     ui_kit::text(canvas, "Title", {0, 620}, {1000, 220}, "Dot Duel", 150, {1, 1, 1, 1}).bold = true;
-    ui_kit::text(canvas, "Tagline", {0, 470}, {1000, 90}, "One stroke. One arrow.", 56, {0.16f, 0.22f, 0.4f, 1});
+    ui_kit::text(canvas, "Tagline", {0, 470}, {1000, 90}, "One stroke. One arrow.", 56,
+                 {0.16f, 0.22f, 0.4f, 1});
 
     GameObject& track = ui_kit::image(canvas, "Track", {0, -420}, {700, 60}, {1, 1, 1, 1},
                                       ui_kit::sprite(world, "UI/Hud/GiftMeterFrame"))
                             .gameObject();
-    Image& bar = ui_kit::image(track, "Bar", {0, 0}, {700, 60}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
+    Image& bar = ui_kit::image(track, "Bar", {0, 0}, {700, 60}, {1, 1, 1, 1},
+                               ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
     bar.filled = true;
     bar.fillMethod = FillMethod::Horizontal;
     GameObject& left = ui_kit::element(track, "Left", {-340, 0}, {0, 0});

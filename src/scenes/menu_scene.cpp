@@ -3,11 +3,11 @@
 
 #include "config/level_carrier.h"
 #include "duel/gameplay_controller.h"
-#include "platform/animation_system.h"
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
 #include "scenes/cover_screen.h"
@@ -32,9 +32,9 @@ protected:
 
 }  // namespace
 
-// The menu: child 0 the stand (the menu's backdrop) whose child 0 is the menu figure (a CharacterLobby the shop dresses),
-// the title, the level, Play, and the top bar with the settings button (the shop adds its own). The
-// panel's animator slides it all in whenever the menu shows and out when a match starts.
+// The menu: child 0 the stand (the menu's backdrop) whose child 0 is the menu figure (a CharacterLobby the
+// shop dresses), the title, the level, Play, and the top bar with the settings button (the shop adds its
+// own). The panel's animator slides it all in whenever the menu shows and out when a match starts.
 void buildMenuPanel(World& world, GameplayController& gc) {
     GameObject& canvas = ui_kit::canvas(world, "MenuCanvas", 6);
     GameObject& panel = ui_kit::element(canvas, "MenuPanel", {0, 0}, {1080, 1920});
@@ -52,18 +52,23 @@ void buildMenuPanel(World& world, GameplayController& gc) {
     title.bold = true;
     Text& level = ui_kit::text(panel, "LevelText", {0, -420}, {600, 100}, "Level 1", 60, kInk);
     level.gameObject().addComponent<MenuLevelLabel>();
-    ui_kit::button(panel, "PlayButton", {0, -580}, {420, 150}, kWhite, "Play", [&gc] { gc.play(); },
-                   ui_kit::sprite(world, "UI/Buttons/Orange_420x150"));
+    ui_kit::button(
+        panel, "PlayButton", {0, -580}, {420, 150}, kWhite, "Play", [&gc] { gc.play(); },
+        ui_kit::sprite(world, "UI/Buttons/Orange_420x150"));
 
     GameObject& topBar = ui_kit::element(panel, "TopBar", {0, 860}, {1080, 140});
     GameObject* uiObject = world.find("UIController");
     if (UIController* ui = uiObject ? uiObject->getComponent<UIController>() : nullptr) {
-        Button& settings = ui_kit::button(topBar, "SettingsButton", {-440, 0}, {130, 130}, kWhite, "", [ui] {
-            ui->buttonMusic();
-            ui->settingPanel->setActive(true);
-            ui->popupScale(ui->settingPanel);
-        }, ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
-        ui_kit::image(settings.gameObject(), "Icon", {0, 4}, {84, 84}, kWhite, ui_kit::sprite(world, "UI/Icons/Settings"))
+        Button& settings = ui_kit::button(
+            topBar, "SettingsButton", {-440, 0}, {130, 130}, kWhite, "",
+            [ui] {
+                ui->buttonMusic();
+                ui->settingPanel->setActive(true);
+                ui->popupScale(ui->settingPanel);
+            },
+            ui_kit::sprite(world, "UI/Buttons/Blue_Round"));
+        ui_kit::image(settings.gameObject(), "Icon", {0, 4}, {84, 84}, kWhite,
+                      ui_kit::sprite(world, "UI/Icons/Settings"))
             .raycastTarget = false;
     }
     if (auto motion = world.system<AnimationSystem>().controller("Animations/Menu"))

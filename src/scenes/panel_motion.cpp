@@ -1,7 +1,7 @@
 #include "scenes/panel_motion.h"
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 #include "presentation/tween_alpha_to.h"
 #include "presentation/tween_local_rotation_to_none_reset.h"
 #include "presentation/tween_scale_to.h"

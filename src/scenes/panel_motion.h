@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace dd {
 class GameObject;

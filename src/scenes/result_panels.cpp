@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "duel/gameplay_controller.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "scenes/panel_motion.h"
 #include "scenes/row_layout.h"
 #include "scenes/scenes.h"
@@ -15,9 +15,9 @@ namespace dd {
 namespace {
 
 using ui_kit::kInk;
-using ui_kit::kWhite;
 using ui_kit::kInkSoft;
 using ui_kit::kRayTint;
+using ui_kit::kWhite;
 constexpr Color kGold{0.86f, 0.6f, 0.08f, 1};
 
 struct Bindings {
@@ -25,7 +25,6 @@ struct Bindings {
     std::function<void(GameObject*)> tripleVideo;
     std::function<void()> onward;
 };
-
 
 Text& label(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string content, int fontSize,
             Color color, TextAlign align = TextAlign::Center) {
@@ -51,11 +50,14 @@ Button& videoButton(World& world, GameObject& row, std::string name, float x, st
 // (0 number, 1 -> 0 -> 0 multiplier, 2 caption), 1 coins, 2 bonus, 3 reward coin, 4 total. Meter block
 // (the track): 0 fill, 1 percent, 2 gift icon, 3 hint, 4 the two video buttons (gift meter, triple reward).
 GameObject& resultPanel(World& world, GameObject& canvas, std::string name, const std::string& title,
-                        const std::string& onwardLabel, std::string_view onwardArt, bool glow, const Bindings& bind) {
-    GameObject& panel = ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+                        const std::string& onwardLabel, std::string_view onwardArt, bool glow,
+                        const Bindings& bind) {
+    GameObject& panel =
+        ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
     GameObject& body = ui_kit::image(panel, "Body", {0, 0}, {900, 1100}, kWhite,
-                                     ui_kit::sprite(world, "UI/Panels/Panel_900x1100")).gameObject();
+                                     ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+                           .gameObject();
     panel_motion::popIn(body);
     Text& heading = ui_kit::text(body, "Title", {0, 440}, {800, 140}, title, 96, kInk);
     heading.bold = true;
@@ -65,7 +67,8 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     GameObject& levelRow = ui_kit::element(info, "Level", {0, 140}, {800, 90});
     label(levelRow, "Number", {70, 0}, {120, 90}, "1", 64, kInk, TextAlign::Left).bold = true;
     GameObject& badge = ui_kit::image(levelRow, "Multiplier", {240, 0}, {160, 90}, kWhite,
-                                      ui_kit::sprite(world, "UI/Hud/LevelBadge")).gameObject();
+                                      ui_kit::sprite(world, "UI/Hud/LevelBadge"))
+                            .gameObject();
     GameObject& inner = ui_kit::element(badge, "Inner", {0, 0}, {160, 90});
     ui_kit::text(inner, "Text", {0, 0}, {160, 90}, "x1", 52, kWhite).bold = true;
     label(levelRow, "Caption", {-110, 0}, {220, 90}, "Level", 56, kInkSoft, TextAlign::Right);
@@ -79,12 +82,13 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     // The reward itself, left of the total and drawn under it.
     GameObject& reward = ui_kit::element(info, "Reward", {-270, -120}, {120, 120});
     if (glow) {
-        Image& rays = ui_kit::image(reward, "Glow", {0, 0}, {250, 250}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"));
+        Image& rays = ui_kit::image(reward, "Glow", {0, 0}, {250, 250}, kRayTint,
+                                    ui_kit::sprite(world, "UI/Effects/Rays"));
         rays.raycastTarget = false;
         panel_motion::spin(rays.gameObject());
     }
-    ui_kit::image(reward, "Coin", {0, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin")).raycastTarget =
-        false;
+    ui_kit::image(reward, "Coin", {0, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin"))
+        .raycastTarget = false;
     panel_motion::popIn(reward, 0.25f, 0, 0.45f);
     ui_kit::text(info, "Total", {50, -120}, {640, 100}, "Total  +0", 72, kGold).bold = true;
 
@@ -94,13 +98,14 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
                                  ui_kit::sprite(world, "UI/Hud/GiftMeterFrame"));
     track.raycastTarget = false;
     GameObject& meter = track.gameObject();
-    Image& fill = ui_kit::image(meter, "Fill", {0, 0}, {620, 60}, kWhite, ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
+    Image& fill = ui_kit::image(meter, "Fill", {0, 0}, {620, 60}, kWhite,
+                                ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.raycastTarget = false;
     ui_kit::text(meter, "Percent", {0, 0}, {300, 60}, "0%", 40, kWhite).bold = true;
-    ui_kit::image(meter, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift")).raycastTarget =
-        false;
+    ui_kit::image(meter, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"))
+        .raycastTarget = false;
     ui_kit::text(meter, "Hint", {0, 62}, {700, 50}, "Fill the bar for a free outfit", 34, kInkSoft);
     GameObject& videos = ui_kit::element(meter, "Videos", {0, -160}, {800, 130});
     Button& gift = videoButton(world, videos, "GiftVideo", -190, "UI/Buttons/Blue_300x120", "+10%");
@@ -123,12 +128,14 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
 void buildResultPanels(World& world, GameplayController& gc) {
     World::BuildScope scope(world);
     GameObject& canvas = ui_kit::canvas(world, "ResultCanvas", 8);
-    gc.winPanel = &resultPanel(world, canvas, "WinPanel", "Victory!", "Continue", "UI/Buttons/Green_420x150", true,
-                               {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationWin(t); },
-                                [&gc](GameObject* t) { gc.watchVideoX3Win(t); }, [&gc] { gc.nextMap(); }});
-    gc.lostPanel = &resultPanel(world, canvas, "LostPanel", "Defeated", "Retry", "UI/Buttons/Orange_420x150", false,
-                                {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
-                                 [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }});
+    gc.winPanel =
+        &resultPanel(world, canvas, "WinPanel", "Victory!", "Continue", "UI/Buttons/Green_420x150", true,
+                     {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationWin(t); },
+                      [&gc](GameObject* t) { gc.watchVideoX3Win(t); }, [&gc] { gc.nextMap(); }});
+    gc.lostPanel =
+        &resultPanel(world, canvas, "LostPanel", "Defeated", "Retry", "UI/Buttons/Orange_420x150", false,
+                     {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
+                      [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }});
 }
 
 }  // namespace dd

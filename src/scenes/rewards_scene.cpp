@@ -2,8 +2,8 @@
 
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/panel_motion.h"
 #include "scenes/scenes.h"
@@ -14,9 +14,9 @@ namespace dd {
 namespace {
 
 using ui_kit::kInk;
-using ui_kit::kWhite;
 using ui_kit::kInkSoft;
 using ui_kit::kRayTint;
+using ui_kit::kWhite;
 constexpr Color kDim{0.16f, 0.17f, 0.24f, 0.4f};
 constexpr Vec2 kCellSize{190, 215};
 
@@ -46,12 +46,13 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
     GameObject& cellObject = cell.gameObject();
     cell.addListener([&gc, &cellObject] { gc.earnDailyPanel(&cellObject); });
 
-    GameObject& claimable =
-        decor(cellObject, "Claimable", {0, 0}, kCellSize, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
-            .gameObject();
+    GameObject& claimable = decor(cellObject, "Claimable", {0, 0}, kCellSize, kWhite,
+                                  ui_kit::sprite(world, "UI/Daily/DayClaimable"))
+                                .gameObject();
     // Today's reward turns a glow behind it, so the day to press stands out.
-    panel_motion::spin(decor(claimable, "Glow", {0, -15}, {200, 200}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"))
-                           .gameObject());
+    panel_motion::spin(
+        decor(claimable, "Glow", {0, -15}, {200, 200}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"))
+            .gameObject());
     GameObject& art = ui_kit::element(cellObject, "Reward", {0, 0}, kCellSize);
     ui_kit::text(art, "Day", {0, 75}, {180, 50}, "Day " + std::to_string(d + 1), 34, kInk).bold = true;
     const DayArt& pay = kDayArt[d];
@@ -93,7 +94,8 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
     panel_motion::popIn(card);
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "Daily Reward", 72, kInk).bold = true;
     GameObject& cells = ui_kit::element(card, "Days", {0, 0}, {860, 600});
-    ui_kit::text(card, "Hint", {0, -340}, {780, 110}, "A new reward every day: come back tomorrow!", 40, kInkSoft);
+    ui_kit::text(card, "Hint", {0, -340}, {780, 110}, "A new reward every day: come back tomorrow!", 40,
+                 kInkSoft);
     for (int d = 0; d < 7; ++d) buildDayCell(cells, gc, d);
     panel.setActive(false);
     return panel;
@@ -113,7 +115,8 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "A gift for you!", 72, kInk).bold = true;
     // Behind the gift: on the card, which draws before the views.
     panel_motion::spin(
-        decor(card, "Glow", {0, 80}, {560, 560}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays")).gameObject());
+        decor(card, "Glow", {0, 80}, {560, 560}, kRayTint, ui_kit::sprite(world, "UI/Effects/Rays"))
+            .gameObject());
 
     GameObject& views = ui_kit::element(panel, "Views", {0, 80}, {600, 500});
     // The gift comes after the card, with a bigger bounce.

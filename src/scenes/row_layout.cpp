@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace dd {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "config/static_var.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/ui.h"
 #include "presentation/tween_scale_to.h"
 #include "scenes/character_template.h"
 #include "scenes/scenes.h"

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "duel/gameplay_controller.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "presentation/tween_rect_position_to.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -154,7 +154,8 @@ protected:
         if (!arrow) return;
         // A stopped game (the pause panel) is no time for hints.
         const bool pointing = at && cardRect && pixels > 0 && world().time().timeScale > 0;
-        if (CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr) group->alpha = pointing ? 1 : 0;
+        if (CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr)
+            group->alpha = pointing ? 1 : 0;
         if (!pointing) {
             arrow->setActive(false);
             return;
@@ -229,7 +230,7 @@ void buildTutorial(World& world, GameObject& canvas) {
                                          ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                                .gameObject();
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
-        card.addComponent<CanvasGroup>().alpha = 0;  // clear until its pointer finds the target
+        card.addComponent<CanvasGroup>().alpha = 0;         // clear until its pointer finds the target
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint.text, 52, {1, 1, 1, 1});
         addPointer(card, hint.side, hint.target);
         card.setActive(false);

@@ -1,11 +1,13 @@
 #include "scenes/ui_kit.h"
 
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
 
 namespace dd::ui_kit {
 
-SpriteRef sprite(World& world, std::string_view path) { return world.resources().loadSprite(path); }
+SpriteRef sprite(World& world, std::string_view path) {
+    return world.resources().loadSprite(path);
+}
 
 GameObject& canvas(World& world, std::string name, int sortingOrder) {
     GameObject& o = world.createObject(std::move(name));
@@ -43,8 +45,8 @@ Button& button(GameObject& parent, std::string name, Vec2 position, Vec2 size, C
     Image& img = image(parent, std::move(name), position, size, color, std::move(sprite));
     Button& b = img.gameObject().addComponent<Button>();
     if (!label.empty()) {
-        Text& t = text(img.gameObject(), "Label", {0, 0}, size, std::move(label), static_cast<int>(size.y * 0.42f),
-                       {1, 1, 1, 1});
+        Text& t = text(img.gameObject(), "Label", {0, 0}, size, std::move(label),
+                       static_cast<int>(size.y * 0.42f), {1, 1, 1, 1});
         t.bold = true;
     }
     if (onClick) b.addListener(std::move(onClick));

@@ -1,7 +1,7 @@
 #include "services/adnetone.h"
 
-#include "platform/ad_network.h"
-#include "platform/world.h"
+#include "platform/ads/ad_network.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/ad_network_one.h"
-#include "platform/component.h"
+#include "platform/ads/ad_network_one.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/ad_network.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/ads/ad_network.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ad_network_one.h"
-#include "platform/component.h"
+#include "platform/ads/ad_network_one.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "platform/ad_network.h"
-#include "platform/ad_settings.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ad_network_two.h"
-#include "platform/component.h"
+#include "platform/ads/ad_network_two.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

@@ -5,8 +5,8 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "services/adnetone.h"
 #include "services/adnetonevideo.h"
 #include "services/adnettwo.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace dd {
 

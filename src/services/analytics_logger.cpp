@@ -1,7 +1,7 @@
 #include "services/analytics_logger.h"
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 
 namespace dd {
 

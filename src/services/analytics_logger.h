@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/analytics_sdk.h"
-#include "platform/component.h"
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

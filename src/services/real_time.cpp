@@ -5,9 +5,9 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/settings.h"
-#include "platform/web_client.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/net/web_client.h"
+#include "platform/resources/settings.h"
 
 namespace dd {
 

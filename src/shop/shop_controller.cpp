@@ -3,9 +3,9 @@
 #include "characters/character_lobby.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "tutorial/tutorial.h"
 

@@ -4,9 +4,9 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "presentation/ui_controller.h"
 #include "services/analytics_logger.h"
 #include "shop/shop_controller.h"

@@ -5,8 +5,8 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/key_value_store.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "services/analytics_logger.h"
 
 namespace dd {
@@ -45,9 +45,13 @@ void Tutorial::awake() {
     tutorialPanel = gameObject().child(0);
 }
 
-void Tutorial::onDestroy() { releaseInstance(instance, this); }
+void Tutorial::onDestroy() {
+    releaseInstance(instance, this);
+}
 
-void Tutorial::start() { startRoutine(delayCheckTutorial()); }
+void Tutorial::start() {
+    startRoutine(delayCheckTutorial());
+}
 
 int Tutorial::checkTutorial(std::string_view) const {
     const auto entries = readRecord();
@@ -63,7 +67,8 @@ bool Tutorial::checkTutorial() {
         if (!undone) continue;
         GameObject* hint = tutorialPanel ? tutorialPanel->child(i) : nullptr;
         if (hint && !hint->activeSelf()) hint->setActive(true);
-        if (SaveGame::instance && !SaveGame::instance->checkTutorialDone()) startRoutine(delayCheckTutorial());
+        if (SaveGame::instance && !SaveGame::instance->checkTutorialDone())
+            startRoutine(delayCheckTutorial());
         return false;
     }
     return true;
@@ -77,7 +82,8 @@ Routine Tutorial::delayCheckTutorial() {
 void Tutorial::setTutorial(int i) {
     if (!SaveGame::instance) return;
     auto entries = readRecord();
-    if (static_cast<int>(entries.size()) < StaticVar::tutorialEntries) entries.resize(StaticVar::tutorialEntries, "0");
+    if (static_cast<int>(entries.size()) < StaticVar::tutorialEntries)
+        entries.resize(StaticVar::tutorialEntries, "0");
     for (int k = 0; k <= i && k < static_cast<int>(entries.size()); ++k) entries[k] = "1";
     std::string record;
     for (std::size_t k = 0; k < entries.size(); ++k) record += (k ? "," : "") + entries[k];
@@ -89,7 +95,8 @@ void Tutorial::setTutorial(int i) {
     if (i == StaticVar::maxTutorialStep && !SaveGame::instance->checkTutorialDone()) {
         SaveGame::instance->setKey(0, "IsDoneTurtorial");
         if (AnalyticsLogger::instance)
-            AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(StaticVar::eventKey::A1_DoneTutorial)));
+            AnalyticsLogger::instance->logEvent(
+                std::string(StaticVar::name(StaticVar::eventKey::A1_DoneTutorial)));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace dd {
 

@@ -21,12 +21,11 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
 
 TEST(CommandLine, EveryOptionIsRead) {
     std::string error;
-    const auto cl =
-        parseCommandLine({"--data-dir", "/tmp/dd data", "--assets", "assets", "--seed",
-                          "18446744073709551615", "--window", "720x1280", "--headless", "--frames", "0", "--dev",
-                          "--script", "run.txt", "--set", "timePage=http://127.0.0.1:8080/a=b", "--set",
-                          "storePage="},
-                         error);
+    const auto cl = parseCommandLine(
+        {"--data-dir", "/tmp/dd data", "--assets", "assets", "--seed", "18446744073709551615", "--window",
+         "720x1280", "--headless", "--frames", "0", "--dev", "--script", "run.txt", "--set",
+         "timePage=http://127.0.0.1:8080/a=b", "--set", "storePage="},
+        error);
     ASSERT_TRUE(cl.has_value()) << error;
     EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/dd data"));
     EXPECT_EQ(cl->assets, std::filesystem::path("assets"));

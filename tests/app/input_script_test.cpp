@@ -51,7 +51,8 @@ TEST(InputScript, ReplaysPointerAndKeysAtTheirFramesAndTimes) {
     for (long frame = 0; frame < 8; ++frame) {
         for (auto& s : script->feed(tw.world(), frame)) shots.push_back(s);
         tw.step();
-        seen.push_back({in.pointerDown(), in.pointerUp(), in.pointerHeld(), in.pointerPosition(), in.keyReleased(Key::W)});
+        seen.push_back({in.pointerDown(), in.pointerUp(), in.pointerHeld(), in.pointerPosition(),
+                        in.keyReleased(Key::W)});
     }
     EXPECT_TRUE(script->finished());
     EXPECT_EQ(shots, std::vector<std::string>{"first.png"});
@@ -67,7 +68,8 @@ TEST(InputScript, ReplaysPointerAndKeysAtTheirFramesAndTimes) {
     EXPECT_EQ(seen[5].at, (Vec2{540, 960}));
     EXPECT_TRUE(seen[6].up);
     // 0.1 s of real time has passed before frame 6 is stepped.
-    const auto wFrame = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.w; }) - seen.begin();
+    const auto wFrame =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.w; }) - seen.begin();
     EXPECT_EQ(wFrame, 6);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
+#include "platform/resources/settings.h"
 #include "platform/temp_assets.h"
 
 namespace dd {

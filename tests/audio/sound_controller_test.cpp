@@ -9,14 +9,15 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
-#include "platform/audio_source.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/vibrator.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/key_value_store.h"
+#include "platform/store/key_value_store.h"
 #include "platform/temp_assets.h"
-#include "platform/vibrator.h"
-#include "platform/world.h"
+#include "platform/testing/recording_vibrator.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
@@ -65,6 +66,9 @@ protected:
     enum class PanelOn { Controller, UiService, Nowhere };
 
     void build(const Adjust& adjust = {}, PanelOn panelOn = PanelOn::Controller) {
+        auto recording = std::make_unique<RecordingVibrator>();
+        vibrator_ = recording.get();
+        world().system<Haptics>().setVibrator(std::move(recording));
         World::BuildScope scope(world());
         world().createObject("SaveGame").addComponent<SaveGame>();
         GameObject& root = world().createObject("SoundController");
@@ -101,9 +105,7 @@ protected:
     World& world() { return tw.world(); }
     KeyValueStore& store() { return world().store(); }
     HeadlessAudio& audio() { return dynamic_cast<HeadlessAudio&>(world().system<Audio>().backend()); }
-    RecordingVibrator& vibrator() {
-        return dynamic_cast<RecordingVibrator&>(world().system<Haptics>().vibrator());
-    }
+    RecordingVibrator& vibrator() { return *vibrator_; }
     AudioSource& source(std::string_view group) {
         return *controller->audioSource.at(static_cast<std::size_t>(controller->getIndex(group)))
                     .sources.at(0);
@@ -122,6 +124,7 @@ protected:
     }()};
     SoundController* controller = nullptr;
     GameObject* panel = nullptr;
+    RecordingVibrator* vibrator_ = nullptr;
 };
 
 TEST_F(SoundControllerTest, AFreshInstallHasEverythingOnAndShowsTheOnMarkers) {

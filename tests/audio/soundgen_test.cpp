@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "config/static_var.h"
-#include "platform/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace dd {
 namespace {

@@ -15,7 +15,7 @@
 #include "characters/character_art.h"
 #include "config/static_var.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/temp_assets.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include "config/level_carrier.h"
 #include "config/static_var.h"
 #include "platform/headless/test_world.h"
-#include "platform/key_value_store.h"
-#include "platform/ui.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {

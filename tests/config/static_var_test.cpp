@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <stdlib.h>
+#include <climits>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,10 +13,10 @@
 #include <set>
 
 #include "config/mode.h"
-#include "platform/temp_assets.h"
 #include "platform/headless/test_world.h"
-#include "platform/key_value_store.h"
-#include "platform/ui.h"
+#include "platform/store/key_value_store.h"
+#include "platform/temp_assets.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {
@@ -26,8 +26,6 @@ using test::withAssets;
 
 namespace fs = std::filesystem;
 using headless::TestWorld;
-
-
 
 TEST(StaticVar, TablesAndNamesKeepTheirWireSpelling) {
     EXPECT_EQ(StaticVar::turtorialKey.size(), 123u);

@@ -7,11 +7,11 @@
 #include "config/level_carrier.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "platform/resources/settings.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "tutorial/tutorial.h"
@@ -64,7 +64,9 @@ struct DuelScene : ::testing::Test {
         const Camera* cam = gc->mainCam;
         const Vec3 s = cam->worldToScreenPoint({centre.x, centre.y + d, 0});
         Vec2 px{s.x, s.y};
-        const auto distance = [&] { return (cam->screenToWorldPoint({px.x, px.y, 0}).xy() - centre).length(); };
+        const auto distance = [&] {
+            return (cam->screenToWorldPoint({px.x, px.y, 0}).xy() - centre).length();
+        };
         while (distance() < d) px.y = std::nextafter(px.y, 1e9f);
         return px;
     }

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/floating_texts.h"
 #include "characters/character_controller.h"
 #include "config/save_game.h"
 #include "duel/templates_list.h"
 #include "duel_scene_fixture.h"
+#include "support/floating_texts.h"
 
 namespace dd {
 namespace {
@@ -27,7 +27,8 @@ using test::shownText;
 using test::textOf;
 
 TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
-    const std::pair<int, const char*> cases[] = {{0, "Line"}, {55, "Robot"}, {56, "Web"}, {57, "Web"}, {200, "Web"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "Line"}, {55, "Robot"}, {56, "Web"}, {57, "Web"}, {200, "Web"}};
     for (const auto& [level, name] : cases) {
         const auto map = gc->loadMapData(level, std::min(level, StaticVar::LevelMax));
         ASSERT_TRUE(map) << level;
@@ -62,7 +63,8 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
             EXPECT_FALSE(cell->child(0)->activeSelf());
             EXPECT_EQ(cell->child(1)->activeSelf(), isBlack);
             EXPECT_EQ(cell->child(2)->activeSelf(), isBlue);
-            EXPECT_EQ(cell->getComponent<Image>()->sprite, isBlue || isBlack ? gc->circleImage : gc->circleImageNoColor);
+            EXPECT_EQ(cell->getComponent<Image>()->sprite,
+                      isBlue || isBlack ? gc->circleImage : gc->circleImageNoColor);
             if (isBlue || isBlack) {
                 GameObject* visual = cell->child(isBlue ? 2 : 1);
                 EXPECT_TRUE(visual->child(0)->activeSelf());
@@ -89,7 +91,8 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
         const RectTransform* rect = line->getComponent<RectTransform>();
         EXPECT_NEAR(rect->size.x, 100 * (b - a).length(), 1e-3f);
         EXPECT_EQ(rect->size.y, 12);
-        EXPECT_LT(angleDifference(line->eulerAngles().z, std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg), 1e-2f);
+        EXPECT_LT(angleDifference(line->eulerAngles().z, std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg),
+                  1e-2f);
     }
     EXPECT_EQ(boardGroup(1)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
@@ -116,9 +119,7 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
 }
 
 TEST_F(DuelScene, HeadStartOfTheMapRaisesTheHero) {
-    const struct {
-        int level, player, enemy;
-    } cases[] = {{30, 3 + 1, 7 + 8 + 1}, {55, 6 + 1, 18 + 13 + 1}};
+    const struct { int level, player, enemy; } cases[] = {{30, 3 + 1, 7 + 8 + 1}, {55, 6 + 1, 18 + 13 + 1}};
     for (const auto& c : cases) {
         build(c.level);
         EXPECT_EQ(gc->playerHP, c.player) << c.level;
@@ -137,7 +138,8 @@ TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
         ASSERT_TRUE(tw.stepUntil([&] { return gc->playerHP != 1; }, 120));
         EXPECT_EQ(gc->playerHP, 1 + bonus);
         EXPECT_EQ(gc->playerCharacter->HP, 1 + bonus) << "the hero is as strong as its label says";
-        EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text, "Lv." + std::to_string(1 + bonus));
+        EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text,
+                  "Lv." + std::to_string(1 + bonus));
         const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
         const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
         ASSERT_TRUE(large && plus);
@@ -194,7 +196,8 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     const MapData& map = *gc->mapDataLevelCurrent;
     int shownCells = 0;
     for (GameObject* row : boardGroup(3)->children())
-        for (GameObject* cell : row->children()) shownCells += cell->child(1)->activeSelf() || cell->child(2)->activeSelf();
+        for (GameObject* cell : row->children())
+            shownCells += cell->child(1)->activeSelf() || cell->child(2)->activeSelf();
     EXPECT_EQ(shownCells, map.dotCount());
     EXPECT_EQ(boardGroup(0)->childCount(), 2);
     EXPECT_EQ(boardGroup(1)->childCount(), 0);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "duel_scene_fixture.h"
-#include "platform/ad_overlay.h"
+#include "platform/ads/ad_overlay.h"
 
 namespace dd {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(DuelScene, UsedSegmentsAreRefusedInBothDirections) {
         int from, to;
         bool allowed;
     } cases[] = {{1, 2, false}, {2, 1, false}, {2, 3, false}, {3, 2, false}, {3, 1, true}, {1, 3, true}};
-    for (const auto& c : cases) EXPECT_EQ(gc->checkNextPoint(c.from, c.to), c.allowed) << c.from << "-" << c.to;
+    for (const auto& c : cases)
+        EXPECT_EQ(gc->checkNextPoint(c.from, c.to), c.allowed) << c.from << "-" << c.to;
 
     build(0);  // the line 1-2-3: no segment joins its ends
     EXPECT_FALSE(gc->checkNextPoint(1, 3));

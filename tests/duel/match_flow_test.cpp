@@ -6,9 +6,10 @@
 
 #include "config/save_game.h"
 #include "duel_scene_fixture.h"
-#include "platform/analytics_sdk.h"
-#include "platform/input.h"
-#include "platform/ui_layout.h"
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/core/input.h"
+#include "platform/testing/recording_analytics_sdk.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd {
 namespace {
@@ -221,20 +222,20 @@ TEST_F(MatchFlow, AWinSendsItsEventsInOrderOnce) {
     RecordingAnalyticsSdk sdk;
     AnalyticsSdks::Override route{&sdk};
     finishTutorial();
-    LevelCarrier::instance->level = 8;  // level number 9
+    LevelCarrier::instance->level = 8;      // level number 9
     gc->changeCountTimePlayInOneSession();  // an earlier match this run
     sdk.events.clear();
     gc->win();
     gc->win();
     EXPECT_EQ(sdk.events, (std::vector<std::string>{"B_PlayWinLv_009", "A5_Play02LvOneSession",
-                                                     "A4_CountPlayDone", "A4_PlayWin", "B1_WinPhase2"}));
+                                                    "A4_CountPlayDone", "A4_PlayWin", "B1_WinPhase2"}));
 
     sdk.events.clear();
     LevelCarrier::instance->level = 20;
     gc->levelCurrent = 20;
     gc->lostPanelOpen();
     EXPECT_EQ(sdk.events, (std::vector<std::string>{"A5_Play03LvOneSession", "A4_CountPlayDone",
-                                                     "A4_PlayLose", "B1_LostPhase4"}));
+                                                    "A4_PlayLose", "B1_LostPhase4"}));
 }
 
 TEST_F(MatchFlow, MilestoneNamesAtTheirBoundaries) {
@@ -242,10 +243,13 @@ TEST_F(MatchFlow, MilestoneNamesAtTheirBoundaries) {
     AnalyticsSdks::Override route{&sdk};
     const struct {
         int number;
-        const char* win;   // nullptr: none
+        const char* win;  // nullptr: none
         const char* lose;
-    } cases[] = {{9, "B_PlayWinLv_009", "B_PlayLoseLv_009"}, {20, "B_PlayWinLv_020", "B_PlayLoseLv_020"},
-                 {21, nullptr, nullptr}, {25, "B_PlayWinLv_025", nullptr}, {50, "B_PlayWinLv_050", nullptr},
+    } cases[] = {{9, "B_PlayWinLv_009", "B_PlayLoseLv_009"},
+                 {20, "B_PlayWinLv_020", "B_PlayLoseLv_020"},
+                 {21, nullptr, nullptr},
+                 {25, "B_PlayWinLv_025", nullptr},
+                 {50, "B_PlayWinLv_050", nullptr},
                  {55, nullptr, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -263,7 +267,8 @@ TEST_F(MatchFlow, MilestoneNamesAtTheirBoundaries) {
     const struct {
         int before;
         std::vector<std::string> sent;
-    } opens[] = {{0, {"A1_OpenGame_01"}}, {3, {}}, {9, {"A1_OpenGame_10"}}, {13, {}},
+    } opens[] = {{0, {"A1_OpenGame_01"}},   {3, {}},
+                 {9, {"A1_OpenGame_10"}},   {13, {}},
                  {14, {"A1_OpenGame_Max"}}, {40, {"A1_OpenGame_Max"}}};
     for (const auto& o : opens) {
         SCOPED_TRACE(o.before);

@@ -100,28 +100,32 @@ TEST_F(Shots, ArrowsPointWhereTheyFlyAndStayWhereTheyLand) {
         bool stuck = false;
     };
     std::vector<Flight> arrows;
-    ASSERT_TRUE(tw.stepUntil([&] {
-        for (GameObject* a : gc->arrowPos->children())
-            if (std::none_of(arrows.begin(), arrows.end(), [a](const Flight& f) { return f.id == a->id(); }))
-                arrows.push_back({a->id(), a->position()});
-        for (Flight& f : arrows) {
-            GameObject* a = w.get(f.id);
-            if (!a || f.stuck) continue;
-            if (a->parent() != gc->arrowPos) {
-                f.stuck = true;
-                EXPECT_LT((a->position() - f.last).length(), 0.1f) << a->parent()->name();
-                EXPECT_LT((a->position() - a->parent()->position()).length(), 1.5f);
-            } else if (const Vec3 step = a->position() - f.last; step.length() > 0.01f) {
-                // In flight the drawn point leads: the art's +x runs along this frame's travel.
-                const GameObject& art = *a->child(0);
-                const Vec3 nose = art.transformPoint({1, 0, 0}) - art.position();
-                const float along = (nose.x * step.x + nose.y * step.y) / (nose.xy().length() * step.xy().length());
-                EXPECT_GT(along, 0.95f);
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            for (GameObject* a : gc->arrowPos->children())
+                if (std::none_of(arrows.begin(), arrows.end(),
+                                 [a](const Flight& f) { return f.id == a->id(); }))
+                    arrows.push_back({a->id(), a->position()});
+            for (Flight& f : arrows) {
+                GameObject* a = w.get(f.id);
+                if (!a || f.stuck) continue;
+                if (a->parent() != gc->arrowPos) {
+                    f.stuck = true;
+                    EXPECT_LT((a->position() - f.last).length(), 0.1f) << a->parent()->name();
+                    EXPECT_LT((a->position() - a->parent()->position()).length(), 1.5f);
+                } else if (const Vec3 step = a->position() - f.last; step.length() > 0.01f) {
+                    // In flight the drawn point leads: the art's +x runs along this frame's travel.
+                    const GameObject& art = *a->child(0);
+                    const Vec3 nose = art.transformPoint({1, 0, 0}) - art.position();
+                    const float along =
+                        (nose.x * step.x + nose.y * step.y) / (nose.xy().length() * step.xy().length());
+                    EXPECT_GT(along, 0.95f);
+                }
+                f.last = a->position();
             }
-            f.last = a->position();
-        }
-        return arrows.size() == 2 && arrows[0].stuck && arrows[1].stuck;
-    }, 60 * 20));
+            return arrows.size() == 2 && arrows[0].stuck && arrows[1].stuck;
+        },
+        60 * 20));
 }
 
 TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {

@@ -10,17 +10,16 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/ad_fake_network_one.h"
-#include "platform/ad_fake_network_two.h"
-#include "platform/ad_network.h"
-#include "platform/analytics_sdk.h"
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_sdk.h"
 #include "platform/headless/test_world.h"
-#include "platform/key_value_store.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "platform/resources/settings.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 #include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
+#include "support/fake_sdks.h"
 #include "support/loopback_http_server.h"
 #include "support/pointer_drag.h"
 #include "support/step_until_done.h"
@@ -34,13 +33,8 @@ constexpr long long kNow = 1623916800;  // 17 June 2021, 08:00 UTC, as the time 
 
 // The game scene as the game builds it over what an earlier run left in the store, with a web clock on
 // a loopback time page and scriptable ad networks. Everything the player does goes through the screen.
-struct RewardsShop : ::testing::Test {
+struct RewardsShop : ::testing::Test, test::FakeSdks {
     test::LoopbackHttpServer server;
-    FakeAdNetworkOne one;
-    FakeAdNetworkTwo two;
-    RecordingAnalyticsSdk analytics;
-    AdNetworks::Override routeAds{&one, &two};
-    AnalyticsSdks::Override routeAnalytics{&analytics};
     headless::TestWorld tw;
     World& w = tw.world();
     GameplayController* gc = nullptr;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_value_store.h"
+#include "platform/store/key_value_store.h"
 #include "platform/temp_assets.h"
 #include "services/real_time.h"
 #include "support/loopback_http_server.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "duel/duel_scene_fixture.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "shop/shop_controller.h"
 #include "support/ui_taps.h"
 

@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "levels/map_data.h"
-#include "platform/temp_assets.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
+#include "platform/temp_assets.h"
 
 namespace dd {
 namespace {
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using headless::TestWorld;
 
 using ColorName = ReadMap::ColorName;
-
 
 // A throw-away assets folder holding the converter's group and output folders.
 class ConverterAssets {

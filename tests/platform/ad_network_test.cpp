@@ -1,17 +1,17 @@
-#include "platform/ad_network.h"
+#include "platform/ads/ad_network.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ad_fake_network_one.h"
-#include "platform/ad_fake_network_two.h"
-#include "platform/ad_overlay.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/resources/settings.h"
+#include "platform/testing/ad_fake_network_one.h"
+#include "platform/testing/ad_fake_network_two.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {

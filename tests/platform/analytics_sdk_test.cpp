@@ -1,4 +1,4 @@
-#include "platform/analytics_sdk.h"
+#include "platform/analytics/analytics_sdk.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/json.h"
-#include "platform/settings.h"
-#include "platform/world.h"
+#include "platform/resources/settings.h"
+#include "platform/testing/recording_analytics_sdk.h"
 
 namespace dd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/animator.h"
+#include "platform/animation/animator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation_event_listener.h"
-#include "platform/animation_system.h"
+#include "platform/animation/animation_event_listener.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
-#include "platform/audio_source.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/vibrator.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/temp_assets.h"
-#include "platform/vibrator.h"
-#include "platform/world.h"
+#include "platform/testing/recording_vibrator.h"
 
 namespace dd {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
 #include "platform/life_recorder.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

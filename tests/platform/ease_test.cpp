@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ease.h"
+#include "platform/tween/ease.h"
 
 namespace dd {
 namespace {

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/input.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/input.h"
-#include "platform/random.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/key_value_store.h"
+#include "platform/store/key_value_store.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_dir.h"
+#include "platform/store/data_dir.h"
 #include "platform/temp_assets.h"
 
 extern char** environ;
@@ -30,7 +30,6 @@ using test::readFile;
 using test::TempDir;
 
 namespace fs = std::filesystem;
-
 
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -47,7 +46,7 @@ std::vector<fs::path> corruptCopies(const fs::path& dir) {
 }
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     fs::path file = dir.path() / "save.db";
 };
@@ -364,7 +363,7 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveSigkillAtRandomMoments) {
 }
 
 class DataDirTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);

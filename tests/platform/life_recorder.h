@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace dd::test {
 

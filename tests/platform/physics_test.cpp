@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/physics.h"
-#include "platform/physics_body.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_frame.h"
-#include "platform/physics_hinge_joint.h"
-#include "platform/physics_listener.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_collider.h"
+#include "platform/physics/physics_frame.h"
+#include "platform/physics/physics_hinge_joint.h"
+#include "platform/physics/physics_listener.h"
 
 namespace dd {
 namespace {

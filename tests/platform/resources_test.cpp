@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,8 @@ TEST_F(ResourcesTest, SpritePixelsReadFromTheBottomLeft) {
 TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {
     for (const char* name : {"b", "c10", "a", "c2", "a-b"})
         test::writePng(root / "Skins" / (std::string(name) + ".png"), 1, 1, {{0, 0, 0, 255}});
-    test::writeText(root / "Skins/b.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"/>)");
+    test::writeText(root / "Skins/b.svg",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"/>)");
     test::writeText(root / "Skins/readme.txt", "not an image");
     test::writePng(root / "Skins/Nested/deep.png", 1, 1, {{0, 0, 0, 255}});
 

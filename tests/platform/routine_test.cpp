@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

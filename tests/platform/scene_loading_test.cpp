@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
 #include "platform/life_recorder.h"
-#include "platform/resources.h"
-#include "platform/scene_manager.h"
+#include "platform/resources/resources.h"
 #include "platform/temp_assets.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

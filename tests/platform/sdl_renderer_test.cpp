@@ -9,8 +9,8 @@
 #include "platform/headless/test_world.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd {
 namespace {

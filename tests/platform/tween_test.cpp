@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {

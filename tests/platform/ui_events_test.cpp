@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/test_world.h"
-#include "platform/ui.h"
-#include "platform/ui_events.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web_client.h"
+#include "platform/net/web_client.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,10 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
-#include "platform/url_opener.h"
-#include "platform/world.h"
+#include "platform/net/url_opener.h"
+#include "platform/resources/settings.h"
+#include "platform/testing/recording_url_opener.h"
 #include "support/loopback_http_server.h"
 #include "support/step_until_done.h"
 
@@ -25,7 +26,6 @@ using test::stepUntilDone;
 
 namespace fs = std::filesystem;
 using test::LoopbackHttpServer;
-
 
 class WebClientTest : public ::testing::Test {
 protected:

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/world.h"
 
 namespace dd {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/headless/test_world.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 namespace {
@@ -22,7 +22,8 @@ struct LoadingTest : ::testing::Test {
 
     LoadingTest() {
         // Four preload steps: 0.225, 0.45, 0.675, 0.9 of the way.
-        w.scenes().registerScene("Gameplay", [this](World&) { ++builds; }, {"Data", "Config", "Fonts", "Data/MapText"});
+        w.scenes().registerScene("Gameplay", [this](World&) { ++builds; },
+                                 {"Data", "Config", "Fonts", "Data/MapText"});
         World::BuildScope scope(w);
         GameObject& root = w.createObject("Loading");
         text = &w.createObject("Text", &root).addComponent<Text>();
@@ -61,11 +62,11 @@ TEST_F(LoadingTest, PacedPhaseThenTheRealLoadOnTheSameBar) {
                    return s.first == t && std::fabs(s.second - fill) < 1e-6f;
                }) != seen.end();
     };
-    EXPECT_TRUE(shown("Loading...4%", 0.08f));     // i = 10
-    EXPECT_TRUE(shown("Loading...40%", 0.4f));     // the first load update, progress 0
-    EXPECT_TRUE(shown("Loading...80%", 0.8f));     // progress 0.45
-    EXPECT_TRUE(shown("Loading...100%", 1.0f));    // 0.9 gives 120, shown as 100
-    EXPECT_TRUE(shown("Loading...18%", 0.368f));   // i = 46
+    EXPECT_TRUE(shown("Loading...4%", 0.08f));    // i = 10
+    EXPECT_TRUE(shown("Loading...40%", 0.4f));    // the first load update, progress 0
+    EXPECT_TRUE(shown("Loading...80%", 0.8f));    // progress 0.45
+    EXPECT_TRUE(shown("Loading...100%", 1.0f));   // 0.9 gives 120, shown as 100
+    EXPECT_TRUE(shown("Loading...18%", 0.368f));  // i = 46
     // The last paced update (i = 49) and the first load update share a frame; then one per preload step.
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[seen.size() - 4].first, "Loading...40%");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ease.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "presentation/on_enabled_scene_object.h"
 #include "presentation/rotate.h"
 #include "presentation/tween_alpha_to.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "platform/temp_assets.h"
 
 namespace dd {

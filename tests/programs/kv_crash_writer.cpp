@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/key_value_store.h"
+#include "platform/store/key_value_store.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

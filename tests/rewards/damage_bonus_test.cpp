@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "support/floating_texts.h"
 #include "characters/character_controller.h"
 #include "config/level_carrier.h"
 #include "rewards/rewards_scene_fixture.h"
+#include "support/floating_texts.h"
 
 namespace dd {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fake_sdks.h"
 #include "support/ui_taps.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,15 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/ad_fake_network_one.h"
-#include "platform/ad_fake_network_two.h"
-#include "platform/ad_network.h"
-#include "platform/analytics_sdk.h"
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
+#include "platform/resources/settings.h"
 #include "platform/temp_assets.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
@@ -38,13 +37,8 @@ constexpr long long kDay = 24 * 60 * 60;
 
 // The game scene as the game assembles it, with a web clock on a loopback time page (or none),
 // scriptable ad networks and a recording analytics SDK; taps go to interface elements.
-struct RewardsScene : ::testing::Test {
+struct RewardsScene : ::testing::Test, FakeSdks {
     LoopbackHttpServer server;
-    FakeAdNetworkOne one;
-    FakeAdNetworkTwo two;
-    RecordingAnalyticsSdk analytics;
-    AdNetworks::Override routeAds{&one, &two};
-    AnalyticsSdks::Override routeAnalytics{&analytics};
     headless::TestWorld tw{withAssets(DOTDUEL_SOURCE_DIR "/assets")};
     World& w = tw.world();
     GameplayController* gc = nullptr;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/resources/sprite.h"
+#include "platform/ui/ui.h"
 #include "scenes/cover_screen.h"
 
 namespace dd {
@@ -35,10 +35,10 @@ TEST(CoverScreen, BackdropsGrowToCoverAnyScreenShape) {
         int w, h;
         float grow;
     } cases[] = {
-        {540, 960, 1},           // the design shape
+        {540, 960, 1},               // the design shape
         {1200, 900, 25.6f / 10.8f},  // landscape: as wide as the view
-        {540, 960, 1},           // and back again, from the size it was built with
-        {400, 1200, 1},          // taller, height-matched: the height already covers
+        {540, 960, 1},               // and back again, from the size it was built with
+        {400, 1200, 1},              // taller, height-matched: the height already covers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

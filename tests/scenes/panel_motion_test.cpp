@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "rewards/rewards_scene_fixture.h"
 

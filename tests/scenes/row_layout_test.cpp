@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/world.h"
 #include "scenes/row_layout.h"
 
 namespace dd {

@@ -4,12 +4,12 @@
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
+#include "platform/resources/settings.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "services/adnetone.h"
@@ -99,7 +99,8 @@ TEST_F(ServicesScene, ReloadKeepsTheLevelCarrierAndRebuildsTheServices) {
     LevelCarrier* carrier = LevelCarrier::instance;
     const ObjectId before = UIController::instance->gameObject().id();
     UIController::instance->reset(0);
-    ASSERT_TRUE(tw.stepUntil([&] { return UIController::instance && UIController::instance->gameObject().id() != before; }, 300));
+    ASSERT_TRUE(tw.stepUntil(
+        [&] { return UIController::instance && UIController::instance->gameObject().id() != before; }, 300));
     EXPECT_EQ(LevelCarrier::instance, carrier);
     EXPECT_EQ(w.find("LevelCarrier"), &carrier->gameObject());
     tw.step(2);

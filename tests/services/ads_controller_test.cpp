@@ -10,19 +10,18 @@
 
 #include "config/mode.h"
 #include "config/save_game.h"
-#include "platform/ad_fake_network_one.h"
-#include "platform/ad_fake_network_two.h"
-#include "platform/ad_network.h"
-#include "platform/ad_overlay.h"
-#include "platform/analytics_sdk.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/core/json.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/json.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/ui/ui.h"
 #include "services/adnetone.h"
 #include "services/adnetonevideo.h"
 #include "services/adnettwo.h"
 #include "services/analytics_logger.h"
+#include "support/fake_sdks.h"
 
 namespace dd {
 namespace {
@@ -36,7 +35,7 @@ struct Options {
 };
 
 // The ad service and its wrappers on scriptable networks; the fakes outlive the world.
-struct AdsWorld {
+struct AdsWorld : test::FakeSdks {
     explicit AdsWorld(Options o = {}) : tw(worldOptions(o.seed)) {
         GameObject& services = tw.world().createObject("Services");
         services.addComponent<SaveGame>();
@@ -76,11 +75,6 @@ struct AdsWorld {
         return false;
     }
 
-    FakeAdNetworkOne one;
-    FakeAdNetworkTwo two;
-    RecordingAnalyticsSdk analytics;
-    AdNetworks::Override routeAds{&one, &two};
-    AnalyticsSdks::Override routeAnalytics{&analytics};
     TestWorld tw;
     AdsController* ads = nullptr;
 };

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json.h"
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/json.h"
-#include "platform/world.h"
+#include "platform/testing/recording_analytics_sdk.h"
 
 namespace dd {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/world.h"
 #include "platform/headless/test_world.h"
-#include "platform/settings.h"
-#include "platform/web_client.h"
-#include "platform/world.h"
+#include "platform/net/web_client.h"
+#include "platform/resources/settings.h"
 #include "support/loopback_http_server.h"
 #include "support/step_until_done.h"
 
@@ -107,7 +107,6 @@ TEST(TimeStamp, LocalDateFollowsTheDeviceTimeZone) {
         EXPECT_EQ(localDateText(c.seconds), c.expected);
     }
 }
-
 
 class RealTimeTest : public ::testing::Test {
 protected:

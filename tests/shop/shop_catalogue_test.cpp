@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "shop/shop_scene_fixture.h"
 
 namespace dd {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fake_sdks.h"
 #include "support/ui_taps.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,16 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/ad_fake_network_one.h"
-#include "platform/ad_fake_network_two.h"
-#include "platform/ad_network.h"
-#include "platform/analytics_sdk.h"
-#include "platform/audio.h"
-#include "platform/audio_headless.h"
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_sdk.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/settings.h"
 #include "platform/temp_assets.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "shop/shop_controller.h"
@@ -54,12 +53,7 @@ inline const std::filesystem::path& shopAssets() {
 
 // The game scene as the game assembles it, on scriptable ad networks and a recording analytics SDK
 // (the fakes outlive the world), with pointer taps on interface elements.
-struct ShopScene : ::testing::Test {
-    FakeAdNetworkOne one;
-    FakeAdNetworkTwo two;
-    RecordingAnalyticsSdk analytics;
-    AdNetworks::Override routeAds{&one, &two};
-    AnalyticsSdks::Override routeAnalytics{&analytics};
+struct ShopScene : ::testing::Test, FakeSdks {
     headless::TestWorld tw{withAssets(shopAssets())};
     World& w = tw.world();
     ShopController* shop = nullptr;

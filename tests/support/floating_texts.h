@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace dd::test {
 
-inline const Text* textOf(const GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
+inline const Text* textOf(const GameObject* o) {
+    return o ? o->getComponent<Text>() : nullptr;
+}
 
 // The first active instance of a floating-text style in a text pool, or nullptr.
 inline const GameObject* shownText(const GameObject& pool, const std::string& style) {

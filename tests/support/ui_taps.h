@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/headless/test_world.h"
-#include "platform/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd::test {
 

@@ -6,8 +6,9 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/analytics_sdk.h"
+#include "platform/analytics/analytics_sdk.h"
 #include "platform/headless/test_world.h"
+#include "platform/testing/recording_analytics_sdk.h"
 #include "services/analytics_logger.h"
 
 namespace dd {

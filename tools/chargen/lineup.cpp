@@ -8,11 +8,11 @@
 #include "characters/character_controller.h"
 #include "config/static_var.h"
 #include "outfits.h"
-#include "platform/animator.h"
-#include "platform/resources.h"
+#include "platform/animation/animator.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/ui/ui.h"
 #include "scenes/character_template.h"
 
 namespace dd::chargen {

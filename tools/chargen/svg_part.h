@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "characters/character_art.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace dd::chargen {
 

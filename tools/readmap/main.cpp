@@ -16,9 +16,9 @@
 
 #include "levels/map_data.h"
 #include "levels/read_map.h"
-#include "platform/key_value_store.h"
-#include "platform/resources.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
+#include "platform/store/key_value_store.h"
 
 namespace fs = std::filesystem;
 using namespace dd;

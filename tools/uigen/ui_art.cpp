@@ -622,11 +622,14 @@ Svg rays(int size) {
     constexpr int kRays = 16;
     for (int i = 0; i < kRays; ++i) {
         const double a0 = (i - 0.22) * 2 * kPi / kRays, a1 = (i + 0.22) * 2 * kPi / kRays;
-        s.polygon({{c, c}, {c + std::sin(a0) * r, c - std::cos(a0) * r}, {c + std::sin(a1) * r, c - std::cos(a1) * r}},
+        s.polygon({{c, c},
+                   {c + std::sin(a0) * r, c - std::cos(a0) * r},
+                   {c + std::sin(a1) * r, c - std::cos(a1) * r}},
                   filled(wedge));
     }
-    s.circle(c, c, r * 0.55,
-             filled(s.radial(c, c, r * 0.55, {{0, kWhite, 0.85}, {0.5, kGold.light, 0.45}, {1, kGold.light, 0}})));
+    s.circle(
+        c, c, r * 0.55,
+        filled(s.radial(c, c, r * 0.55, {{0, kWhite, 0.85}, {0.5, kGold.light, 0.45}, {1, kGold.light, 0}})));
     return s;
 }
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/resources/resources.h"
+#include "platform/store/key_value_store.h"
 
 namespace fs = std::filesystem;
 

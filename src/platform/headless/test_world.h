@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace dd::headless {
 

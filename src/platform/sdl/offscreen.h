@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/frame_system.h"
+#include "platform/core/frame_system.h"
+#include "platform/resources/sprite.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/sprite.h"
 
 namespace dd {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/vibrator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/vibrator.h"
 
 namespace dd {
 

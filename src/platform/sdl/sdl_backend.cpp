@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/ui/ui.h"
 
 namespace dd {
 
@@ -53,7 +53,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
     impl->window = SDL_CreateWindow("Dot Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                     options.height, flags);
     if (!impl->window) {
@@ -86,11 +87,16 @@ bool SdlBackend::pumpEvents(World& world) {
     const auto keyOf = [](SDL_Keycode k) {
         if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
         switch (k) {
-            case SDLK_ESCAPE: return Key::Escape;
-            case SDLK_SPACE: return Key::Space;
-            case SDLK_RETURN: return Key::Enter;
-            case SDLK_AC_BACK: return Key::Back;
-            default: return Key::Unknown;
+            case SDLK_ESCAPE:
+                return Key::Escape;
+            case SDLK_SPACE:
+                return Key::Space;
+            case SDLK_RETURN:
+                return Key::Enter;
+            case SDLK_AC_BACK:
+                return Key::Back;
+            default:
+                return Key::Unknown;
         }
     };
     bool open = true;
@@ -105,7 +111,8 @@ bool SdlBackend::pumpEvents(World& world) {
                     input.queuePointerDown(toScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.queuePointerMove(toScreen(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.queuePointerMove(toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

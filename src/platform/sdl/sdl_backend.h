@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/frame_system.h"
+#include "platform/core/frame_system.h"
 
 namespace dd {
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 
 namespace dd {
 
@@ -406,11 +406,13 @@ struct SdlRenderer::Impl {
         std::vector<std::pair<const SpriteRenderer*, float>> run;
         const auto flush = [&] {
             std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
-                return a.first->sortingLayer != b.first->sortingLayer ? a.first->sortingLayer < b.first->sortingLayer
-                                                                      : a.first->sortingOrder < b.first->sortingOrder;
+                return a.first->sortingLayer != b.first->sortingLayer
+                           ? a.first->sortingLayer < b.first->sortingLayer
+                           : a.first->sortingOrder < b.first->sortingOrder;
             });
             for (const auto& [sprite, alpha] : run)
-                drawSprite(*sprite, [&](Vec3 p) { return ui_layout::worldToScreen(canvas, p); }, alpha);
+                drawSprite(
+                    *sprite, [&](Vec3 p) { return ui_layout::worldToScreen(canvas, p); }, alpha);
             run.clear();
         };
         ui_layout::forEachInDrawOrder(canvas, [&](GameObject& o, float alpha) {

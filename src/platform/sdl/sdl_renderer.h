@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/frame_system.h"
-#include "platform/sprite.h"
+#include "platform/core/frame_system.h"
+#include "platform/resources/sprite.h"
 
 struct SDL_Renderer;
 

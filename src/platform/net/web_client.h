@@ -1,0 +1,103 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/frame_system.h"
+
+namespace dd {
+
+class World;
+
+struct HttpRequest {
+    std::string url;
+    double timeoutSeconds = 10;         // whole transfer, connecting included
+    double connectTimeoutSeconds = 10;  // capped by timeoutSeconds
+    std::size_t maxBytes = 1 << 20;     // a longer body fails the transfer
+    int maxRedirects = 3;
+};
+
+struct HttpResponse {
+    enum class Status { Ok, Failed };
+    Status status = Status::Failed;
+    long httpCode = 0;  // 0 when no response arrived
+    std::string body;   // the page as text (a 2xx page only)
+    std::string error;  // why it failed; empty when ok
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Performs one blocking download. Runs on the web client's worker thread, never on the frame thread;
+// gives up soon after `cancelled` turns true.
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual HttpResponse fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) = 0;
+};
+
+// The real transport: libcurl, http and https only, certificates checked, loopback never proxied.
+class CurlTransport : public HttpTransport {
+public:
+    CurlTransport();
+    HttpResponse fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) override;
+};
+
+// Downloads pages off the frame thread. get() only queues; the result comes back through the callback,
+// called on the frame thread when the world advances its systems, never from inside get(). A request
+// that has not finished when the client is destroyed is aborted and its callback is never called.
+class WebClient : public FrameSystem {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    explicit WebClient(World& world);
+    ~WebClient() override;
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    void get(HttpRequest request, Callback callback);
+    void get(std::string url, Callback callback);
+
+    // Requests whose callback has not been called yet.
+    std::size_t pending() const { return callbacks_.size(); }
+
+    // Used by requests queued from now on; the ones already queued keep theirs.
+    void setTransport(std::shared_ptr<HttpTransport> transport);
+
+    void advance(World& world) override;
+
+private:
+    struct Job {
+        std::uint64_t id;
+        HttpRequest request;
+        std::shared_ptr<HttpTransport> transport;
+    };
+    struct Done {
+        std::uint64_t id;
+        HttpResponse response;
+    };
+
+    void run();
+
+    std::shared_ptr<HttpTransport> transport_;
+    std::uint64_t nextId_ = 1;
+    std::unordered_map<std::uint64_t, Callback> callbacks_;  // frame thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<Done> done_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+}  // namespace dd

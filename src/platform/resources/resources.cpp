@@ -1,0 +1,139 @@
+#include "platform/resources/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace dd {
+
+namespace {
+// No resource name needs "..": refusing every one is simpler to trust than checking where it leads.
+bool hasParentStep(std::string_view path) {
+    for (const fs::path& part : fs::path(path))
+        if (part == "..") return true;
+    return false;
+}
+}  // namespace
+
+Resources::Resources(fs::path root) : root_(std::move(root)) {}
+
+fs::path Resources::locate(const std::optional<fs::path>& override, const fs::path& executable) {
+    if (override) return *override;
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
+    for (const fs::path& candidate :
+         {dir / "assets", dir.parent_path() / "assets", dir.parent_path().parent_path() / "assets"})
+        if (fs::is_directory(candidate / "Data", ec)) return candidate;
+#ifdef DOTDUEL_SOURCE_ASSETS
+    return DOTDUEL_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+std::optional<fs::path> Resources::resolve(std::string_view path,
+                                           std::initializer_list<const char*> extensions) const {
+    const fs::path relative = fs::path(path).lexically_normal();
+    // Resource names come from data files: keep them inside the root.
+    if (relative.empty() || relative.is_absolute() || hasParentStep(path)) return std::nullopt;
+    std::error_code ec;
+    for (const char* ext : extensions) {
+        fs::path file = root_ / relative;
+        file += ext;
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) const {
+    const auto file = resolve(path, {".json", ".txt"});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        log::error("cannot read " + file->string());
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::optional<Json> Resources::loadJson(std::string_view path) const {
+    const auto text = loadText(path);
+    if (!text) {
+        log::error("missing text resource \"" + std::string(path) + "\"");
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        log::error("malformed JSON in \"" + std::string(path) + "\"");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+SpriteRef Resources::decode(const fs::path& file, std::string name) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        log::error("cannot decode " + file.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log::error("cannot convert " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::move(name);
+    sprite->width = rgba->w;
+    sprite->height = rgba->h;
+    sprite->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4, &sprite->rgba[static_cast<std::size_t>(y) * rgba->w * 4]);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return sprite;
+}
+
+SpriteRef Resources::loadSprite(std::string_view path) {
+    const std::string key(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    const auto file = resolve(path, {".png", ".svg"});
+    if (!file) return nullptr;
+    SpriteRef sprite = decode(*file, file->stem().string());
+    if (sprite) sprites_.emplace(key, sprite);
+    return sprite;
+}
+
+std::vector<SpriteRef> Resources::loadAllSprites(std::string_view folder) {
+    std::vector<SpriteRef> out;
+    const fs::path relative = fs::path(folder).lexically_normal();
+    if (relative.is_absolute() || hasParentStep(folder)) return out;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(root_ / relative, ec)) {
+        const auto ext = entry.path().extension();
+        if (entry.is_regular_file() && (ext == ".png" || ext == ".svg")) files.push_back(entry.path());
+    }
+    // By name; an image kept as both .png and .svg is one sprite (loadSprite prefers the .png).
+    std::vector<std::string> names;
+    for (const fs::path& file : files) names.push_back(file.stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
+        if (SpriteRef s = loadSprite((relative / name).generic_string())) out.push_back(std::move(s));
+    return out;
+}
+
+}  // namespace dd

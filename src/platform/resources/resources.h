@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/json.h"
+#include "platform/resources/sprite.h"
+
+namespace dd {
+
+// The store of resources shipped with the game, rooted at the assets folder. Paths are written
+// without extension ("Data/MapData", "Characters/15/Head") and never leave the root.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+
+    // The assets folder: the override when given, else "assets" beside the executable or one or two
+    // folders above it, else the source tree's assets.
+    static std::filesystem::path locate(const std::optional<std::filesystem::path>& override,
+                                        const std::filesystem::path& executable);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Text resources: tried as .json, then .txt.
+    std::optional<std::string> loadText(std::string_view path) const;
+    // The text parsed as JSON; logs and gives nullopt when missing or malformed.
+    std::optional<Json> loadJson(std::string_view path) const;
+    // Image resources: tried as .png, then .svg. Cached; nullptr when missing.
+    SpriteRef loadSprite(std::string_view path);
+    // Every image directly in the folder, by file name.
+    std::vector<SpriteRef> loadAllSprites(std::string_view folder);
+
+    // The file a resource path names, when it exists inside the root.
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 std::initializer_list<const char*> extensions) const;
+
+private:
+    SpriteRef decode(const std::filesystem::path& file, std::string name);
+
+    std::filesystem::path root_;
+    std::unordered_map<std::string, SpriteRef> sprites_;
+};
+
+}  // namespace dd

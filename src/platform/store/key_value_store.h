@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dd {
+
+// The game's persistent save: string and int values by string key, one kind per key.
+// Writes go into an open transaction and become durable only at flush(); a Batch groups the
+// writes of one player action into a single commit. Main thread only.
+class KeyValueStore {
+public:
+    class Batch;
+
+    // Never fails: an unreadable or corrupt file is renamed aside (kept, never deleted) and a fresh
+    // store is created in its place; if that fails too the store lives in memory for this run.
+    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool hasKey(std::string_view key) const;
+    std::optional<std::string> getString(std::string_view key) const;  // nullopt when absent or an int
+    int getInt(std::string_view key) const;                            // 0 when absent or a string
+    void setString(std::string_view key, std::string_view value);      // replaces a value of either kind
+    void setInt(std::string_view key, int value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Commits every write since the last flush as one transaction; deferred while a Batch is alive.
+    void flush();
+    Batch batch();
+
+    const std::filesystem::path& file() const;
+
+private:
+    struct Impl;
+    explicit KeyValueStore(std::unique_ptr<Impl> impl);
+    void endBatch();
+
+    std::unique_ptr<Impl> impl_;
+};
+
+// While any Batch of a store is alive its flushes wait; the outermost one commits once when it ends.
+// A Batch must not outlive its store.
+class KeyValueStore::Batch {
+public:
+    Batch(Batch&& other) noexcept;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    Batch& operator=(Batch&&) = delete;
+    ~Batch();
+
+private:
+    friend class KeyValueStore;
+    explicit Batch(KeyValueStore* store) : store_(store) {}
+
+    KeyValueStore* store_;
+};
+
+}  // namespace dd
