@@ -21,7 +21,7 @@ Hex mix(const Hex& a, const Hex& b, float t) {
     char out[8];
     int c[3];
     for (int i = 0; i < 3; ++i)
-        c[i] = static_cast<int>(std::lround(channel(a, i) * (1 - t) + channel(b, i) * t));
+        c[i] = static_cast<int>(std::lround(channel(paint(a), i) * (1 - t) + channel(paint(b), i) * t));
     std::snprintf(out, sizeof out, "#%02x%02x%02x", c[0], c[1], c[2]);
     return out;
 }
