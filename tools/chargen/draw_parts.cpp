@@ -21,7 +21,7 @@ Hex mix(const Hex& a, const Hex& b, float t) {
     char out[8];
     int c[3];
     for (int i = 0; i < 3; ++i)
-        c[i] = static_cast<int>(std::lround(channel(a, i) * (1 - t) + channel(b, i) * t));
+        c[i] = static_cast<int>(std::lround(channel(paint(a), i) * (1 - t) + channel(paint(b), i) * t));
     std::snprintf(out, sizeof out, "#%02x%02x%02x", c[0], c[1], c[2]);
     return out;
 }
@@ -227,130 +227,153 @@ void closedHelm(SvgPart& s, const Outfit& o) {
              false);
 }
 
+void hunterCap(SvgPart& s, const Outfit& o) {
+    s.path(M({0.25f, 0.35f}) + C({0.23f, 0.5f}, {0.0f, 0.59f}, {-0.36f, 0.55f}) +
+               C({-0.25f, 0.45f}, {-0.23f, 0.36f}, {-0.22f, 0.29f}) +
+               C({-0.06f, 0.36f}, {0.1f, 0.37f}, {0.25f, 0.35f}),
+           o.hat);
+    s.stroke(M({-0.21f, 0.31f}) + C({-0.05f, 0.375f}, {0.1f, 0.385f}, {0.245f, 0.365f}), 0.03f, o.hatTrim,
+             false);
+    s.layer();
+    s.ellipse({-0.12f, 0.56f}, 0.17f, 0.036f, 28, o.accent);
+    s.stroke(M({-0.27f, 0.48f}) + L({0.03f, 0.64f}), 0.01f, darker(o.accent, 0.35f), false);
+}
+
+void rangerHat(SvgPart& s, const Outfit& o) {
+    s.ellipse({0.01f, 0.41f}, 0.34f, 0.05f, -3, o.hat);
+    s.layer();
+    s.path(M({-0.16f, 0.42f}) + C({-0.17f, 0.63f}, {0.16f, 0.65f}, {0.155f, 0.43f}), o.hat);
+    s.polygon({{-0.162f, 0.43f}, {0.157f, 0.44f}, {0.158f, 0.49f}, {-0.165f, 0.48f}}, o.hatTrim, false);
+    s.stroke(M({-0.08f, 0.58f}) + Q({0.0f, 0.61f}, {0.07f, 0.59f}), 0.018f, kWhite, false, 0.35f);
+}
+
+void tricorn(SvgPart& s, const Outfit& o) {
+    s.path(M({-0.35f, 0.4f}) + Q({-0.18f, 0.33f}, {0.0f, 0.37f}) + Q({0.18f, 0.33f}, {0.35f, 0.41f}) +
+               Q({0.22f, 0.48f}, {0.16f, 0.64f}) + Q({0.0f, 0.56f}, {-0.17f, 0.64f}) +
+               Q({-0.23f, 0.49f}, {-0.35f, 0.4f}),
+           o.hat);
+    s.stroke(M({-0.33f, 0.405f}) + Q({-0.18f, 0.345f}, {0.0f, 0.385f}) + Q({0.18f, 0.345f}, {0.33f, 0.415f}),
+             0.026f, o.hatTrim, false);
+    s.circle({0.0f, 0.475f}, 0.038f, kWhite, false);
+    s.circle({-0.012f, 0.48f}, 0.009f, kInk, false);
+    s.circle({0.012f, 0.48f}, 0.009f, kInk, false);
+}
+
+void crestHelm(SvgPart& s, const Outfit& o) {
+    s.path(M({0.225f, 0.33f}) + C({0.22f, 0.53f}, {-0.24f, 0.57f}, {-0.235f, 0.26f}) +
+               C({-0.235f, 0.14f}, {-0.2f, 0.06f}, {-0.14f, 0.02f}) + L({-0.03f, 0.04f}) + L({-0.02f, 0.2f}) +
+               C({0.04f, 0.27f}, {0.12f, 0.31f}, {0.225f, 0.33f}),
+           o.hat);
+    s.stroke(M({-0.15f, 0.36f}) + C({-0.08f, 0.45f}, {0.02f, 0.47f}, {0.09f, 0.45f}), 0.028f, kWhite, false,
+             0.45f);
+    s.stroke(M({-0.2f, 0.3f}) + C({-0.1f, 0.31f}, {0.1f, 0.33f}, {0.22f, 0.34f}), 0.02f, darker(o.hat, 0.25f),
+             false);
+}
+
+void hood(SvgPart& s, const Outfit& o) {
+    s.path(M({0.21f, 0.4f}) + C({0.15f, 0.57f}, {-0.13f, 0.61f}, {-0.25f, 0.51f}) + L({-0.37f, 0.47f}) +
+               C({-0.32f, 0.32f}, {-0.31f, 0.13f}, {-0.24f, 0.02f}) +
+               C({-0.18f, -0.06f}, {-0.02f, -0.1f}, {0.13f, -0.07f}) + L({0.08f, 0.02f}) +
+               C({0.0f, 0.08f}, {-0.05f, 0.18f}, {-0.04f, 0.28f}) +
+               C({-0.03f, 0.36f}, {0.08f, 0.4f}, {0.21f, 0.4f}),
+           o.hat);
+    s.stroke(M({0.08f, 0.02f}) + C({0.0f, 0.08f}, {-0.05f, 0.18f}, {-0.04f, 0.28f}) +
+                 C({-0.03f, 0.36f}, {0.08f, 0.4f}, {0.21f, 0.4f}),
+             0.026f, o.hatTrim, false);
+    s.stroke(M({-0.12f, 0.5f}) + C({-0.2f, 0.44f}, {-0.26f, 0.3f}, {-0.24f, 0.12f}), 0.016f,
+             darker(o.hat, 0.2f), false);
+}
+
+void crown(SvgPart& s, const Outfit& o) {
+    s.polygon({{-0.17f, 0.39f},
+               {0.17f, 0.41f},
+               {0.2f, 0.6f},
+               {0.11f, 0.5f},
+               {0.05f, 0.64f},
+               {-0.02f, 0.5f},
+               {-0.1f, 0.62f},
+               {-0.13f, 0.49f},
+               {-0.21f, 0.58f}},
+              o.hat);
+    s.polygon({{-0.17f, 0.39f}, {0.17f, 0.41f}, {0.175f, 0.46f}, {-0.175f, 0.44f}}, o.hatTrim, false);
+    s.circle({-0.075f, 0.425f}, 0.024f, o.accent, false);
+    s.circle({0.065f, 0.432f}, 0.024f, "#3bb0ff", false);
+    for (Vec2 tip : {Vec2{0.2f, 0.6f}, Vec2{0.05f, 0.64f}, Vec2{-0.1f, 0.62f}, Vec2{-0.21f, 0.58f}})
+        s.circle(tip, 0.022f, o.hat);
+    glint(s, {0.12f, 0.53f}, 0.035f);
+}
+
+void grandCrown(SvgPart& s, const Outfit& o) {
+    s.polygon({{-0.19f, 0.38f},
+               {0.19f, 0.4f},
+               {0.23f, 0.64f},
+               {0.13f, 0.53f},
+               {0.07f, 0.7f},
+               {0.0f, 0.55f},
+               {-0.07f, 0.7f},
+               {-0.13f, 0.53f},
+               {-0.23f, 0.63f}},
+              o.hat);
+    s.polygon({{-0.19f, 0.38f}, {0.19f, 0.4f}, {0.195f, 0.46f}, {-0.195f, 0.44f}}, o.hatTrim, false);
+    s.circle({-0.1f, 0.418f}, 0.024f, "#ff3b5c", false);
+    s.circle({0.0f, 0.423f}, 0.03f, o.accent, false);
+    s.circle({0.1f, 0.428f}, 0.024f, "#3bb0ff", false);
+    for (Vec2 tip : {Vec2{0.23f, 0.64f}, Vec2{0.07f, 0.7f}, Vec2{-0.07f, 0.7f}, Vec2{-0.23f, 0.63f}})
+        s.circle(tip, 0.024f, o.accent);
+    s.layer();
+    s.capsule({0.0f, 0.7f}, {0.0f, 0.8f}, 0.03f, o.hat);
+    s.capsule({-0.04f, 0.765f}, {0.04f, 0.765f}, 0.03f, o.hat);
+    glint(s, {0.15f, 0.56f}, 0.04f);
+    glint(s, {-0.16f, 0.5f}, 0.028f);
+}
+
+void horns(SvgPart& s, const Outfit& o) {
+    const Hex& horn = o.hat;
+    s.path(M({0.15f, 0.37f}) + C({0.27f, 0.42f}, {0.31f, 0.52f}, {0.29f, 0.67f}) +
+               C({0.24f, 0.56f}, {0.16f, 0.5f}, {0.05f, 0.45f}),
+           horn);
+    s.path(M({-0.15f, 0.38f}) + C({-0.27f, 0.43f}, {-0.32f, 0.54f}, {-0.3f, 0.69f}) +
+               C({-0.25f, 0.58f}, {-0.17f, 0.52f}, {-0.06f, 0.46f}),
+           horn);
+    s.stroke(M({0.2f, 0.47f}) + L({0.15f, 0.5f}), 0.012f, darker(horn, 0.3f), false);
+    s.stroke(M({-0.21f, 0.48f}) + L({-0.15f, 0.51f}), 0.012f, darker(horn, 0.3f), false);
+}
+
+void vikingHelm(SvgPart& s, const Outfit& o) {
+    s.path(M({-0.205f, 0.36f}) + C({-0.215f, 0.6f}, {0.215f, 0.6f}, {0.205f, 0.37f}), o.hat);
+    s.polygon({{-0.025f, 0.37f}, {0.025f, 0.37f}, {0.02f, 0.535f}, {-0.02f, 0.535f}}, o.metalShade, false);
+    s.stroke(M({-0.13f, 0.45f}) + Q({-0.08f, 0.52f}, {0.0f, 0.54f}), 0.02f, kWhite, false, 0.4f);
+    s.layer();
+    s.capsule({-0.21f, 0.365f}, {0.21f, 0.375f}, 0.065f, o.hatTrim);
+    for (float x : {-0.14f, -0.05f, 0.05f, 0.14f}) s.circle({x, 0.37f}, 0.012f, o.metal, false);
+}
+
+// What of the headgear shows in front of the head.
 void headgearFront(SvgPart& s, const Outfit& o) {
     switch (o.headgear) {
         case Headgear::none:
             return;
         case Headgear::hunterCap:
-            s.path(M({0.25f, 0.35f}) + C({0.23f, 0.5f}, {0.0f, 0.59f}, {-0.36f, 0.55f}) +
-                       C({-0.25f, 0.45f}, {-0.23f, 0.36f}, {-0.22f, 0.29f}) +
-                       C({-0.06f, 0.36f}, {0.1f, 0.37f}, {0.25f, 0.35f}),
-                   o.hat);
-            s.stroke(M({-0.21f, 0.31f}) + C({-0.05f, 0.375f}, {0.1f, 0.385f}, {0.245f, 0.365f}), 0.03f,
-                     o.hatTrim, false);
-            s.layer();
-            s.ellipse({-0.12f, 0.56f}, 0.17f, 0.036f, 28, o.accent);
-            s.stroke(M({-0.27f, 0.48f}) + L({0.03f, 0.64f}), 0.01f, darker(o.accent, 0.35f), false);
-            return;
+            return hunterCap(s, o);
         case Headgear::rangerHat:
-            s.ellipse({0.01f, 0.41f}, 0.34f, 0.05f, -3, o.hat);
-            s.layer();
-            s.path(M({-0.16f, 0.42f}) + C({-0.17f, 0.63f}, {0.16f, 0.65f}, {0.155f, 0.43f}), o.hat);
-            s.polygon({{-0.162f, 0.43f}, {0.157f, 0.44f}, {0.158f, 0.49f}, {-0.165f, 0.48f}}, o.hatTrim,
-                      false);
-            s.stroke(M({-0.08f, 0.58f}) + Q({0.0f, 0.61f}, {0.07f, 0.59f}), 0.018f, kWhite, false, 0.35f);
-            return;
+            return rangerHat(s, o);
         case Headgear::tricorn:
-            s.path(M({-0.35f, 0.4f}) + Q({-0.18f, 0.33f}, {0.0f, 0.37f}) + Q({0.18f, 0.33f}, {0.35f, 0.41f}) +
-                       Q({0.22f, 0.48f}, {0.16f, 0.64f}) + Q({0.0f, 0.56f}, {-0.17f, 0.64f}) +
-                       Q({-0.23f, 0.49f}, {-0.35f, 0.4f}),
-                   o.hat);
-            s.stroke(M({-0.33f, 0.405f}) + Q({-0.18f, 0.345f}, {0.0f, 0.385f}) +
-                         Q({0.18f, 0.345f}, {0.33f, 0.415f}),
-                     0.026f, o.hatTrim, false);
-            s.circle({0.0f, 0.475f}, 0.038f, kWhite, false);
-            s.circle({-0.012f, 0.48f}, 0.009f, kInk, false);
-            s.circle({0.012f, 0.48f}, 0.009f, kInk, false);
-            return;
+            return tricorn(s, o);
         case Headgear::knightHelm:
         case Headgear::hornHelm:
-            closedHelm(s, o);
-            return;
+            return closedHelm(s, o);
         case Headgear::crestHelm:
-            s.path(M({0.225f, 0.33f}) + C({0.22f, 0.53f}, {-0.24f, 0.57f}, {-0.235f, 0.26f}) +
-                       C({-0.235f, 0.14f}, {-0.2f, 0.06f}, {-0.14f, 0.02f}) + L({-0.03f, 0.04f}) +
-                       L({-0.02f, 0.2f}) + C({0.04f, 0.27f}, {0.12f, 0.31f}, {0.225f, 0.33f}),
-                   o.hat);
-            s.stroke(M({-0.15f, 0.36f}) + C({-0.08f, 0.45f}, {0.02f, 0.47f}, {0.09f, 0.45f}), 0.028f, kWhite,
-                     false, 0.45f);
-            s.stroke(M({-0.2f, 0.3f}) + C({-0.1f, 0.31f}, {0.1f, 0.33f}, {0.22f, 0.34f}), 0.02f,
-                     darker(o.hat, 0.25f), false);
-            return;
+            return crestHelm(s, o);
         case Headgear::hood:
-            s.path(M({0.21f, 0.4f}) + C({0.15f, 0.57f}, {-0.13f, 0.61f}, {-0.25f, 0.51f}) +
-                       L({-0.37f, 0.47f}) + C({-0.32f, 0.32f}, {-0.31f, 0.13f}, {-0.24f, 0.02f}) +
-                       C({-0.18f, -0.06f}, {-0.02f, -0.1f}, {0.13f, -0.07f}) + L({0.08f, 0.02f}) +
-                       C({0.0f, 0.08f}, {-0.05f, 0.18f}, {-0.04f, 0.28f}) +
-                       C({-0.03f, 0.36f}, {0.08f, 0.4f}, {0.21f, 0.4f}),
-                   o.hat);
-            s.stroke(M({0.08f, 0.02f}) + C({0.0f, 0.08f}, {-0.05f, 0.18f}, {-0.04f, 0.28f}) +
-                         C({-0.03f, 0.36f}, {0.08f, 0.4f}, {0.21f, 0.4f}),
-                     0.026f, o.hatTrim, false);
-            s.stroke(M({-0.12f, 0.5f}) + C({-0.2f, 0.44f}, {-0.26f, 0.3f}, {-0.24f, 0.12f}), 0.016f,
-                     darker(o.hat, 0.2f), false);
-            return;
+            return hood(s, o);
         case Headgear::crown:
-            s.polygon({{-0.17f, 0.39f},
-                       {0.17f, 0.41f},
-                       {0.2f, 0.6f},
-                       {0.11f, 0.5f},
-                       {0.05f, 0.64f},
-                       {-0.02f, 0.5f},
-                       {-0.1f, 0.62f},
-                       {-0.13f, 0.49f},
-                       {-0.21f, 0.58f}},
-                      o.hat);
-            s.polygon({{-0.17f, 0.39f}, {0.17f, 0.41f}, {0.175f, 0.46f}, {-0.175f, 0.44f}}, o.hatTrim, false);
-            s.circle({-0.075f, 0.425f}, 0.024f, o.accent, false);
-            s.circle({0.065f, 0.432f}, 0.024f, "#3bb0ff", false);
-            for (Vec2 tip : {Vec2{0.2f, 0.6f}, Vec2{0.05f, 0.64f}, Vec2{-0.1f, 0.62f}, Vec2{-0.21f, 0.58f}})
-                s.circle(tip, 0.022f, o.hat);
-            glint(s, {0.12f, 0.53f}, 0.035f);
-            return;
+            return crown(s, o);
         case Headgear::grandCrown:
-            s.polygon({{-0.19f, 0.38f},
-                       {0.19f, 0.4f},
-                       {0.23f, 0.64f},
-                       {0.13f, 0.53f},
-                       {0.07f, 0.7f},
-                       {0.0f, 0.55f},
-                       {-0.07f, 0.7f},
-                       {-0.13f, 0.53f},
-                       {-0.23f, 0.63f}},
-                      o.hat);
-            s.polygon({{-0.19f, 0.38f}, {0.19f, 0.4f}, {0.195f, 0.46f}, {-0.195f, 0.44f}}, o.hatTrim, false);
-            s.circle({-0.1f, 0.418f}, 0.024f, "#ff3b5c", false);
-            s.circle({0.0f, 0.423f}, 0.03f, o.accent, false);
-            s.circle({0.1f, 0.428f}, 0.024f, "#3bb0ff", false);
-            for (Vec2 tip : {Vec2{0.23f, 0.64f}, Vec2{0.07f, 0.7f}, Vec2{-0.07f, 0.7f}, Vec2{-0.23f, 0.63f}})
-                s.circle(tip, 0.024f, o.accent);
-            s.layer();
-            s.capsule({0.0f, 0.7f}, {0.0f, 0.8f}, 0.03f, o.hat);
-            s.capsule({-0.04f, 0.765f}, {0.04f, 0.765f}, 0.03f, o.hat);
-            glint(s, {0.15f, 0.56f}, 0.04f);
-            glint(s, {-0.16f, 0.5f}, 0.028f);
-            return;
-        case Headgear::horns: {
-            const Hex& horn = o.hat;
-            s.path(M({0.15f, 0.37f}) + C({0.27f, 0.42f}, {0.31f, 0.52f}, {0.29f, 0.67f}) +
-                       C({0.24f, 0.56f}, {0.16f, 0.5f}, {0.05f, 0.45f}),
-                   horn);
-            s.path(M({-0.15f, 0.38f}) + C({-0.27f, 0.43f}, {-0.32f, 0.54f}, {-0.3f, 0.69f}) +
-                       C({-0.25f, 0.58f}, {-0.17f, 0.52f}, {-0.06f, 0.46f}),
-                   horn);
-            s.stroke(M({0.2f, 0.47f}) + L({0.15f, 0.5f}), 0.012f, darker(horn, 0.3f), false);
-            s.stroke(M({-0.21f, 0.48f}) + L({-0.15f, 0.51f}), 0.012f, darker(horn, 0.3f), false);
-            return;
-        }
+            return grandCrown(s, o);
+        case Headgear::horns:
+            return horns(s, o);
         case Headgear::vikingHelm:
-            s.path(M({-0.205f, 0.36f}) + C({-0.215f, 0.6f}, {0.215f, 0.6f}, {0.205f, 0.37f}), o.hat);
-            s.polygon({{-0.025f, 0.37f}, {0.025f, 0.37f}, {0.02f, 0.535f}, {-0.02f, 0.535f}}, o.metalShade,
-                      false);
-            s.stroke(M({-0.13f, 0.45f}) + Q({-0.08f, 0.52f}, {0.0f, 0.54f}), 0.02f, kWhite, false, 0.4f);
-            s.layer();
-            s.capsule({-0.21f, 0.365f}, {0.21f, 0.375f}, 0.065f, o.hatTrim);
-            for (float x : {-0.14f, -0.05f, 0.05f, 0.14f}) s.circle({x, 0.37f}, 0.012f, o.metal, false);
-            return;
+            return vikingHelm(s, o);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "characters/character_controller.h"
 #include "config/static_var.h"
-#include "outfits.h"
 #include "platform/animation/animator.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
@@ -38,7 +37,8 @@ void label(World& world, Vec3 at, const std::string& text) {
 }
 }  // namespace
 
-bool renderLineup(const std::filesystem::path& assets, const std::filesystem::path& png, float zoom) {
+bool renderLineup(const std::filesystem::path& assets, const std::vector<Outfit>& outfits,
+                  const std::filesystem::path& png, float zoom) {
     const float width = kColumns * kColumnWidth, height = kRows * kRowHeight;
     const int pw = static_cast<int>(std::lround(width * 100 * zoom));
     const int ph = static_cast<int>(std::lround(height * 100 * zoom));
@@ -54,7 +54,7 @@ bool renderLineup(const std::filesystem::path& assets, const std::filesystem::pa
     registerCharacterTemplates(world);
 
     int hero = 0, enemy = 0;
-    for (const Outfit& outfit : outfits()) {
+    for (const Outfit& outfit : outfits) {
         const bool isEnemy = outfit.id.rfind("SkinEnemy", 0) == 0;
         const int slot = isEnemy ? 2 * kColumns + enemy++ : hero++;
         const int row = slot / kColumns, column = slot % kColumns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,25 +30,22 @@ enum class Arms { sleeves, bracers, pauldrons, puffed, bones };
 enum class Legs { boots, greaves, sandals, bones, fur };
 enum class BowStyle { plain, recurve, golden, spiked, bone };
 
-// One outfit's look. Colours are "#rrggbb"; "" leaves a feature out.
+// One outfit's look, as the outfit table gives it. Colours are "#rrggbb"; "" leaves a feature out.
 struct Outfit {
     int folder = 0;
     std::string id;
 
-    Hex skin = "#f6c8a0";
-    Hex hair = "#6b4226";
+    Hex skin, hair;
     Hex shirt, shirtShade;
     Hex trim;  // belts, hems, edges
-    Hex pants = "#6a5a4a";
-    Hex boots = "#5a3b25";
-    Hex belt = "#7a4a2a";
-    Hex metal = "#c3ccd8", metalShade = "#8d99aa";
+    Hex pants, boots, belt;
+    Hex metal, metalShade;
     Hex cape, capeInner;  // a cape when set
     Hex hat, hatTrim;     // headgear colours
     Hex accent;           // feather, plume, gems
     Hex vest;             // vest over the tunic
-    Hex bowWood = "#b5793d", bowTrim = "#6e4424", string = "#f3efe4";
-    Hex shaft = "#c89a5b", arrowHead = "#8d99aa", fletch = "#ffffff";
+    Hex bowWood, bowTrim, string;
+    Hex shaft, arrowHead, fletch;
 
     Face face = Face::friendly;
     Hair hairStyle = Hair::short_;
@@ -61,7 +60,13 @@ struct Outfit {
     bool glowEyes = false;
 };
 
-// Every outfit folder of the game: the twelve hero outfits by rank, then the six enemies.
-const std::vector<Outfit>& outfits();
+// The outfit table beside this file, where the build put it.
+std::filesystem::path defaultOutfitTable();
+
+// Reads an outfit table: {"defaults": {...}, "outfits": [{...}, ...]}. Each outfit starts from the
+// defaults and sets its own members, named as in Outfit (enumerations by name, "short" and "long" for
+// the hair); "note" is free text for the reader. Every folder and id must be given once.
+// Gives nullopt, with the file and the fault on stderr, when the table cannot be used.
+std::optional<std::vector<Outfit>> loadOutfits(const std::filesystem::path& file);
 
 }  // namespace dd::chargen

@@ -5,6 +5,11 @@
 
 namespace dd::chargen {
 
+const Hex& paint(const Hex& colour) {
+    if (colour.empty()) throw MissingColour();
+    return colour;
+}
+
 std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
@@ -47,7 +52,8 @@ void SvgPart::capsule(Vec2 a, Vec2 b, float width, const Hex& fill, bool outline
     if (outlined)
         current().outlines += "<line " + ends + " stroke=\"" + kOutline + "\" stroke-width=\"" +
                               num(width + 2 * outline_) + "\"/>\n";
-    current().fills += "<line " + ends + " stroke=\"" + fill + "\" stroke-width=\"" + num(width) + "\"/>\n";
+    current().fills +=
+        "<line " + ends + " stroke=\"" + paint(fill) + "\" stroke-width=\"" + num(width) + "\"/>\n";
 }
 
 void SvgPart::circle(Vec2 c, float r, const Hex& fill, bool outlined, float opacity) {
@@ -55,7 +61,7 @@ void SvgPart::circle(Vec2 c, float r, const Hex& fill, bool outlined, float opac
     if (outlined)
         current().outlines +=
             "<circle " + at + " r=\"" + num(r + outline_) + "\" fill=\"" + kOutline + "\"/>\n";
-    current().fills += "<circle " + at + " r=\"" + num(r) + "\" fill=\"" + fill + "\"" +
+    current().fills += "<circle " + at + " r=\"" + num(r) + "\" fill=\"" + paint(fill) + "\"" +
                        opacityAttr("fill-opacity", opacity) + "/>\n";
 }
 
@@ -66,8 +72,8 @@ void SvgPart::ellipse(Vec2 c, float rx, float ry, float degrees, const Hex& fill
     if (outlined)
         current().outlines += "<ellipse " + at + " rx=\"" + num(rx + outline_) + "\" ry=\"" +
                               num(ry + outline_) + "\" fill=\"" + kOutline + "\"/>\n";
-    current().fills += "<ellipse " + at + " rx=\"" + num(rx) + "\" ry=\"" + num(ry) + "\" fill=\"" + fill +
-                       "\"" + opacityAttr("fill-opacity", opacity) + "/>\n";
+    current().fills += "<ellipse " + at + " rx=\"" + num(rx) + "\" ry=\"" + num(ry) + "\" fill=\"" +
+                       paint(fill) + "\"" + opacityAttr("fill-opacity", opacity) + "/>\n";
 }
 
 void SvgPart::path(const std::string& d, const Hex& fill, bool outlined, float opacity) {
@@ -75,7 +81,7 @@ void SvgPart::path(const std::string& d, const Hex& fill, bool outlined, float o
         current().outlines += "<path d=\"" + d + "Z\" fill=\"" + kOutline + "\" stroke=\"" + kOutline +
                               "\" stroke-width=\"" + num(2 * outline_) + "\" stroke-linejoin=\"round\"/>\n";
     current().fills +=
-        "<path d=\"" + d + "Z\" fill=\"" + fill + "\"" + opacityAttr("fill-opacity", opacity) + "/>\n";
+        "<path d=\"" + d + "Z\" fill=\"" + paint(fill) + "\"" + opacityAttr("fill-opacity", opacity) + "/>\n";
 }
 
 void SvgPart::polygon(const std::vector<Vec2>& points, const Hex& fill, bool outlined) {
@@ -90,7 +96,7 @@ void SvgPart::stroke(const std::string& d, float width, const Hex& color, bool o
     if (outlined)
         current().outlines +=
             common + "stroke=\"" + kOutline + "\" stroke-width=\"" + num(width + 2 * outline_) + "\"/>\n";
-    current().fills += common + "stroke=\"" + color + "\" stroke-width=\"" + num(width) + "\"" +
+    current().fills += common + "stroke=\"" + paint(color) + "\" stroke-width=\"" + num(width) + "\"" +
                        opacityAttr("stroke-opacity", opacity) + "/>\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@ namespace dd::chargen {
 
 // "#rrggbb".
 using Hex = std::string;
+
+// Thrown when a shape gets no colour: the outfit leaves unset a colour its drawing needs.
+struct MissingColour : std::runtime_error {
+    MissingColour() : std::runtime_error("needs a colour the outfit leaves unset") {}
+};
+
+// `colour`, which must be set; throws MissingColour when it is "".
+const Hex& paint(const Hex& colour);
 
 // One part's drawing on its canvas, in the part's own units (the joint at the origin, y up). Shapes
 // are grouped in layers: within a layer every outlined shape first gets its dark outline, then the

@@ -54,6 +54,39 @@ float punchCurve(float t) {
     return kFirstSwing * std::sin(6 * kPi * t) * std::exp(-3 * t) * (1 - t);
 }
 
+// The exponential and elastic curves only approach their ends (2^-10), so the ends are set exactly.
+float inOutExpo(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return t < 0.5f ? std::exp2(20 * t - 10) / 2 : 1 - std::exp2(10 - 20 * t) / 2;
+}
+
+float inOutBack(float t, float u) {
+    const float a = 2 * t, b = 2 * u;
+    return t < 0.5f ? a * a * ((kBackInOut + 1) * a - kBackInOut) / 2
+                    : 1 - b * b * ((kBackInOut + 1) * b - kBackInOut) / 2;
+}
+
+float inElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return -std::exp2(10 * (t - 1)) * elasticWave(t - 1, kElasticPeriod);
+}
+
+float outElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return 1 + std::exp2(-10 * t) * elasticWave(t, kElasticPeriod);
+}
+
+float inOutElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    const float x = 2 * t - 1;
+    return x < 0 ? -std::exp2(10 * x) * elasticWave(x, kElasticPeriodInOut) / 2
+                 : 1 + std::exp2(-10 * x) * elasticWave(x, kElasticPeriodInOut) / 2;
+}
+
 constexpr std::array<std::string_view, kEaseTypeCount> kNames = {
     "easeInQuad",     "easeOutQuad",      "easeInOutQuad",  "easeInCubic", "easeOutCubic",  "easeInOutCubic",
     "easeInQuart",    "easeOutQuart",     "easeInOutQuart", "easeInQuint", "easeOutQuint",  "easeInOutQuint",
@@ -99,15 +132,13 @@ float ease(EaseType type, float t) {
             return std::sin(t * kPi / 2);
         case EaseType::easeInOutSine:
             return (1 - std::cos(t * kPi)) / 2;
-        // The exponential curves only approach their ends (2^-10), so the ends are set exactly.
+        // Exact ends, as in inOutExpo.
         case EaseType::easeInExpo:
             return t <= 0 ? 0.0f : std::exp2(10 * t - 10);
         case EaseType::easeOutExpo:
             return t >= 1 ? 1.0f : 1 - std::exp2(-10 * t);
         case EaseType::easeInOutExpo:
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            return t < 0.5f ? std::exp2(20 * t - 10) / 2 : 1 - std::exp2(10 - 20 * t) / 2;
+            return inOutExpo(t);
         case EaseType::easeInCirc:
             return 1 - circ(t);
         case EaseType::easeOutCirc:
@@ -128,26 +159,14 @@ float ease(EaseType type, float t) {
             return t * t * ((kBack + 1) * t - kBack);
         case EaseType::easeOutBack:
             return 1 - u * u * ((kBack + 1) * u - kBack);
-        case EaseType::easeInOutBack: {
-            const float a = 2 * t, b = 2 * u;
-            return t < 0.5f ? a * a * ((kBackInOut + 1) * a - kBackInOut) / 2
-                            : 1 - b * b * ((kBackInOut + 1) * b - kBackInOut) / 2;
-        }
+        case EaseType::easeInOutBack:
+            return inOutBack(t, u);
         case EaseType::easeInElastic:
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            return -std::exp2(10 * (t - 1)) * elasticWave(t - 1, kElasticPeriod);
+            return inElastic(t);
         case EaseType::easeOutElastic:
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            return 1 + std::exp2(-10 * t) * elasticWave(t, kElasticPeriod);
-        case EaseType::easeInOutElastic: {
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            const float x = 2 * t - 1;
-            return x < 0 ? -std::exp2(10 * x) * elasticWave(x, kElasticPeriodInOut) / 2
-                         : 1 + std::exp2(-10 * x) * elasticWave(x, kElasticPeriodInOut) / 2;
-        }
+            return outElastic(t);
+        case EaseType::easeInOutElastic:
+            return inOutElastic(t);
         case EaseType::punch:
             return punchCurve(t);
     }
