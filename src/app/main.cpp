@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/setting_overrides.h"
-#include "duel/gameplay_controller.h"
+#include "config/developer_options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/vibrator.h"
 #include "platform/core/log.h"
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    dd::GameplayController::developerShortcuts = cl->developer;
     dd::World world;
+    world.system<dd::DeveloperOptions>().enabled = cl->developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));

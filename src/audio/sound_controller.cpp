@@ -3,9 +3,9 @@
 #include "config/save_game.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/vibrator.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
-#include "presentation/ui_controller.h"
 
 namespace dd {
 
@@ -172,7 +172,7 @@ void SoundController::setVibration() {
 
 GameObject* SoundController::panel() const {
     if (settingPanel) return settingPanel;
-    return UIController::instance ? UIController::instance->settingPanel : nullptr;
+    return world().system<Notices>().publish(SettingPanelWanted{}).settingPanel;
 }
 
 void SoundController::loadSettingPanel() {

@@ -13,6 +13,11 @@ namespace dd {
 
 class AudioSource;
 
+// Asks the interface for its settings panel, shown when the sound service has none of its own.
+struct SettingPanelWanted {
+    GameObject* settingPanel = nullptr;
+};
+
 // The game's sounds, music and vibration, and the three player settings that gate them ("Sound",
 // "Music", "Vibration": 0 or absent is on). Sounds are found by name: the first child of this
 // component's object holds one child per key, named after it, whose audio sources carry a clip of

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/object_physic.h"
-#include "duel/gameplay_controller.h"
+#include "config/developer_options.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/input.h"
@@ -23,7 +23,7 @@ void CharacterController::awake() {
 
 void CharacterController::update() {
     // Developer shortcut, like the match's others only with --dev: drop every figure.
-    if (GameplayController::developerShortcuts && world().input().keyReleased(Key::D))
+    if (world().system<DeveloperOptions>().enabled && world().input().keyReleased(Key::D))
         die(kDeveloperDieForce, "Body");
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
-#include "presentation/ui_controller.h"
 
 namespace dd {
 
@@ -33,11 +33,11 @@ void LevelCarrier::onEnable() {
 }
 
 void LevelCarrier::update() {
-    if (instance != this || !UIController::instance || !UIController::instance->FPSText) return;
+    if (instance != this) return;
     const Time& time = world().time();
     if (time.deltaTime > 0)
-        UIController::instance->FPSText->text =
-            std::to_string(static_cast<int>(time.timeScale / time.deltaTime));
+        world().system<Notices>().publish(
+            FrameRateMeasured{static_cast<int>(time.timeScale / time.deltaTime)});
 }
 
 void LevelCarrier::onDestroy() {

@@ -6,6 +6,11 @@
 
 namespace dd {
 
+// Each frame with a frame time, the frame rate (time scale / frame time, integer part) for a readout.
+struct FrameRateMeasured {
+    int framesPerSecond = 0;
+};
+
 // Lives for the whole run and carries the campaign level index from the save into the scenes.
 class LevelCarrier : public Component {
 public:

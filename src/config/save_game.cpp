@@ -7,10 +7,9 @@
 #include "config/static_var.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
-#include "presentation/ui_controller.h"
-#include "shop/shop_controller.h"
 
 namespace dd {
 
@@ -103,8 +102,7 @@ bool SaveGame::changeGold(int i) {
     if (i < 0 && gold < -static_cast<long long>(i)) return false;
     // No upper bound in the rules, but the stored value is an int: saturate rather than wrap.
     setKey(static_cast<int>(std::clamp<long long>(gold + i, INT_MIN, INT_MAX)), "Gold");
-    if (UIController::instance) UIController::instance->setGold();
-    if (ShopController::instance) ShopController::instance->checkCoin();
+    world().system<Notices>().publish(GoldChanged{});
     return true;
 }
 

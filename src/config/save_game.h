@@ -11,6 +11,9 @@ namespace dd {
 
 class KeyValueStore;
 
+// The gold balance changed; listeners read the new balance from the save.
+struct GoldChanged {};
+
 // The one way into the saved progress: typed reads and writes over the key-value store, the first-run
 // defaults, the repair of a half-finished tutorial and the gold balance.
 class SaveGame : public Component {

@@ -1,5 +1,6 @@
 #include "duel/gameplay_controller.h"
 
+#include "config/developer_options.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
 #include "tutorial/tutorial.h"
@@ -7,7 +8,11 @@
 namespace dd {
 
 void GameplayController::awake() {
-    if (!claimInstance(instance, this)) gameObject().destroy();
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+    listenToNotices();
 }
 
 void GameplayController::onDestroy() {
@@ -15,7 +20,7 @@ void GameplayController::onDestroy() {
 }
 
 void GameplayController::update() {
-    if (developerShortcuts) developerShortcut();
+    if (world().system<DeveloperOptions>().enabled) developerShortcut();
     if (isCreateMap) checkMove();
 }
 

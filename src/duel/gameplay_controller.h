@@ -43,9 +43,6 @@ struct PlayRecord {
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
-    // Keyboard shortcuts for testing a level quickly (W win, R reload, M/I rebuild, B menu, N play,
-    // D drops the duellists); off unless the game was started with --dev.
-    static inline bool developerShortcuts = false;
 
     // Pick radii in world units, both strict.
     static constexpr float startPickRadius = 0.6f;
@@ -217,6 +214,9 @@ protected:
     void onDestroy() override;
 
 private:
+    // Answers the notices of the layers below (the shop's tutorial gate, daily check and menu lookup).
+    void listenToNotices();
+
     // Flow helpers.
     bool developerShortcut();
     Routine delayPlay();

@@ -7,6 +7,7 @@
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/net/url_opener.h"
 #include "platform/resources/settings.h"
@@ -18,7 +19,18 @@
 namespace dd {
 
 void UIController::awake() {
-    if (!claimInstance(instance, this)) gameObject().destroy();
+    if (!claimInstance(instance, this)) {
+        gameObject().destroy();
+        return;
+    }
+    // The save, the level carrier and the sound service sit below the interface and reach it by notice.
+    Notices& notices = world().system<Notices>();
+    notices.subscribe<GoldChanged>(*this, [this](const GoldChanged&) { setGold(); });
+    notices.subscribe<FrameRateMeasured>(*this, [this](const FrameRateMeasured& n) {
+        if (FPSText) FPSText->text = std::to_string(n.framesPerSecond);
+    });
+    notices.subscribe<SettingPanelWanted>(*this,
+                                          [this](SettingPanelWanted& q) { q.settingPanel = settingPanel; });
 }
 
 void UIController::onDestroy() {

@@ -1,12 +1,14 @@
 #include "shop/shop_controller.h"
 
 #include "characters/character_lobby.h"
+#include "config/save_game.h"
 #include "config/static_var.h"
-#include "duel/gameplay_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
+#include "shop/shop_notices.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -20,6 +22,7 @@ void ShopController::awake() {
     CharacterLobby::shopSetCharacterSkin = [] {
         if (instance) instance->setCharacterSkin();
     };
+    world().system<Notices>().subscribe<GoldChanged>(*this, [this](const GoldChanged&) { checkCoin(); });
 }
 
 void ShopController::onEnable() {
@@ -71,7 +74,7 @@ void ShopController::dress(GameObject* character, const std::string& id) {
 }
 
 void ShopController::tutorialGate(int step) {
-    if (GameplayController::instance) GameplayController::instance->setTutorialIsCheckFirstTime(step);
+    world().system<Notices>().publish(TutorialGateReached{step});
 }
 
 void ShopController::openShop() {
@@ -95,7 +98,7 @@ void ShopController::closeShop() {
     tutorialGate(9);
     // The next hint asks for the daily reward, which the menu otherwise checks only at start and on a
     // return from a match: check now, so the calendar opens (or, with no web clock, the step passes).
-    if (finishesStepNine && GameplayController::instance) GameplayController::instance->checkDaily();
+    if (finishesStepNine) world().system<Notices>().publish(DailyCheckWanted{});
 }
 
 }  // namespace dd

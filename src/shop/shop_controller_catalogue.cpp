@@ -3,7 +3,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "duel/gameplay_controller.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
@@ -11,6 +11,7 @@
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
 #include "shop/shop_controller.h"
+#include "shop/shop_notices.h"
 
 namespace dd {
 
@@ -112,7 +113,7 @@ void ShopController::setCharacterSkin() {
 }
 
 void ShopController::setCharacterLobby() {
-    GameObject* menu = GameplayController::instance ? GameplayController::instance->menuPanel : nullptr;
+    GameObject* menu = world().system<Notices>().publish(MenuPanelWanted{}).menuPanel;
     if (!SaveGame::instance || !menu || !menu->child(0)) return;
     dress(menu->child(0)->child(0), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
 }

@@ -12,7 +12,7 @@
 #include "characters/character_controller.h"
 #include "characters/character_lobby.h"
 #include "characters/object_physic.h"
-#include "duel/gameplay_controller.h"
+#include "config/developer_options.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/animation/animator.h"
@@ -344,10 +344,7 @@ TEST_F(CharacterTest, KeyDDropsEveryFigureOnlyWithTheDeveloperFlag) {
     EXPECT_FALSE(hero.isDie);
     EXPECT_FALSE(enemy.isDie);
 
-    struct Restore {
-        ~Restore() { GameplayController::developerShortcuts = false; }
-    } restore;
-    GameplayController::developerShortcuts = true;
+    world.system<DeveloperOptions>().enabled = true;
     tw.releaseKey(Key::D);
     tw.step(2);
     EXPECT_TRUE(hero.isDie);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/developer_options.h"
 #include "config/save_game.h"
 #include "duel_scene_fixture.h"
 #include "platform/analytics/analytics_sdk.h"
@@ -189,10 +190,7 @@ TEST_F(MatchFlow, DeveloperShortcutsOnlyWithTheFlagAndOneAFrame) {
     releaseKey(Key::W);
     EXPECT_FALSE(gc->isWin);
 
-    struct Restore {
-        ~Restore() { GameplayController::developerShortcuts = false; }
-    } restore;
-    GameplayController::developerShortcuts = true;
+    w.system<DeveloperOptions>().enabled = true;
     w.input().queueKeyRelease(Key::B);
     w.input().queueKeyRelease(Key::W);
     tw.step();

@@ -1,0 +1,17 @@
+#include "duel/gameplay_controller.h"
+
+#include "platform/core/notices.h"
+#include "platform/core/world.h"
+#include "shop/shop_notices.h"
+
+namespace dd {
+
+void GameplayController::listenToNotices() {
+    Notices& notices = world().system<Notices>();
+    notices.subscribe<TutorialGateReached>(
+        *this, [this](const TutorialGateReached& n) { setTutorialIsCheckFirstTime(n.step); });
+    notices.subscribe<DailyCheckWanted>(*this, [this](const DailyCheckWanted&) { checkDaily(); });
+    notices.subscribe<MenuPanelWanted>(*this, [this](MenuPanelWanted& q) { q.menuPanel = menuPanel; });
+}
+
+}  // namespace dd
