@@ -17,9 +17,9 @@ struct Shots : test::DuelScene {
         finishTutorial();
         build(2);
         settle();
-        ASSERT_EQ(gc->enemyHP, 7);
-        gc->playerHP = 1;
-        ASSERT_TRUE(gc->playerCharacter && gc->enemyCharacter);
+        ASSERT_EQ(gc->match().enemy().HP, 7);
+        gc->match().hero().HP = 1;
+        ASSERT_TRUE(gc->playerCharacter() && gc->enemyCharacter());
     }
     GameObject* anchor(int side) const { return gc->stickPos->child(side); }
     Image* bar(int side) const { return anchor(side)->child(0)->child(0)->child(0)->getComponent<Image>(); }
@@ -43,27 +43,27 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     moveTo(dot(3));
     moveTo(dot(1));
     ASSERT_EQ(shots(), 1);
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
 
     // The dots leave the board one by one and each adds a point when it lands.
     tw.stepSeconds(1.5);
-    GameObject* first = gc->BlueDotListTransform[0];
+    GameObject* first = gc->blueDotCell(1);
     EXPECT_FALSE(first->child(2)->activeSelf());
-    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(gc->match().hero().HP, 1);
     tw.stepSeconds(3.5);
-    EXPECT_EQ(gc->playerHP, 7);
+    EXPECT_EQ(gc->match().hero().HP, 7);
     EXPECT_EQ(label(0), "Lv.7");
-    for (GameObject* cell : gc->BlackDotListTransform) EXPECT_FALSE(cell->child(1)->activeSelf());
+    for (GameObject* cell : gc->blackDotCells()) EXPECT_FALSE(cell->child(1)->activeSelf());
 
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
-    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
-    EXPECT_FALSE(gc->playerCharacter->isDie);
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
+    EXPECT_FALSE(gc->playerCharacter()->isDie);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
     EXPECT_TRUE(gc->listHistoryPlay.empty());  // a win forgets the defeats
     EXPECT_FLOAT_EQ(gc->PointDotPanel->localScale().y, 0);
     EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 1);
-    EXPECT_FALSE(gc->playerCharacter->isDie);
+    EXPECT_FALSE(gc->playerCharacter()->isDie);
     EXPECT_FALSE(gc->duelRunning());
 }
 
@@ -79,14 +79,14 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_TRUE(tw.stepUntil([&] { return bar(1)->fillAmount < 1; }, 60 * 3));
     tw.stepSeconds(0.5);  // the bar's 0.3 s, within the enemy's 1 s before it shoots
     EXPECT_NEAR(bar(1)->fillAmount, 1 - 4.0f / 7, 1e-4);
-    EXPECT_FALSE(gc->enemyCharacter->isDie);
+    EXPECT_FALSE(gc->enemyCharacter()->isDie);
 
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter->isDie; }, 60 * 10));
-    EXPECT_TRUE(hasArrow(gc->playerCharacter));
-    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isLost; }, 60 * 10));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter()->isDie; }, 60 * 10));
+    EXPECT_TRUE(hasArrow(gc->playerCharacter()));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isLost; }, 60 * 10));
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
-    EXPECT_FALSE(gc->enemyCharacter->isDie);
+    EXPECT_FALSE(gc->enemyCharacter()->isDie);
 }
 
 // Both arrows of a lost duel stick where they landed: taking the head as parent must not move them.
@@ -129,14 +129,14 @@ TEST_F(Shots, ArrowsPointWhereTheyFlyAndStayWhereTheyLand) {
 }
 
 TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
-    gc->playerHP = 1 + 3;  // a map's "Bonus" of 3, as the board routine gives it
+    gc->match().hero().HP = 1 + 3;  // a map's "Bonus" of 3, as the board routine gives it
     press(dot(1));
     moveTo(dot(2));
     release();  // 4 + 3 against 7
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
-    EXPECT_EQ(gc->playerHP, 7);
-    EXPECT_FALSE(gc->isLost);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
+    EXPECT_EQ(gc->match().hero().HP, 7);
+    EXPECT_FALSE(gc->match().isLost);
     EXPECT_TRUE(gc->listHistoryPlay.empty());
 }
 
