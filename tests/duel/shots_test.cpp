@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/character_controller.h"
@@ -138,6 +140,48 @@ TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
     EXPECT_EQ(gc->match().hero().HP, 7);
     EXPECT_FALSE(gc->match().isLost);
     EXPECT_TRUE(gc->listHistoryPlay.empty());
+}
+
+// A figure destroyed under the duel (the board rebuilt or left while it plays) ends the duel quietly,
+// whatever step it is at: no shot at a missing target, no fall, no result. Run under ASan this also
+// proves nothing touches the dead figure afterwards.
+TEST_F(Shots, AFigureDestroyedMidDuelEndsItQuietly) {
+    const struct {
+        const char* moment;
+        int side;
+        std::function<bool(Shots&)> reached;
+    } cases[] = {
+        {"a dot in flight", kEnemySide, [](Shots& t) { return t.gc->match().hero().HP > 1; }},
+        {"the hero's arrow in the air", kEnemySide,
+         [](Shots& t) { return t.gc->arrowPos->childCount() == 1; }},
+        {"the return shot on its way", kHeroSide, [](Shots& t) { return t.gc->arrowPos->childCount() == 1; }},
+        {"the hero fallen, before the panel", kEnemySide,
+         [](Shots& t) { return t.gc->playerCharacter()->isDie; }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        if (!std::exchange(first, false)) {
+            gc->listHistoryPlay = {};  // no damage-bonus offer over the next board
+            SetUp();                   // which builds with both figures as usual
+        }
+        press(dot(1));
+        moveTo(dot(2));
+        release();  // a defeat: the enemy shoots back
+        if (c.side == kHeroSide) {
+            ASSERT_TRUE(tw.stepUntil([&] { return bar(kEnemySide)->fillAmount < 1; }, 60 * 15));
+        }
+        ASSERT_TRUE(tw.stepUntil([&] { return c.reached(*this); }, 60 * 15));
+        GameObject& figure = gc->character(c.side)->gameObject();
+        figure.setParent(nullptr);
+        figure.destroy();
+        tw.step();
+        EXPECT_EQ(gc->character(c.side), nullptr);
+        EXPECT_TRUE(tw.stepUntil([&] { return !gc->duelRunning(); }, 60 * 2));
+        tw.stepSeconds(5);
+        EXPECT_FALSE(gc->match().isWin || gc->match().isLost);
+        EXPECT_FALSE(gc->lostPanel->activeSelf());
+    }
 }
 
 TEST_F(Shots, TheBarReachesItsEndWithAZeroFrameTimeOrDuration) {
