@@ -22,9 +22,9 @@ void startDuel(dd::headless::TestWorld& tw, GameplayController& gc) {
     dd::LevelCarrier::instance->level = dd::StaticVar::LevelMax;
     gc.initCreateMap();
     tw.stepSeconds(2);
-    const auto& segment = gc.mapDataLevelCurrent->listStraightSegment.front();
+    const auto& segment = gc.board().map()->listStraightSegment.front();
     const auto screen = [&](int id) {
-        const dd::Vec3 s = gc.mainCam->worldToScreenPoint(gc.BlueDotListTransform.at(id - 1)->position());
+        const dd::Vec3 s = gc.mainCam->worldToScreenPoint(gc.blueDotCell(id)->position());
         return dd::Vec2{s.x, s.y};
     };
     tw.pointerDown(screen(segment.a));
@@ -51,7 +51,7 @@ void BM_DuelFrame(benchmark::State& state) {
     long duels = 1;
     for (auto _ : state) {
         tw.step();
-        if (gc.isLost) {
+        if (gc.match().isLost) {
             state.PauseTiming();
             gc.replayMap();
             startDuel(tw, gc);

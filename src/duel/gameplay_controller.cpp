@@ -21,7 +21,7 @@ void GameplayController::onDestroy() {
 
 void GameplayController::update() {
     if (world().system<DeveloperOptions>().enabled) developerShortcut();
-    if (isCreateMap) checkMove();
+    if (match_.isCreateMap) checkMove();
 }
 
 std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_LevelMap) const {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "duel/board_model.h"
+#include "duel/duel_plan.h"
+#include "duel/match_analytics.h"
+#include "duel/match_state.h"
 #include "levels/map_data.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -79,29 +83,27 @@ public:
     Animator* menuAnimator = nullptr;  // found on first use
 
     // Flow state.
-    int countTimePlayInOneSession = 0;  // matches finished since the scene loaded
     std::pair<int, std::string> processGiftId{-1, ""};
-
-    // Board state.
-    int levelCurrent = 0;
-    std::optional<MapData> mapDataLevelCurrent;
-    std::vector<GameObject*> BlueDotListTransform;   // entry id - 1 is blue dot id's cell
-    std::vector<GameObject*> BlackDotListTransform;  // in map order
-    int colorIndex = 0;
-    bool isCreateMap = false;  // the board accepts a stroke
-    bool isWin = false;
-    bool isLost = false;
     std::vector<PlayRecord> listHistoryPlay;  // defeats since the last win
     int damageBonusReward = 0;
 
-    // Each side's strength and outfit for this attempt as the board sets them up; the characters'
-    // own HP and skinId follow them.
-    int playerHP = 0;
-    int enemyHP = 0;
-    std::string playerSkinId;
-    std::string enemySkinId;
-    CharacterController* playerCharacter = nullptr;
-    CharacterController* enemyCharacter = nullptr;
+    // What the match is made of: where it stands and its two duellists, the current board, and its
+    // analytics milestones.
+    MatchState& match() { return match_; }
+    const MatchState& match() const { return match_; }
+    BoardModel& board() { return board_; }
+    const BoardModel& board() const { return board_; }
+    MatchAnalytics& analytics() { return analytics_; }
+    // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
+    CharacterController* character(int side) const;
+    CharacterController* playerCharacter() const { return character(kHeroSide); }
+    CharacterController* enemyCharacter() const { return character(kEnemySide); }
+    // Grid cells of the current board's dots: blue dot `id`, the black dot at `index` in map order,
+    // and all of a kind in map order (a dot outside the grid has none).
+    GameObject* blueDotCell(int id) const;
+    GameObject* blackDotCell(std::size_t index) const;
+    std::vector<GameObject*> blueDotCells() const;
+    std::vector<GameObject*> blackDotCells() const;
 
     // Stroke state.
     bool isHold = false;
@@ -127,7 +129,7 @@ public:
     void menu(bool inOut);
     void testTimeScale();
     // A level has been started from the menu and not yet left.
-    bool inLevel() const { return inLevel_; }
+    bool inLevel() const { return match_.inLevel; }
 
     // Result panels and their payouts.
     Routine winRoutine();
@@ -174,6 +176,8 @@ public:
     void endMoveDotToCharacter(GameObject* g);
     Routine setEffectHP(Image* image, float startValue, float endValue, float time);
     bool duelRunning() const;
+    // Raises the hero's strength for this attempt; its figure and its label follow.
+    void addHeroStrength(int amount);
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
@@ -222,7 +226,6 @@ private:
     Routine delayPlay();
     void saveNextLevel();
     void showMenuAgain();
-    bool inLevel_ = false;
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
     RoutineHandle duelRoutine_{};
@@ -231,12 +234,27 @@ private:
     bool offerVideos(GameObject* panel);
     void watchVideoX3(GameObject* t, bool win);
 
-    // Shot helpers.
+    // Duel steps.
+    Routine dotsFlyRoutine();
+    GameObject* launchDot(CollectedDot dot);
+    void flyDotToHero(ObjectId flyer);
+    Routine foldBoardRoutine();
+    Routine shotRoutine(DuelShot shot);
+    Routine hitRoutine(DuelShot shot);
+    Routine finaleRoutine(bool heroWins);
+    bool duellistsStand() const;
     Image* hpBar(int side) const;
     GameObject* shootArrow(CharacterController* shooter, CharacterController* target, Vec3 aimOffset);
-    CharacterController* createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
+    ObjectId createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
 
-    // Board helpers.
+    // Board steps.
+    GameObject* liveObject(ObjectId id) const;
+    void prepareBoard();
+    void placeDuellists();
+    void lightDots();
+    void drawGuideLines();
+    Routine openingRoutine();
+    Routine talentRoutine();
     GameObject* dragLine() const;
     GameObject* statusGroup(int side) const;
     void showSide(int side, int hp);
@@ -251,6 +269,10 @@ private:
     bool pressAllowed() const;
     std::optional<Vec2> pointerWorld() const;
     GameObject* cellOf(CollectedDot dot) const;
+
+    MatchState match_;
+    BoardModel board_;
+    MatchAnalytics analytics_;
 };
 
 }  // namespace dd

@@ -108,78 +108,100 @@ void GameplayController::lightDotCell(GameObject* cell, int visual, const Sprite
     setBackground(cell, circleImage);
 }
 
+// The board of the carrier's level: the map, both duellists, the lit dots and the guide lines, then
+// the damage-bonus offer or the outfit's talent roll.
 Routine GameplayController::delayInitCreateMap() {
     co_await endOfFrame();
-
-    TemplatesList* templates = TemplatesList::instance;
-    const int variants = templates ? static_cast<int>(templates->dotLargeActive.size()) : 0;
-    const int draw = world().random().range(0, 1000);
-    colorIndex = variants > 0 ? draw % variants : 0;
-    if (UIController* ui = UIController::instance) {
-        setActive(ui->pauseButtonGameplay, true);
-        setActive(ui->blackBG, true);
-    }
+    prepareBoard();
     co_await seconds(0.1);
 
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
     if (stickPos) stickPos->setPosition({0, 3.4f, 0});
     setActive(processGiftPanel, false);
-
-    levelCurrent = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
-    mapDataLevelCurrent = loadMapData(levelCurrent, std::min(levelCurrent, StaticVar::LevelMax));
-    if (!mapDataLevelCurrent) {
-        log::error("GameplayController: no map for level index " + std::to_string(levelCurrent) +
+    const int level = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+    board_.load(level, loadMapData(level, std::min(level, StaticVar::LevelMax)));
+    if (!board_.map()) {
+        log::error("GameplayController: no map for level index " + std::to_string(level) +
                    "; the board is not built");
         co_return;
     }
-    const MapData& map = *mapDataLevelCurrent;
-    if (levelInGame) levelInGame->text = levelText(map.level + 1);
+    if (levelInGame) levelInGame->text = levelText(board_.map()->level + 1);
 
     clearMap();
+    placeDuellists();
+    lightDots();
+    co_await endOfFrame();
 
-    // The hero starts with the map's head start, the enemy with one more than the dots on the board.
-    playerHP = map.bonus + 1;
-    playerSkinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
-    playerCharacter = createCharacter(0, false, playerHP, playerSkinId);
-    showSide(0, playerHP);
-    enemyHP = map.dotCount() + 1;
+    drawGuideLines();
+    match_.boardReady();
+    co_await openingRoutine();
+    setTutorialIsCheckFirstTime(1);
+}
+
+// The colour variant of this board, and the game screen's pause button and dark backdrop.
+void GameplayController::prepareBoard() {
+    TemplatesList* templates = TemplatesList::instance;
+    const int variants = templates ? static_cast<int>(templates->dotLargeActive.size()) : 0;
+    const int draw = world().random().range(0, 1000);
+    board_.colorIndex = variants > 0 ? draw % variants : 0;
+    if (UIController* ui = UIController::instance) {
+        setActive(ui->pauseButtonGameplay, true);
+        setActive(ui->blackBG, true);
+    }
+}
+
+// The hero starts with the map's head start in the chosen outfit, the enemy with one more than the
+// dots on the board in a random enemy outfit.
+void GameplayController::placeDuellists() {
+    const MapData& map = *board_.map();
+    Duellist& hero = match_.hero();
+    hero.HP = map.bonus + 1;
+    hero.skinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
+    hero.figure = createCharacter(kHeroSide, false, hero.HP, hero.skinId);
+    showSide(kHeroSide, hero.HP);
+
+    Duellist& enemy = match_.enemy();
+    enemy.HP = map.dotCount() + 1;
     constexpr int enemyOutfits = static_cast<int>(StaticVar::SkinEnemyId.size());
-    enemySkinId = StaticVar::SkinEnemyId[world().random().range(0, 1000) % enemyOutfits];
-    enemyCharacter = createCharacter(1, true, enemyHP, enemySkinId);
-    showSide(1, enemyHP);
+    enemy.skinId = StaticVar::SkinEnemyId[world().random().range(0, 1000) % enemyOutfits];
+    enemy.figure = createCharacter(kEnemySide, true, enemy.HP, enemy.skinId);
+    showSide(kEnemySide, enemy.HP);
+}
 
+void GameplayController::lightDots() {
+    const MapData& map = *board_.map();
+    TemplatesList* templates = TemplatesList::instance;
     const SpriteRef largeLit =
-        templates ? TemplatesList::pick(templates->dotLargeActive, colorIndex) : nullptr;
+        templates ? TemplatesList::pick(templates->dotLargeActive, board_.colorIndex) : nullptr;
     const SpriteRef smallLit =
-        templates ? TemplatesList::pick(templates->dotSmallActive, colorIndex) : nullptr;
-    for (const BlueDot& dot : map.listBlueDot) {
-        GameObject* cell = getTransformPoint(dot.x, dot.y);
+        templates ? TemplatesList::pick(templates->dotSmallActive, board_.colorIndex) : nullptr;
+    const auto place = [&](int x, int y, int id, const char* kind) {
+        GameObject* cell = getTransformPoint(x, y);
         if (!cell)
-            log::error("map \"" + map.mapName + "\": blue dot " + std::to_string(dot.id) +
+            log::error("map \"" + map.mapName + "\": " + kind + " dot " + std::to_string(id) +
                        " lies outside the grid");
-        // Kept even when missing, so entry id - 1 stays blue dot id's cell.
-        BlueDotListTransform.push_back(cell);
+        return cell;
+    };
+    for (const BlueDot& dot : map.listBlueDot) {
+        GameObject* cell = place(dot.x, dot.y, dot.id, "blue");
+        board_.placeBlueDot(cell ? cell->id() : ObjectId{});
         lightDotCell(cell, kBlueDotVisual, largeLit);
     }
     for (const BlackDot& dot : map.listBlackDot) {
-        GameObject* cell = getTransformPoint(dot.x, dot.y);
-        if (!cell)
-            log::error("map \"" + map.mapName + "\": black dot " + std::to_string(dot.id) +
-                       " lies outside the grid");
-        BlackDotListTransform.push_back(cell);
+        GameObject* cell = place(dot.x, dot.y, dot.id, "black");
+        board_.placeBlackDot(cell ? cell->id() : ObjectId{});
         lightDotCell(cell, kBlackDotVisual, smallLit);
     }
-    setImage(dragLine(), templates ? TemplatesList::pick(templates->lineDotActive, colorIndex) : nullptr);
-    co_await endOfFrame();
+    setImage(dragLine(),
+             templates ? TemplatesList::pick(templates->lineDotActive, board_.colorIndex) : nullptr);
+}
 
+void GameplayController::drawGuideLines() {
+    const MapData& map = *board_.map();
     GameObject* guideLayer = childOf(PointDotPanel, kGuideLines);
-    const auto blueCell = [this](int id) -> GameObject* {
-        if (id < 1 || id > static_cast<int>(BlueDotListTransform.size())) return nullptr;
-        return BlueDotListTransform[id - 1];
-    };
     for (const StraightSegment& segment : map.listStraightSegment) {
-        GameObject* a = blueCell(segment.a);
-        GameObject* b = blueCell(segment.b);
+        GameObject* a = blueDotCell(segment.a);
+        GameObject* b = blueDotCell(segment.b);
         if (!a || !b) {
             log::error("map \"" + map.mapName + "\": segment " + std::to_string(segment.a) + "-" +
                        std::to_string(segment.b) + " does not join two blue dots on the board");
@@ -187,15 +209,41 @@ Routine GameplayController::delayInitCreateMap() {
         }
         drawLineTwoPoint(a->position().xy(), b->position().xy(), lineGrayObject, guideLayer, true);
     }
-    isCreateMap = true;
-    isWin = false;
-    isLost = false;
+}
 
-    // Two narrow defeats on this level open the damage-bonus offer; the oldest qualifying one counts.
+GameObject* GameplayController::liveObject(ObjectId id) const {
+    GameObject* o = world().get(id);
+    return o && !o->destroyed() ? o : nullptr;
+}
+
+GameObject* GameplayController::blueDotCell(int id) const {
+    return liveObject(board_.blueCell(id));
+}
+
+GameObject* GameplayController::blackDotCell(std::size_t index) const {
+    return liveObject(board_.blackCell(index));
+}
+
+std::vector<GameObject*> GameplayController::blueDotCells() const {
+    std::vector<GameObject*> cells;
+    for (ObjectId id : board_.blueCells()) cells.push_back(liveObject(id));
+    return cells;
+}
+
+std::vector<GameObject*> GameplayController::blackDotCells() const {
+    std::vector<GameObject*> cells;
+    for (ObjectId id : board_.blackCells()) cells.push_back(liveObject(id));
+    return cells;
+}
+
+// Two narrow defeats on this level open the damage-bonus offer; otherwise the outfit's talent may
+// give a head start.
+Routine GameplayController::openingRoutine() {
     bool offer = false;
     if (listHistoryPlay.size() >= 2) {
+        // The oldest qualifying defeat counts.
         for (const PlayRecord& record : listHistoryPlay) {
-            if (record.level == levelCurrent && record.enemyHP - record.playerHP <= 3) {
+            if (record.level == board_.level() && record.enemyHP - record.playerHP <= 3) {
                 damageBonusReward = record.enemyHP - record.playerHP;
                 offer = true;
                 break;
@@ -209,59 +257,58 @@ Routine GameplayController::delayInitCreateMap() {
             text->text = "Watch a video to get " + std::to_string(damageBonusReward) + " damage bonus.";
         setActive(rewardDamagePanel, true);
         co_await seconds(0.5);
-    } else {
-        auto found = std::find(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), playerSkinId);
-        if (found == StaticVar::SkinId.end()) {
-            log::error("GameplayController: chosen outfit \"" + playerSkinId +
-                       "\" is not a player outfit; "
-                       "rolling the talent of \"" +
-                       std::string(StaticVar::SkinId[0]) + "\"");
-            found = StaticVar::SkinId.begin();
-        }
-        const int i = static_cast<int>(found - StaticVar::SkinId.begin());
-        const int r = StaticVar::SkinTalentRate[i] / 3;
-        const int roll = StaticVar::randomNumber({r, 100 - r}, 100);
-        // The second level always shows the talent.
-        if (roll == 0 || levelCurrent == 1) {
-            co_await seconds(0.75);
-            const int bonus = StaticVar::SkinTalentBonus[i];
-            playerHP += bonus;
-            if (playerCharacter) playerCharacter->HP = playerHP;  // the figure's strength moves with it
-            if (GameObject* label = levelLabel(0)) {
-                const Vec3 at = label->position();
-                setEffectText(textEffectPool, "GreenTextLarge", "BonusTalent", {0, at.y, 0});
-                setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), at);
-            }
-            setLevelLabel(0, playerHP);
-            if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
-            co_await seconds(0.5);
-        } else {
-            co_await seconds(0.5);
-        }
+        co_return;
     }
+    co_await talentRoutine();
+}
 
-    setTutorialIsCheckFirstTime(1);
+// The chosen outfit's talent rate gives a chance of its bonus strength; the second level always shows it.
+Routine GameplayController::talentRoutine() {
+    const std::string& skin = match_.hero().skinId;
+    auto found = std::find(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), skin);
+    if (found == StaticVar::SkinId.end()) {
+        log::error("GameplayController: chosen outfit \"" + skin +
+                   "\" is not a player outfit; rolling the talent of \"" + std::string(StaticVar::SkinId[0]) +
+                   "\"");
+        found = StaticVar::SkinId.begin();
+    }
+    const int i = static_cast<int>(found - StaticVar::SkinId.begin());
+    const int r = StaticVar::SkinTalentRate[i] / 3;
+    const int roll = StaticVar::randomNumber({r, 100 - r}, 100);
+    if (roll != 0 && board_.level() != 1) {
+        co_await seconds(0.5);
+        co_return;
+    }
+    co_await seconds(0.75);
+    const int bonus = StaticVar::SkinTalentBonus[i];
+    if (GameObject* label = levelLabel(kHeroSide)) {
+        const Vec3 at = label->position();
+        setEffectText(textEffectPool, "GreenTextLarge", "BonusTalent", {0, at.y, 0});
+        setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), at);
+    }
+    addHeroStrength(bonus);
+    if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
+    co_await seconds(0.5);
 }
 
 // The duellist of a side as child 1 of its anchor; none when the scene has no character template.
-CharacterController* GameplayController::createCharacter(int side, bool isEnemy, int hp,
-                                                         const std::string& skin) {
+ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, const std::string& skin) {
     TemplatesList* templates = TemplatesList::instance;
     GameObject* anchor = childOf(stickPos, side);
-    if (!templates || templates->characterTemplate.empty() || !anchor) return nullptr;
+    if (!templates || templates->characterTemplate.empty() || !anchor) return {};
     GameObject* figure = world().instantiate(templates->characterTemplate, anchor, anchor->position());
     CharacterController* c = figure ? figure->getComponent<CharacterController>() : nullptr;
-    if (!c) return nullptr;
+    if (!c) return {};
     c->initStart();
     c->isEnemy = isEnemy;
     c->HP = hp;
     c->skinId = skin;
     c->setCharacterSkin();
-    return c;
+    return figure->id();
 }
 
 void GameplayController::clearMap() {
-    isCreateMap = false;
+    match_.isCreateMap = false;
 
     if (GameObject* grid = childOf(PointDotPanel, kGrid)) {
         for (GameObject* row : grid->children()) {
@@ -290,10 +337,8 @@ void GameplayController::clearMap() {
         setActive(statusGroup(side), false);
     }
 
-    playerCharacter = nullptr;
-    enemyCharacter = nullptr;
-    BlueDotListTransform = {};
-    BlackDotListTransform = {};
+    for (Duellist& side : match_.sides) side.figure = {};
+    board_.clearCells();
     pointMoved = {};
     pointDotList = {};
     // A board cleared under a held finger must not carry the stroke over.
@@ -315,7 +360,7 @@ void GameplayController::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject
                                           bool isGrayLine) {
     if (!lineObject) return;
     if (!isGrayLine && TemplatesList::instance)
-        setImage(lineObject, TemplatesList::pick(TemplatesList::instance->lineDotActive, colorIndex));
+        setImage(lineObject, TemplatesList::pick(TemplatesList::instance->lineDotActive, board_.colorIndex));
     lineObject->setPosition({point_A.x, point_A.y, 0});
     const Vec2 d = point_B - point_A;
     if (auto* rect = lineObject->getComponent<RectTransform>())

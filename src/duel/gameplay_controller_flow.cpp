@@ -43,7 +43,7 @@ void GameplayController::start() {
     }
     startRoutine(afterSeconds(0.1, [this] { initStart(); }));
     startRoutine(afterSeconds(1, [this] { checkDaily(); }));
-    levelCurrent = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+    board_.setLevel(LevelCarrier::instance ? LevelCarrier::instance->level : 0);
 }
 
 void GameplayController::initStart() {
@@ -53,8 +53,8 @@ void GameplayController::initStart() {
 
 void GameplayController::play() {
     // A second tap on Play (or N) while the level starts would build the board twice.
-    if (inLevel_) return;
-    inLevel_ = true;
+    if (match_.inLevel) return;
+    match_.inLevel = true;
     menu(false);
     playRoutine_ = startRoutine(delayPlay());
     music(StaticVar::keyMusic::InGame, StaticVar::keyMusic::BGMenu);
@@ -75,8 +75,7 @@ Routine GameplayController::delayPlay() {
 }
 
 void GameplayController::win() {
-    if (isWin) return;
-    isWin = true;
+    if (!match_.enterWin()) return;
     logEventWin();
     startRoutine(winRoutine());
     changeCountTimePlayInOneSession();
@@ -84,12 +83,11 @@ void GameplayController::win() {
 }
 
 void GameplayController::lostPanelOpen() {
-    if (isLost) return;
-    isLost = true;
+    if (!match_.enterLoss()) return;
     startRoutine(lostRoutine());
     changeCountTimePlayInOneSession();
     logWinLost(false);
-    logEventLose(levelCurrent + 1);
+    logEventLose(board_.level() + 1);
 }
 
 // The level counts as passed only here: leaving on the win panel replays the won level next run.
@@ -103,8 +101,7 @@ void GameplayController::saveNextLevel() {
 
 // Each result is left once: a second tap on Continue must not skip a level.
 void GameplayController::nextMap() {
-    if (!isWin) return;
-    isWin = false;
+    if (!match_.leaveWin()) return;
     if (SaveGame::instance && SaveGame::instance->checkTutorialDone()) {
         showBlackOverlay();
         setActive(winPanel, false);
@@ -121,8 +118,7 @@ void GameplayController::nextMap() {
 }
 
 void GameplayController::replayMap() {
-    if (!isLost) return;
-    isLost = false;
+    if (!match_.leaveLoss()) return;
     showBlackOverlay();
     setActive(lostPanel, false);
     clearMap();
@@ -131,8 +127,8 @@ void GameplayController::replayMap() {
 
 void GameplayController::backMenu() {
     // Closed during the duel too: its routine needs the board and the characters to the end.
-    if (isWin || isLost || !inLevel_ || duelRunning()) return;
-    inLevel_ = false;
+    if (match_.resultShowing() || !match_.inLevel || duelRunning()) return;
+    match_.inLevel = false;
     // A board still being built would fill the cleared board behind the menu.
     stopRoutine(playRoutine_);
     stopRoutine(boardRoutine_);

@@ -62,7 +62,7 @@ void GameplayController::startMoveDotToCharacter() {
 }
 
 void GameplayController::endMoveDotToCharacter(GameObject* g) {
-    if (GameObject* label = levelLabel(0)) {
+    if (GameObject* label = levelLabel(kHeroSide)) {
         const int k = world().random().range(-5, 6);
         const Vec3 at = label->position();
         setEffectText(textEffectPool, "GreenText", "+1", {at.x + 0.2f * k, at.y, at.z});
@@ -71,9 +71,28 @@ void GameplayController::endMoveDotToCharacter(GameObject* g) {
         UIController::instance->delaySetActive(g, 0.1f, false);
     else
         setActive(g, false);
-    ++playerHP;
-    if (playerCharacter) playerCharacter->HP = playerHP;
-    setLevelLabel(0, playerHP);
+    addHeroStrength(1);
+}
+
+void GameplayController::addHeroStrength(int amount) {
+    Duellist& hero = match_.hero();
+    hero.HP += amount;
+    if (CharacterController* figure = playerCharacter()) figure->HP = hero.HP;
+    setLevelLabel(kHeroSide, hero.HP);
+}
+
+CharacterController* GameplayController::character(int side) const {
+    if (side != kHeroSide && side != kEnemySide) return nullptr;
+    GameObject* figure = liveObject(match_.sides[side].figure);
+    return figure ? figure->getComponent<CharacterController>() : nullptr;
+}
+
+// A duellist whose figure was destroyed mid-duel (the board rebuilt or left under it) ends the duel:
+// there is nobody left to shoot or to fall.
+bool GameplayController::duellistsStand() const {
+    for (int side : {kHeroSide, kEnemySide})
+        if (match_.sides[side].figure.valid() && !character(side)) return false;
+    return true;
 }
 
 // Stepped by frames, as many as fit in `time` at the current frame time; a frame time or duration of
@@ -124,11 +143,38 @@ GameObject* GameplayController::shootArrow(CharacterController* shooter, Charact
     return arrow;
 }
 
+// The duel as one sequence for a win and a defeat: the dots fly, the board folds, then each shot of
+// the plan; the last one is fatal and its target falls. Every step re-finds the figures through the
+// world and stops quietly when one of them is gone.
 Routine GameplayController::delayMovePointToCharacter() {
     if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
-    isCreateMap = false;
+    match_.isCreateMap = false;
     co_await endOfFrame();
 
+    co_await dotsFlyRoutine();
+    if (!duellistsStand()) co_return;
+    co_await foldBoardRoutine();
+    if (!duellistsStand()) co_return;
+
+    // Bonuses of this attempt included.
+    if (CharacterController* hero = playerCharacter()) hero->HP = match_.hero().HP;
+    if (CharacterController* enemy = enemyCharacter()) enemy->HP = match_.enemy().HP;
+    const DuelPlan plan = planDuel(match_.hero().HP, match_.enemy().HP);
+    if (plan.heroWins)
+        listHistoryPlay = {};
+    else
+        listHistoryPlay.push_back({board_.level(), match_.enemy().HP, match_.hero().HP});
+
+    for (const DuelShot& shot : plan.shots) {
+        co_await shotRoutine(shot);
+        if (!duellistsStand()) co_return;
+        co_await hitRoutine(shot);
+        if (!duellistsStand()) co_return;
+    }
+    co_await finaleRoutine(plan.heroWins);
+}
+
+Routine GameplayController::dotsFlyRoutine() {
     sound(Sound::Receive);
     if (GameObject* grid = PointDotPanel ? PointDotPanel->child(kGrid) : nullptr)
         setEffect("EndDrawEffect", grid->position());
@@ -136,144 +182,134 @@ Routine GameplayController::delayMovePointToCharacter() {
     setActive(effectPowerAccumulation, true);
     co_await seconds(0.5);
 
-    TemplatesList* templates = TemplatesList::instance;
-    const Vec3 home = positionOf(stickPos ? stickPos->child(0) : nullptr);
     const std::vector<CollectedDot> dots = pointDotList;
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
-        const bool blue = dot.kind == 0;
-        GameObject* effect = lastIdle(blue ? bowEffectPool : ArrowEffectPool);
-        GameObject* cell = cellOf(dot);
-        if (!effect || !cell) {
-            // Nothing can carry this dot: its point still counts.
-            log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
-            ++playerHP;
-            setLevelLabel(0, playerHP);
-            continue;
-        }
-        if (templates)
-            if (Image* img = effect->child(0) ? effect->child(0)->getComponent<Image>() : nullptr)
-                img->sprite = TemplatesList::pick(
-                    blue ? templates->dotLargeActive : templates->dotSmallActive, colorIndex);
-        effect->setPosition(cell->position());
-        effect->setActive(true);
-        sound(Sound::Coin);
-        for (int i = 0; i < 3; ++i) setActive(cell->child(i), false);
+        if (!duellistsStand()) co_return;
+        GameObject* effect = launchDot(dot);
+        if (!effect) continue;
         co_await endOfFrame();
-
-        const int a = world().random().range(-5, 5);
-        const int b = world().random().range(-5, 5);
-        TweenOptions flight;
-        flight.delay = 0.5f;
-        flight.ease = EaseType::easeInQuart;
-        flight.onStart = [this] { startMoveDotToCharacter(); };
-        const ObjectId flyer = effect->id();
-        flight.onComplete = [this, flyer] { endMoveDotToCharacter(world().get(flyer)); };
-        tween::move(*effect, home + Vec3{0.1f * a, 0.1f * b, 0}, 0.7f, flight);
+        flyDotToHero(effect->id());
         co_await seconds(0.2);
     }
     co_await seconds(2);
     setActive(effectPowerAccumulation, false);
     co_await seconds(0.5);
+}
 
+// Takes the dot off its cell onto an idle flight of its kind; without one its point still counts.
+GameObject* GameplayController::launchDot(CollectedDot dot) {
+    const bool blue = dot.kind == 0;
+    GameObject* effect = lastIdle(blue ? bowEffectPool : ArrowEffectPool);
+    GameObject* cell = cellOf(dot);
+    if (!effect || !cell) {
+        log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
+        ++match_.hero().HP;
+        setLevelLabel(kHeroSide, match_.hero().HP);
+        return nullptr;
+    }
+    if (TemplatesList* templates = TemplatesList::instance)
+        if (Image* img = effect->child(0) ? effect->child(0)->getComponent<Image>() : nullptr)
+            img->sprite = TemplatesList::pick(blue ? templates->dotLargeActive : templates->dotSmallActive,
+                                              board_.colorIndex);
+    effect->setPosition(cell->position());
+    effect->setActive(true);
+    sound(Sound::Coin);
+    for (int i = 0; i < 3; ++i) setActive(cell->child(i), false);
+    return effect;
+}
+
+void GameplayController::flyDotToHero(ObjectId flyer) {
+    GameObject* effect = world().get(flyer);
+    if (!effect || effect->destroyed()) return;
+    const Vec3 home = positionOf(stickPos ? stickPos->child(kHeroSide) : nullptr);
+    const int a = world().random().range(-5, 5);
+    const int b = world().random().range(-5, 5);
+    TweenOptions flight;
+    flight.delay = 0.5f;
+    flight.ease = EaseType::easeInQuart;
+    flight.onStart = [this] { startMoveDotToCharacter(); };
+    flight.onComplete = [this, flyer] { endMoveDotToCharacter(world().get(flyer)); };
+    tween::move(*effect, home + Vec3{0.1f * a, 0.1f * b, 0}, 0.7f, flight);
+}
+
+Routine GameplayController::foldBoardRoutine() {
     TweenOptions fold;
     fold.ease = EaseType::easeOutExpo;
     if (PointDotPanel) tween::scale(*PointDotPanel, {1, 0, 1}, 0.5f, fold);
     if (stickPos) tween::move(*stickPos, {0, 0, 0}, 0.75f, fold);
     co_await seconds(0.5);
+}
 
-    if (playerCharacter) playerCharacter->HP = playerHP;  // bonuses of this attempt included
-    if (enemyCharacter) enemyCharacter->HP = enemyHP;
-    const bool won = playerHP >= enemyHP;
-    if (won)
-        listHistoryPlay = {};
-    else
-        listHistoryPlay.push_back({levelCurrent, enemyHP, playerHP});
-
-    CharacterController* hero = playerCharacter;
-    CharacterController* enemy = enemyCharacter;
-    const std::string shoot = animName(Anim::Shoot), idle = animName(Anim::Idle);
-    const std::string hit = animName(Anim::Hit), cheer = animName(Anim::Win);
-    const auto drawTime = [](CharacterController* c) {
-        return c ? c->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall)
-                 : -1.0f;
-    };
-
-    if (hero) hero->setAnim(hero->anim, shoot, false, 0, true, idle, true);
+// The shooter draws, looses the arrow at the target's head when the bow's event comes, and the arrow
+// sticks where it lands; the target shows the damage.
+Routine GameplayController::shotRoutine(DuelShot shot) {
+    if (CharacterController* shooter = character(shot.shooter))
+        shooter->setAnim(shooter->anim, animName(Anim::Shoot), false, 0, true, animName(Anim::Idle), true);
     sound(Sound::CoinFly);
-    if (const float t = drawTime(hero); t > 0) co_await seconds(t);
-    const ObjectId heroArrow = [&] {
-        GameObject* arrow = shootArrow(hero, enemy, {-0.7f, 0.5f, 0});
-        return arrow ? arrow->id() : ObjectId{};
-    }();
+    const CharacterController* shooter = character(shot.shooter);
+    const float draw =
+        shooter ? shooter->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall)
+                : -1.0f;
+    if (draw > 0) co_await seconds(draw);
+    if (!duellistsStand()) co_return;
+
+    const Vec3 aim = shot.shooter == kHeroSide ? Vec3{-0.7f, 0.5f, 0} : Vec3{0.7f, 0.5f, 0};
+    GameObject* loosed = shootArrow(character(shot.shooter), character(shot.target), aim);
+    const ObjectId arrowId = loosed ? loosed->id() : ObjectId{};
     co_await seconds(0.4);
+    if (!duellistsStand()) co_return;
 
-    const auto stick = [this](ObjectId arrowId, CharacterController* target) {
-        GameObject* arrow = world().get(arrowId);
-        GameObject* head = target ? target->getBoneByName("Head") : nullptr;
-        // Kept where it landed: it sticks in the head, not at the head's origin.
-        if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
-    };
-    const auto damageText = [this](int side, int damage) {
-        if (GameObject* label = levelLabel(side))
-            setEffectText(textEffectPool, "RedText", "-" + std::to_string(damage), label->position());
-    };
-    const auto headShot = [this](int side) {
-        if (GameObject* label = levelLabel(side))
-            setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
-    };
-    stick(heroArrow, enemy);
-    damageText(1, playerHP);
+    GameObject* arrow = world().get(arrowId);
+    CharacterController* target = character(shot.target);
+    GameObject* head = target ? target->getBoneByName("Head") : nullptr;
+    // Kept where it landed: it sticks in the head, not at the head's origin.
+    if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
+    if (GameObject* label = levelLabel(shot.target))
+        setEffectText(textEffectPool, "RedText", "-" + std::to_string(shot.damage), label->position());
+}
 
-    if (won) {
-        startRoutine(setEffectHP(hpBar(1), 1, 0, 0.3f));
-        if (enemy) enemy->setAnim(enemy->anim, hit, false);
-        sound(Sound::Hit);
-        headShot(1);
-        co_await seconds(0.05);
-        sound(Sound::HeadShot);
-        co_await seconds(0.05);
-        if (enemy) enemy->die({1500, 1200}, "Head");
-        co_await seconds(0.1);
-        sound(Sound::EnemyDead);
-        if (hero) hero->setAnim(hero->anim, cheer, true);
-        co_await seconds(1.25);
-        setEffect("FireworkWin", {0, -7.5f, 0});
-        co_await seconds(2.5);
-        win();
+// A glancing hit leaves the target standing on a shorter bar; a head shot empties it and the target
+// falls away from its shooter while the shooter cheers.
+Routine GameplayController::hitRoutine(DuelShot shot) {
+    startRoutine(setEffectHP(hpBar(shot.target), 1, shot.barLeft, 0.3f));
+    if (CharacterController* target = character(shot.target)) {
+        if (shot.fatal)
+            target->setAnim(target->anim, animName(Anim::Hit), false);
+        else
+            target->setAnim(target->anim, animName(Anim::Hit), false, 0, true, animName(Anim::Idle), true);
+    }
+    sound(Sound::Hit);
+    if (!shot.fatal) {
+        co_await seconds(1);
         co_return;
     }
-
-    const float left = enemyHP > 0 ? 1 - static_cast<float>(playerHP) / static_cast<float>(enemyHP) : 0;
-    startRoutine(setEffectHP(hpBar(1), 1, left, 0.3f));
-    if (enemy) enemy->setAnim(enemy->anim, hit, false, 0, true, idle, true);
-    sound(Sound::Hit);
-    co_await seconds(1);
-
-    if (enemy) enemy->setAnim(enemy->anim, shoot, false, 0, true, idle, true);
-    sound(Sound::CoinFly);
-    if (const float t = drawTime(enemy); t > 0) co_await seconds(t);
-    const ObjectId enemyArrow = [&] {
-        GameObject* arrow = shootArrow(enemy, hero, {0.7f, 0.5f, 0});
-        return arrow ? arrow->id() : ObjectId{};
-    }();
-    co_await seconds(0.4);
-
-    stick(enemyArrow, hero);
-    damageText(0, enemyHP);
-    startRoutine(setEffectHP(hpBar(0), 1, 0, 0.3f));
-    if (hero) hero->setAnim(hero->anim, hit, false);
-    sound(Sound::Hit);
-    headShot(0);
+    if (GameObject* label = levelLabel(shot.target))
+        setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
     co_await seconds(0.05);
     sound(Sound::HeadShot);
     co_await seconds(0.05);
-    if (hero) hero->die({-1500, 1200}, "Head");
+    if (!duellistsStand()) co_return;
+    const bool heroFalls = shot.target == kHeroSide;
+    if (CharacterController* target = character(shot.target))
+        target->die(heroFalls ? Vec2{-1500, 1200} : Vec2{1500, 1200}, "Head");
     co_await seconds(0.1);
-    sound(Sound::HeroDead);
-    if (enemy) enemy->setAnim(enemy->anim, cheer, true);
-    co_await seconds(1.2);
-    lostPanelOpen();
+    sound(heroFalls ? Sound::HeroDead : Sound::EnemyDead);
+    if (CharacterController* winner = character(shot.shooter))
+        winner->setAnim(winner->anim, animName(Anim::Win), true);
+}
+
+Routine GameplayController::finaleRoutine(bool heroWins) {
+    if (!heroWins) {
+        co_await seconds(1.2);
+        if (duellistsStand()) lostPanelOpen();
+        co_return;
+    }
+    co_await seconds(1.25);
+    if (!duellistsStand()) co_return;
+    setEffect("FireworkWin", {0, -7.5f, 0});
+    co_await seconds(2.5);
+    if (duellistsStand()) win();
 }
 
 }  // namespace dd

@@ -58,7 +58,7 @@ bool GameplayController::pressAllowed() const {
 
 void GameplayController::pressPoint() {
     // Only while no stroke has been drawn: an ended stroke cannot be resumed or started over.
-    if (posPointChoose || pointMoved.size() > 1 || !mapDataLevelCurrent) return;
+    if (posPointChoose || pointMoved.size() > 1 || !board_.map()) return;
     if (!pressAllowed()) return;
     pointMoved = {};
     pointDotList = {};
@@ -67,19 +67,18 @@ void GameplayController::pressPoint() {
 
     // Until the tutorial is done, the stroke starts on dot 1 only.
     const bool anyDot = SaveGame::instance && SaveGame::instance->checkTutorialDone();
-    const std::vector<BlueDot>& dots = mapDataLevelCurrent->listBlueDot;
-    for (std::size_t k = 0; k < dots.size() && k < BlueDotListTransform.size(); ++k) {
-        GameObject* cell = BlueDotListTransform[k];
+    const std::vector<BlueDot>& dots = board_.map()->listBlueDot;
+    for (std::size_t k = 0; k < dots.size() && k < board_.blueCells().size(); ++k) {
+        GameObject* cell = blueDotCell(static_cast<int>(k) + 1);
         if (!cell || distance(cell->position().xy(), *P) >= startPickRadius) continue;
         const int s = dots[k].id;
         if (!anyDot && s != 1) continue;
-        if (s < 1 || s > static_cast<int>(BlueDotListTransform.size()) || !BlueDotListTransform[s - 1]) {
-            log::error("map \"" + mapDataLevelCurrent->mapName +
-                       "\": blue dot ids do not follow the list order");
+        if (s < 1 || s > static_cast<int>(board_.blueCells().size()) || !blueDotCell(s)) {
+            log::error("map \"" + board_.map()->mapName + "\": blue dot ids do not follow the list order");
             return;
         }
         isHold = true;
-        posPointChoose = BlueDotListTransform[s - 1];
+        posPointChoose = blueDotCell(s);
         pointMoved.push_back(s);
         collectFeedback();
         addPointDotList({0, s});
@@ -91,7 +90,7 @@ void GameplayController::pressPoint() {
 
 void GameplayController::holdPoint() {
     const auto P = pointerWorld();
-    if (!P || pointMoved.empty() || !mapDataLevelCurrent) return;
+    if (!P || pointMoved.empty() || !board_.map()) return;
     const Vec2 end = posPointChoose->position().xy();
     if (distance(end, *P) == 0) return;
 
@@ -100,11 +99,11 @@ void GameplayController::holdPoint() {
         drawLineTwoPoint(end, *P, drag, false);
     }
 
-    const MapData& map = *mapDataLevelCurrent;
+    const MapData& map = *board_.map();
     const int o = pointMoved.back();
-    for (std::size_t k = 0; k < map.listBlueDot.size() && k < BlueDotListTransform.size(); ++k) {
+    for (std::size_t k = 0; k < map.listBlueDot.size() && k < board_.blueCells().size(); ++k) {
         const int n = map.listBlueDot[k].id;
-        GameObject* cell = BlueDotListTransform[k];
+        GameObject* cell = blueDotCell(static_cast<int>(k) + 1);
         if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius || !checkNextPoint(o, n))
             continue;
         const auto blue = [&map](int id) -> const BlueDot* {
@@ -113,13 +112,13 @@ void GameplayController::holdPoint() {
         };
         const BlueDot* from = blue(o);
         const BlueDot* to = blue(n);
-        if (!from || !to || !BlueDotListTransform[n - 1]) {
+        if (!from || !to || !blueDotCell(n)) {
             log::error("map \"" + map.mapName + "\": blue dot ids do not follow the list order");
             return;
         }
         drawLineTwoPoint(getPosPoint(from->x, from->y), getPosPoint(to->x, to->y), lineGreenObject,
                          PointDotPanel ? PointDotPanel->child(kStrokeLines) : nullptr, false);
-        posPointChoose = BlueDotListTransform[n - 1];
+        posPointChoose = blueDotCell(n);
         pointMoved.push_back(n);
         collectFeedback();
         // The black dots on the segment come before the blue dot reached, in map order.
@@ -162,19 +161,19 @@ bool GameplayController::checkNextPoint(int oldPoint, int nextPoint) const {
         const int p = pointMoved[i], q = pointMoved[i + 1];
         if ((p == oldPoint && q == nextPoint) || (p == nextPoint && q == oldPoint)) return false;
     }
-    if (!mapDataLevelCurrent) return false;
-    for (const StraightSegment& segment : mapDataLevelCurrent->listStraightSegment)
+    if (!board_.map()) return false;
+    for (const StraightSegment& segment : board_.map()->listStraightSegment)
         if (segment.joins(oldPoint, nextPoint)) return true;
     return false;
 }
 
 bool GameplayController::checkEmptyMovePoint() const {
-    return mapDataLevelCurrent && static_cast<int>(pointDotList.size()) == mapDataLevelCurrent->dotCount();
+    return board_.map() && static_cast<int>(pointDotList.size()) == board_.map()->dotCount();
 }
 
 GameObject* GameplayController::cellOf(CollectedDot dot) const {
-    if (!mapDataLevelCurrent) return nullptr;
-    const MapData& map = *mapDataLevelCurrent;
+    if (!board_.map()) return nullptr;
+    const MapData& map = *board_.map();
     if (dot.kind == 0) {
         for (const BlueDot& blue : map.listBlueDot)
             if (blue.id == dot.id) return getTransformPoint(blue.x, blue.y);

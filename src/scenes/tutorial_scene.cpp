@@ -62,7 +62,7 @@ GameObject* shopPart(std::string_view name) {
 
 GameObject* firstDot() {
     GameplayController* gc = match();
-    return gc && !gc->BlueDotListTransform.empty() ? shown(gc->BlueDotListTransform.front()) : nullptr;
+    return gc ? shown(gc->blueDotCell(1)) : nullptr;
 }
 
 // The blue dot nearest the stroke's end that the stroke has not reached yet.
@@ -72,9 +72,9 @@ GameObject* nextDot() {
     const Vec3 from = gc->posPointChoose->position();
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < gc->BlueDotListTransform.size(); ++i) {
-        GameObject* cell = gc->BlueDotListTransform[i];
-        const int id = static_cast<int>(i) + 1;
+    const int dots = static_cast<int>(gc->board().blueCells().size());
+    for (int id = 1; id <= dots; ++id) {
+        GameObject* cell = gc->blueDotCell(id);
         if (!shown(cell) ||
             std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
             continue;

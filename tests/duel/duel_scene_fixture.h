@@ -46,13 +46,13 @@ struct DuelScene : ::testing::Test {
         LevelCarrier::instance->level = level;
         gc->initCreateMap();
         tw.stepSeconds(0.2);
-        ASSERT_TRUE(gc->isCreateMap);
-        ASSERT_EQ(gc->mapDataLevelCurrent->level, level);
+        ASSERT_TRUE(gc->match().isCreateMap);
+        ASSERT_EQ(gc->board().map()->level, level);
     }
     // Lets the rest of the routine (offer or talent) play out.
     void settle() { tw.stepSeconds(1.5); }
 
-    Vec2 dot(int id) const { return gc->BlueDotListTransform.at(id - 1)->position().xy(); }
+    Vec2 dot(int id) const { return gc->blueDotCell(id)->position().xy(); }
     static Vec2 toward(Vec2 from, Vec2 to, float d) {
         const Vec2 v = to - from;
         return from + v * (d / v.length());

@@ -38,18 +38,18 @@ TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
     EXPECT_FALSE(gc->loadMapData(3, 57));  // no catalogue entry
 
     build(57);
-    EXPECT_EQ(gc->mapDataLevelCurrent->mapName, "Web");
-    EXPECT_EQ(gc->levelCurrent, 57);
+    EXPECT_EQ(gc->board().map()->mapName, "Web");
+    EXPECT_EQ(gc->board().level(), 57);
     EXPECT_EQ(gc->levelInGame->text, "Lv.58");
 }
 
 TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
     Tutorial::instance->setTutorial(0);  // the tutorial now waits at step 1, a ready board
     build(8);
-    const MapData& map = *gc->mapDataLevelCurrent;
+    const MapData& map = *gc->board().map();
     const TemplatesList& t = *TemplatesList::instance;
-    ASSERT_GE(gc->colorIndex, 0);
-    ASSERT_LT(gc->colorIndex, static_cast<int>(t.dotLargeActive.size()));
+    ASSERT_GE(gc->board().colorIndex, 0);
+    ASSERT_LT(gc->board().colorIndex, static_cast<int>(t.dotLargeActive.size()));
 
     std::set<std::pair<int, int>> blue, black;
     for (const BlueDot& d : map.listBlueDot) blue.insert({d.x, d.y});
@@ -70,7 +70,7 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
                 EXPECT_TRUE(visual->child(0)->activeSelf());
                 EXPECT_FALSE(visual->child(1)->activeSelf());
                 EXPECT_EQ(visual->child(1)->getComponent<Image>()->sprite,
-                          (isBlue ? t.dotLargeActive : t.dotSmallActive)[gc->colorIndex]);
+                          (isBlue ? t.dotLargeActive : t.dotSmallActive)[gc->board().colorIndex]);
             }
         }
     }
@@ -96,11 +96,11 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
     }
     EXPECT_EQ(boardGroup(1)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
-    EXPECT_EQ(dragLine()->getComponent<Image>()->sprite, t.lineDotActive[gc->colorIndex]);
+    EXPECT_EQ(dragLine()->getComponent<Image>()->sprite, t.lineDotActive[gc->board().colorIndex]);
 
     // Hero: the map's head start plus one; enemy: one more than the dots on the board.
-    EXPECT_EQ(gc->playerHP, 1);
-    EXPECT_EQ(gc->enemyHP, 5 + 6 + 1);
+    EXPECT_EQ(gc->match().hero().HP, 1);
+    EXPECT_EQ(gc->match().enemy().HP, 5 + 6 + 1);
     for (int side = 0; side < 2; ++side) {
         GameObject* status = gc->stickPos->child(side)->child(0);
         EXPECT_TRUE(status->activeSelf());
@@ -109,9 +109,10 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
     }
     EXPECT_EQ(gc->stickPos->position(), (Vec3{0, 3.4f, 0}));
     EXPECT_EQ(gc->levelInGame->text, "Lv.9");
-    EXPECT_EQ(gc->playerSkinId, "Normal");
-    EXPECT_NE(std::find(StaticVar::SkinEnemyId.begin(), StaticVar::SkinEnemyId.end(), gc->enemySkinId),
-              StaticVar::SkinEnemyId.end());
+    EXPECT_EQ(gc->match().hero().skinId, "Normal");
+    EXPECT_NE(
+        std::find(StaticVar::SkinEnemyId.begin(), StaticVar::SkinEnemyId.end(), gc->match().enemy().skinId),
+        StaticVar::SkinEnemyId.end());
     EXPECT_TRUE(UIController::instance->pauseButtonGameplay->activeSelf());
 
     settle();
@@ -122,8 +123,8 @@ TEST_F(DuelScene, HeadStartOfTheMapRaisesTheHero) {
     const struct { int level, player, enemy; } cases[] = {{30, 3 + 1, 7 + 8 + 1}, {55, 6 + 1, 18 + 13 + 1}};
     for (const auto& c : cases) {
         build(c.level);
-        EXPECT_EQ(gc->playerHP, c.player) << c.level;
-        EXPECT_EQ(gc->enemyHP, c.enemy) << c.level;
+        EXPECT_EQ(gc->match().hero().HP, c.player) << c.level;
+        EXPECT_EQ(gc->match().enemy().HP, c.enemy) << c.level;
         settle();
     }
 }
@@ -134,10 +135,10 @@ TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
         SCOPED_TRACE(outfit);
         SaveGame::instance->setKey(outfit, "CharacterSkinChoose");
         build(1);
-        ASSERT_EQ(gc->playerHP, 1);
-        ASSERT_TRUE(tw.stepUntil([&] { return gc->playerHP != 1; }, 120));
-        EXPECT_EQ(gc->playerHP, 1 + bonus);
-        EXPECT_EQ(gc->playerCharacter->HP, 1 + bonus) << "the hero is as strong as its label says";
+        ASSERT_EQ(gc->match().hero().HP, 1);
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().hero().HP != 1; }, 120));
+        EXPECT_EQ(gc->match().hero().HP, 1 + bonus);
+        EXPECT_EQ(gc->playerCharacter()->HP, 1 + bonus) << "the hero is as strong as its label says";
         EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text,
                   "Lv." + std::to_string(1 + bonus));
         const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
@@ -177,7 +178,7 @@ TEST_F(DuelScene, TwoNarrowDefeatsOpenTheDamageOfferInsteadOfTheTalent) {
         if (c.offer) {
             EXPECT_EQ(textOf(gc->rewardDamagePanel->child(0)->child(0))->text,
                       "Watch a video to get " + std::to_string(c.offer) + " damage bonus.");
-            EXPECT_EQ(gc->playerHP, 1);  // no talent on such an attempt
+            EXPECT_EQ(gc->match().hero().HP, 1);  // no talent on such an attempt
         }
         EXPECT_EQ(gc->listHistoryPlay, c.history);
     }
@@ -193,7 +194,7 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     w.createObject("Arrow", gc->arrowPos);
 
     build(0);
-    const MapData& map = *gc->mapDataLevelCurrent;
+    const MapData& map = *gc->board().map();
     int shownCells = 0;
     for (GameObject* row : boardGroup(3)->children())
         for (GameObject* cell : row->children())
@@ -203,18 +204,18 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     EXPECT_EQ(boardGroup(1)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
     EXPECT_TRUE(gc->pointMoved.empty() && gc->pointDotList.empty());
-    EXPECT_EQ(gc->BlueDotListTransform.size(), 3u);
-    EXPECT_EQ(gc->BlackDotListTransform.size(), 2u);
+    EXPECT_EQ(gc->board().blueCells().size(), 3u);
+    EXPECT_EQ(gc->board().blackCells().size(), 2u);
     EXPECT_EQ(gc->arrowPos->childCount(), 0);
     // Each anchor: its status group and this attempt's character only.
     EXPECT_EQ(gc->stickPos->child(0)->childCount(), 2);
-    EXPECT_EQ(gc->stickPos->child(0)->child(1)->getComponent<CharacterController>(), gc->playerCharacter);
+    EXPECT_EQ(gc->stickPos->child(0)->child(1)->getComponent<CharacterController>(), gc->playerCharacter());
 
     // Clearing an empty board twice leaves it empty.
     gc->clearMap();
     gc->clearMap();
     tw.step();
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
     for (GameObject* row : boardGroup(3)->children())
         for (GameObject* cell : row->children())
             EXPECT_FALSE(cell->child(1)->activeSelf() || cell->child(2)->activeSelf());

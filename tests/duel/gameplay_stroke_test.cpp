@@ -73,8 +73,8 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     EXPECT_EQ(gc->posPointChoose, nullptr);
     EXPECT_FALSE(dragLine()->activeSelf());
     EXPECT_EQ(boardGroup(1)->childCount(), 3);
-    for (GameObject* cell : gc->BlueDotListTransform) EXPECT_TRUE(lit(cell, 2));
-    for (GameObject* cell : gc->BlackDotListTransform) EXPECT_TRUE(lit(cell, 1));
+    for (GameObject* cell : gc->blueDotCells()) EXPECT_TRUE(lit(cell, 2));
+    for (GameObject* cell : gc->blackDotCells()) EXPECT_TRUE(lit(cell, 1));
 
     // Lifting the finger later, or pressing again, changes nothing.
     release();
@@ -105,9 +105,9 @@ TEST_F(DuelScene, BlackDotsOfAMoveComeBeforeItsBlueDotInMapOrder) {
     press(dot(4));
     moveTo(dot(3));
     EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 4}, {kBlack, 5}, {kBlack, 6}, {kBlue, 3}}));
-    EXPECT_TRUE(lit(gc->BlackDotListTransform[4], 1));
-    EXPECT_TRUE(lit(gc->BlackDotListTransform[5], 1));
-    EXPECT_FALSE(lit(gc->BlackDotListTransform[0], 1));
+    EXPECT_TRUE(lit(gc->blackDotCell(4), 1));
+    EXPECT_TRUE(lit(gc->blackDotCell(5), 1));
+    EXPECT_FALSE(lit(gc->blackDotCell(0), 1));
 }
 
 TEST_F(DuelScene, DuringTheTutorialOnlyDotOneStartsAStroke) {
@@ -144,11 +144,11 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
     finishTutorial();
     build(2);
     press(dot(1));
-    ASSERT_TRUE(lit(gc->BlueDotListTransform[0], 2));
+    ASSERT_TRUE(lit(gc->blueDotCell(1), 2));
     release();
     EXPECT_EQ(shots(), 0);
     EXPECT_FALSE(gc->isHold);
-    EXPECT_FALSE(lit(gc->BlueDotListTransform[0], 2));
+    EXPECT_FALSE(lit(gc->blueDotCell(1), 2));
 
     press(dot(2));
     EXPECT_TRUE(gc->isHold);

@@ -35,7 +35,7 @@ struct MatchFlow : test::DuelScene {
     void playFromMenu() {
         tap(button(gc->menuPanel, "PlayButton"));
         tw.stepSeconds(1.0);
-        ASSERT_TRUE(gc->isCreateMap);
+        ASSERT_TRUE(gc->match().isCreateMap);
     }
     int savedLevel() const { return SaveGame::instance->getKey("LevelCampaign", 0); }
     void releaseKey(Key key) {
@@ -48,10 +48,10 @@ TEST_F(MatchFlow, PlayFromTheMenuStartsTheSavedLevelAndTheOverlayClears) {
     ASSERT_TRUE(gc->menuPanel && gc->inGamePanel && gc->winPanel && gc->lostPanel);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
 
     playFromMenu();
-    EXPECT_EQ(gc->levelCurrent, 0);
+    EXPECT_EQ(gc->board().level(), 0);
     EXPECT_EQ(gc->levelInGame->text, "Lv.1");
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
     EXPECT_TRUE(gc->inGamePanel->activeInHierarchy());
@@ -109,8 +109,8 @@ TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {
     EXPECT_EQ(LevelCarrier::instance->level, 1);
     EXPECT_FALSE(gc->winPanel->activeInHierarchy());
     tw.stepSeconds(0.5);
-    ASSERT_TRUE(gc->isCreateMap);
-    EXPECT_EQ(gc->mapDataLevelCurrent->level, 1);
+    ASSERT_TRUE(gc->match().isCreateMap);
+    EXPECT_EQ(gc->board().map()->level, 1);
     EXPECT_EQ(gc->levelInGame->text, "Lv.2");
 }
 
@@ -127,15 +127,15 @@ TEST_F(MatchFlow, RetryAfterADefeatKeepsTheLevelAndTheMenuComesBackFromPlay) {
     tap(retry);
     EXPECT_FALSE(gc->lostPanel->activeInHierarchy());
     tw.stepSeconds(0.5);
-    ASSERT_TRUE(gc->isCreateMap);
-    EXPECT_EQ(gc->mapDataLevelCurrent->level, 3);
+    ASSERT_TRUE(gc->match().isCreateMap);
+    EXPECT_EQ(gc->board().map()->level, 3);
     EXPECT_EQ(savedLevel(), 3);
 
     gc->backMenu();
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->isCreateMap);
-    EXPECT_EQ(gc->BlueDotListTransform.size(), 0u);
+    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_EQ(gc->board().blueCells().size(), 0u);
 }
 
 TEST_F(MatchFlow, DuringTheTutorialContinueLeadsBackToTheMenu) {
@@ -143,12 +143,12 @@ TEST_F(MatchFlow, DuringTheTutorialContinueLeadsBackToTheMenu) {
     gc->win();
     gc->nextMap();
     EXPECT_EQ(savedLevel(), 1);
-    EXPECT_FALSE(gc->isWin);
+    EXPECT_FALSE(gc->match().isWin);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
     EXPECT_FALSE(gc->winPanel->activeInHierarchy());
     tw.stepSeconds(1.0);
-    EXPECT_FALSE(gc->isCreateMap);  // no board is built behind the menu
+    EXPECT_FALSE(gc->match().isCreateMap);  // no board is built behind the menu
 }
 
 TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
@@ -159,9 +159,9 @@ TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
     tw.step();
     gc->backMenu();  // before the build starts
     tw.stepSeconds(1.0);
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
-    EXPECT_EQ(gc->BlueDotListTransform.size(), 0u);
+    EXPECT_EQ(gc->board().blueCells().size(), 0u);
 
     // Later, with the board under way but the menu not yet hidden.
     tap(button(gc->menuPanel, "PlayButton"));
@@ -169,7 +169,7 @@ TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
     tw.stepSeconds(1.0);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
 }
 
 TEST_F(MatchFlow, TheWayHomeStaysClosedWhileTheDuelRuns) {
@@ -182,27 +182,27 @@ TEST_F(MatchFlow, TheWayHomeStaysClosedWhileTheDuelRuns) {
     ASSERT_TRUE(gc->duelRunning());
     gc->backMenu();
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
-    EXPECT_EQ(gc->BlueDotListTransform.size(), gc->mapDataLevelCurrent->listBlueDot.size());
+    EXPECT_EQ(gc->board().blueCells().size(), gc->board().map()->listBlueDot.size());
 }
 
 TEST_F(MatchFlow, DeveloperShortcutsOnlyWithTheFlagAndOneAFrame) {
     playFromMenu();
     releaseKey(Key::W);
-    EXPECT_FALSE(gc->isWin);
+    EXPECT_FALSE(gc->match().isWin);
 
     w.system<DeveloperOptions>().enabled = true;
     w.input().queueKeyRelease(Key::B);
     w.input().queueKeyRelease(Key::W);
     tw.step();
-    EXPECT_TRUE(gc->isWin);  // W comes first; B waits for another frame
+    EXPECT_TRUE(gc->match().isWin);  // W comes first; B waits for another frame
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
 
-    gc->isWin = false;
+    gc->match().isWin = false;
     releaseKey(Key::B);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     releaseKey(Key::N);
     tw.stepSeconds(1.0);
-    EXPECT_TRUE(gc->isCreateMap);
+    EXPECT_TRUE(gc->match().isCreateMap);
     EXPECT_TRUE(gc->inGamePanel->activeInHierarchy());
 }
 
@@ -230,7 +230,7 @@ TEST_F(MatchFlow, AWinSendsItsEventsInOrderOnce) {
 
     sdk.events.clear();
     LevelCarrier::instance->level = 20;
-    gc->levelCurrent = 20;
+    gc->board().setLevel(20);
     gc->lostPanelOpen();
     EXPECT_EQ(sdk.events, (std::vector<std::string>{"A5_Play03LvOneSession", "A4_CountPlayDone",
                                                     "A4_PlayLose", "B1_LostPhase4"}));

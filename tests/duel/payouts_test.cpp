@@ -68,7 +68,7 @@ TEST_F(Payouts, AStoredMeterOutsideZeroToAHundredReadsWithinIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         save().setKey(c.stored, "ProcessGiftAccumulation");
-        gc->isWin = false;
+        gc->match().isWin = false;
         gc->win();
         ASSERT_TRUE(tw.stepUntil([&] { return gc->winPanel->activeSelf(); }, 60 * 2));
         const int after = save().getKey("ProcessGiftAccumulation", 0);
@@ -98,7 +98,7 @@ TEST_F(Payouts, ALossPaysThirtyAndLeavesTheMeter) {
 TEST_F(Payouts, WithTheMenuShowingNothingIsShownOrPaid) {
     const int before = gold();
     gc->win();
-    gc->isLost = false;
+    gc->match().isLost = false;
     gc->lostPanelOpen();
     tw.stepSeconds(8);
     EXPECT_EQ(gold(), before);

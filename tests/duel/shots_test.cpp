@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/character_controller.h"
@@ -17,9 +19,9 @@ struct Shots : test::DuelScene {
         finishTutorial();
         build(2);
         settle();
-        ASSERT_EQ(gc->enemyHP, 7);
-        gc->playerHP = 1;
-        ASSERT_TRUE(gc->playerCharacter && gc->enemyCharacter);
+        ASSERT_EQ(gc->match().enemy().HP, 7);
+        gc->match().hero().HP = 1;
+        ASSERT_TRUE(gc->playerCharacter() && gc->enemyCharacter());
     }
     GameObject* anchor(int side) const { return gc->stickPos->child(side); }
     Image* bar(int side) const { return anchor(side)->child(0)->child(0)->child(0)->getComponent<Image>(); }
@@ -43,27 +45,27 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     moveTo(dot(3));
     moveTo(dot(1));
     ASSERT_EQ(shots(), 1);
-    EXPECT_FALSE(gc->isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap);
 
     // The dots leave the board one by one and each adds a point when it lands.
     tw.stepSeconds(1.5);
-    GameObject* first = gc->BlueDotListTransform[0];
+    GameObject* first = gc->blueDotCell(1);
     EXPECT_FALSE(first->child(2)->activeSelf());
-    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(gc->match().hero().HP, 1);
     tw.stepSeconds(3.5);
-    EXPECT_EQ(gc->playerHP, 7);
+    EXPECT_EQ(gc->match().hero().HP, 7);
     EXPECT_EQ(label(0), "Lv.7");
-    for (GameObject* cell : gc->BlackDotListTransform) EXPECT_FALSE(cell->child(1)->activeSelf());
+    for (GameObject* cell : gc->blackDotCells()) EXPECT_FALSE(cell->child(1)->activeSelf());
 
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
-    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
-    EXPECT_FALSE(gc->playerCharacter->isDie);
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
+    EXPECT_FALSE(gc->playerCharacter()->isDie);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
     EXPECT_TRUE(gc->listHistoryPlay.empty());  // a win forgets the defeats
     EXPECT_FLOAT_EQ(gc->PointDotPanel->localScale().y, 0);
     EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 1);
-    EXPECT_FALSE(gc->playerCharacter->isDie);
+    EXPECT_FALSE(gc->playerCharacter()->isDie);
     EXPECT_FALSE(gc->duelRunning());
 }
 
@@ -79,14 +81,14 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_TRUE(tw.stepUntil([&] { return bar(1)->fillAmount < 1; }, 60 * 3));
     tw.stepSeconds(0.5);  // the bar's 0.3 s, within the enemy's 1 s before it shoots
     EXPECT_NEAR(bar(1)->fillAmount, 1 - 4.0f / 7, 1e-4);
-    EXPECT_FALSE(gc->enemyCharacter->isDie);
+    EXPECT_FALSE(gc->enemyCharacter()->isDie);
 
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter->isDie; }, 60 * 10));
-    EXPECT_TRUE(hasArrow(gc->playerCharacter));
-    EXPECT_TRUE(hasArrow(gc->enemyCharacter));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isLost; }, 60 * 10));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter()->isDie; }, 60 * 10));
+    EXPECT_TRUE(hasArrow(gc->playerCharacter()));
+    EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isLost; }, 60 * 10));
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
-    EXPECT_FALSE(gc->enemyCharacter->isDie);
+    EXPECT_FALSE(gc->enemyCharacter()->isDie);
 }
 
 // Both arrows of a lost duel stick where they landed: taking the head as parent must not move them.
@@ -129,15 +131,57 @@ TEST_F(Shots, ArrowsPointWhereTheyFlyAndStayWhereTheyLand) {
 }
 
 TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
-    gc->playerHP = 1 + 3;  // a map's "Bonus" of 3, as the board routine gives it
+    gc->match().hero().HP = 1 + 3;  // a map's "Bonus" of 3, as the board routine gives it
     press(dot(1));
     moveTo(dot(2));
     release();  // 4 + 3 against 7
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter->isDie; }, 60 * 15));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isWin; }, 60 * 15));
-    EXPECT_EQ(gc->playerHP, 7);
-    EXPECT_FALSE(gc->isLost);
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
+    EXPECT_EQ(gc->match().hero().HP, 7);
+    EXPECT_FALSE(gc->match().isLost);
     EXPECT_TRUE(gc->listHistoryPlay.empty());
+}
+
+// A figure destroyed under the duel (the board rebuilt or left while it plays) ends the duel quietly,
+// whatever step it is at: no shot at a missing target, no fall, no result. Run under ASan this also
+// proves nothing touches the dead figure afterwards.
+TEST_F(Shots, AFigureDestroyedMidDuelEndsItQuietly) {
+    const struct {
+        const char* moment;
+        int side;
+        std::function<bool(Shots&)> reached;
+    } cases[] = {
+        {"a dot in flight", kEnemySide, [](Shots& t) { return t.gc->match().hero().HP > 1; }},
+        {"the hero's arrow in the air", kEnemySide,
+         [](Shots& t) { return t.gc->arrowPos->childCount() == 1; }},
+        {"the return shot on its way", kHeroSide, [](Shots& t) { return t.gc->arrowPos->childCount() == 1; }},
+        {"the hero fallen, before the panel", kEnemySide,
+         [](Shots& t) { return t.gc->playerCharacter()->isDie; }},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        if (!std::exchange(first, false)) {
+            gc->listHistoryPlay = {};  // no damage-bonus offer over the next board
+            SetUp();                   // which builds with both figures as usual
+        }
+        press(dot(1));
+        moveTo(dot(2));
+        release();  // a defeat: the enemy shoots back
+        if (c.side == kHeroSide) {
+            ASSERT_TRUE(tw.stepUntil([&] { return bar(kEnemySide)->fillAmount < 1; }, 60 * 15));
+        }
+        ASSERT_TRUE(tw.stepUntil([&] { return c.reached(*this); }, 60 * 15));
+        GameObject& figure = gc->character(c.side)->gameObject();
+        figure.setParent(nullptr);
+        figure.destroy();
+        tw.step();
+        EXPECT_EQ(gc->character(c.side), nullptr);
+        EXPECT_TRUE(tw.stepUntil([&] { return !gc->duelRunning(); }, 60 * 2));
+        tw.stepSeconds(5);
+        EXPECT_FALSE(gc->match().isWin || gc->match().isLost);
+        EXPECT_FALSE(gc->lostPanel->activeSelf());
+    }
 }
 
 TEST_F(Shots, TheBarReachesItsEndWithAZeroFrameTimeOrDuration) {

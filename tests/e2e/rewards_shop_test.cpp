@@ -106,12 +106,12 @@ struct RewardsShop : ::testing::Test, test::FakeSdks {
     // Play, then the winning stroke of the first level over its three dots.
     void playAndWinTheFirstLevel() {
         tap(named("PlayButton"));
-        ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap; }, 60 * 3));
-        ASSERT_EQ(gc->mapDataLevelCurrent->level, 0);
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+        ASSERT_EQ(gc->board().map()->level, 0);
         tw.stepSeconds(0.5);
         std::vector<Vec2> dots;
         for (int id : {1, 2, 3}) {
-            const Vec3 s = gc->mainCam->worldToScreenPoint(gc->BlueDotListTransform.at(id - 1)->position());
+            const Vec3 s = gc->mainCam->worldToScreenPoint(gc->blueDotCell(id)->position());
             dots.push_back({s.x, s.y});
         }
         test::dragThrough(tw, dots);
@@ -207,7 +207,8 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
     tw.stepSeconds(0.6);
     tap(named("PlayButton"));
     EXPECT_TRUE(save().checkTutorialDone());
-    EXPECT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && gc->mapDataLevelCurrent->level == 1; }, 60 * 3));
+    EXPECT_TRUE(
+        tw.stepUntil([&] { return gc->match().isCreateMap && gc->board().map()->level == 1; }, 60 * 3));
 }
 
 // A returning player whose gift meter stands at 95: the next win fills it, the offer shows the gift,
@@ -242,9 +243,10 @@ TEST_F(RewardsShop, AWinThatFillsTheGiftMeterOffersAnOutfitThatAVideoGrants) {
     ASSERT_TRUE(tw.stepUntil([&] { return continueButton()->activeInHierarchy(); }, 60 * 5));
     tw.stepSeconds(0.6);
     tap(*continueButton());
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->isCreateMap && gc->mapDataLevelCurrent->level == 1; }, 60 * 3));
-    ASSERT_TRUE(gc->playerCharacter);
-    EXPECT_TRUE(dressedIn(&gc->playerCharacter->gameObject(), "SkinRank1_1"));
+    ASSERT_TRUE(
+        tw.stepUntil([&] { return gc->match().isCreateMap && gc->board().map()->level == 1; }, 60 * 3));
+    ASSERT_TRUE(gc->playerCharacter());
+    EXPECT_TRUE(dressedIn(&gc->playerCharacter()->gameObject(), "SkinRank1_1"));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ struct DamageOffer : RewardsScene {
         tw.stepSeconds(1.7);
         ASSERT_TRUE(gc->rewardDamagePanel->activeSelf());
         ASSERT_EQ(gc->damageBonusReward, 2);
-        ASSERT_EQ(gc->playerHP, 1);
-        ASSERT_TRUE(gc->playerCharacter);
+        ASSERT_EQ(gc->match().hero().HP, 1);
+        ASSERT_TRUE(gc->playerCharacter());
     }
     GameObject* card() const { return gc->rewardDamagePanel->child(0); }
     std::string heroLabel() const {
@@ -39,7 +39,7 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
     // Closed early: nothing, and the offer stays.
     watchVideo(false, [&] { tap(*card()->find("VideoButton")); });
     tw.stepSeconds(0.6);
-    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(gc->match().hero().HP, 1);
     EXPECT_TRUE(gc->rewardDamagePanel->activeSelf());
     EXPECT_EQ(events("A2_WatchRewardDamage"), 0);
 
@@ -47,8 +47,8 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
     const int clicks = sounds("Button");
     watchVideo(true, [&] { tap(*card()->find("VideoButton")); });
     EXPECT_EQ(sounds("Button"), clicks) << "a video button, like the others: the video is the feedback";
-    EXPECT_EQ(gc->playerHP, 3);
-    EXPECT_EQ(gc->playerCharacter->HP, 3) << "the hero itself is stronger at once, not only its label";
+    EXPECT_EQ(gc->match().hero().HP, 3);
+    EXPECT_EQ(gc->playerCharacter()->HP, 3) << "the hero itself is stronger at once, not only its label";
     EXPECT_EQ(heroLabel(), "Lv.3");
     EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
     EXPECT_EQ(sounds("Receive") - receives, 1);
@@ -61,14 +61,14 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
 
     // The same offer pays once, and the next attempt starts afresh.
     watchVideo(true, [&] { gc->watchVideoRewardDamage(); });
-    EXPECT_EQ(gc->playerHP, 3);
+    EXPECT_EQ(gc->match().hero().HP, 3);
 }
 
 TEST_F(DamageOffer, NoThanksClosesTheOfferWithoutABonus) {
     openOffer();
     tap(*card()->find("Close"));
     EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
-    EXPECT_EQ(gc->playerHP, 1);
+    EXPECT_EQ(gc->match().hero().HP, 1);
     EXPECT_EQ(heroLabel(), "Lv.1");
 }
 
