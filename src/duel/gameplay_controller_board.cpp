@@ -192,21 +192,11 @@ Routine GameplayController::delayInitCreateMap() {
     isLost = false;
 
     // Two narrow defeats on this level open the damage-bonus offer; the oldest qualifying one counts.
-    bool offer = false;
-    if (listHistoryPlay.size() >= 2) {
-        for (const PlayRecord& record : listHistoryPlay) {
-            if (record.level == levelCurrent && record.enemyHP - record.playerHP <= 3) {
-                damageBonusReward = record.enemyHP - record.playerHP;
-                offer = true;
-                break;
-            }
-        }
-    }
-    if (offer) {
+    if (damageOffer_.open(levelCurrent)) {
         co_await seconds(0.6);
         GameObject* offerText = childOf(childOf(rewardDamagePanel, 0), 0);
         if (Text* text = offerText ? offerText->getComponent<Text>() : nullptr)
-            text->text = "Watch a video to get " + std::to_string(damageBonusReward) + " damage bonus.";
+            text->text = "Watch a video to get " + std::to_string(damageOffer_.bonus()) + " damage bonus.";
         setActive(rewardDamagePanel, true);
         co_await seconds(0.5);
     } else {

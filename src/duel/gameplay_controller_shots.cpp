@@ -186,9 +186,9 @@ Routine GameplayController::delayMovePointToCharacter() {
     if (enemyCharacter) enemyCharacter->HP = enemyHP;
     const bool won = playerHP >= enemyHP;
     if (won)
-        listHistoryPlay = {};
+        damageOffer_.recordWin();
     else
-        listHistoryPlay.push_back({levelCurrent, enemyHP, playerHP});
+        damageOffer_.recordDefeat({levelCurrent, enemyHP, playerHP});
 
     CharacterController* hero = playerCharacter;
     CharacterController* enemy = enemyCharacter;
