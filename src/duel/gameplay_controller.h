@@ -125,10 +125,9 @@ public:
     // A level has been started from the menu and not yet left.
     bool inLevel() const { return inLevel_; }
 
-    // The rules of the rewards, one owner each; the methods below drive their panels.
-    MatchPayout& matchPayout() { return matchPayout_; }
+    // The rules of the rewards live in their own classes (one each, below); the methods here drive
+    // their panels.
     GiftMeter& giftMeter() { return giftMeter_; }
-    DailyCalendar& dailyCalendar() { return dailyCalendar_; }
     DamageOffer& damageOffer() { return damageOffer_; }
 
     // Result panels and their payouts.
@@ -136,6 +135,7 @@ public:
     Routine lostRoutine();
     void watchVideoX3Win(GameObject* t);
     void watchVideoX3Lost(GameObject* t);
+    // The count-up's number at step i of steps.
     static int countUpValue(int amount, int i, int steps) {
         return MatchPayout::countUpValue(amount, i, steps);
     }
