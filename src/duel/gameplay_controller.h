@@ -16,6 +16,10 @@
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/resources/sprite.h"
+#include "rewards/daily_calendar.h"
+#include "rewards/damage_offer.h"
+#include "rewards/gift_meter.h"
+#include "rewards/match_payout.h"
 
 namespace dd {
 
@@ -32,18 +36,10 @@ struct CollectedDot {
     bool operator==(const CollectedDot&) const = default;
 };
 
-// One lost duel: the level index and both strengths at its end.
-struct PlayRecord {
-    int level = 0;
-    int enemyHP = 0;
-    int playerHP = 0;
-    bool operator==(const PlayRecord&) const = default;
-};
-
 // The match controller: builds a level's board, reads the stroke and enforces the drawing rules, and
 // hands the collected dots to the duel. One per game scene; a second one destroys its object.
 // Split over one source file per concern (life and map loading, board, stroke, effects, match flow,
-// analytics).
+// analytics, and the panels of the rewards, whose rules live in rewards/).
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
@@ -83,9 +79,6 @@ public:
     Animator* menuAnimator = nullptr;  // found on first use
 
     // Flow state.
-    std::pair<int, std::string> processGiftId{-1, ""};
-    std::vector<PlayRecord> listHistoryPlay;  // defeats since the last win
-    int damageBonusReward = 0;
 
     // What the match is made of: where it stands and its two duellists, the current board, and its
     // analytics milestones.
@@ -131,18 +124,20 @@ public:
     // A level has been started from the menu and not yet left.
     bool inLevel() const { return match_.inLevel; }
 
+    // The rules of the rewards live in their own classes (one each, below); the methods here drive
+    // their panels.
+    GiftMeter& giftMeter() { return giftMeter_; }
+    DamageOffer& damageOffer() { return damageOffer_; }
+
     // Result panels and their payouts.
     Routine winRoutine();
     Routine lostRoutine();
     void watchVideoX3Win(GameObject* t);
     void watchVideoX3Lost(GameObject* t);
-    // The count-up's number at step i of steps: amount * i / steps, halves to even.
-    static int countUpValue(int amount, int i, int steps);
-    // The gift meter is full at this many points.
-    static constexpr int giftMeterFull = 100;
-    // The stored gift meter, read within 0..giftMeterFull: a damaged save must neither show a
-    // negative percent nor overflow when points are added (logged when it is outside).
-    static int storedGiftMeter();
+    // The count-up's number at step i of steps.
+    static int countUpValue(int amount, int i, int steps) {
+        return MatchPayout::countUpValue(amount, i, steps);
+    }
 
     // Analytics milestones.
     void logOpenGame();
@@ -192,11 +187,12 @@ public:
     void setDailyPanel(int countEarn);
     void earnDailyPanel(GameObject* t);
     void setDailyPanelClaim(int countEarn);
-    // Runs `then` after `wait` game seconds unless this controller goes first.
-    Routine delayDaily(float wait, std::function<void()> then);
+    // Runs `then` on `target` after `wait` game seconds, unless the object or this controller went
+    // first.
+    Routine delayDaily(float wait, ObjectId target, std::function<void(GameObject&)> then);
 
     // Damage bonus offer.
-    // The offer panel's video button: a watched video adds damageBonusReward to this attempt's hero.
+    // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
     void watchVideoRewardDamage();
 
     // Gift progress.
@@ -204,8 +200,10 @@ public:
     // image), 2 -> 1 and 2 -> 2 the claim and decline buttons. The result panels' meter block is
     // body (child 0) -> child 2 -> child 0: 0 the meter image, 1 its percent text.
     void setProcessGift();
-    std::pair<int, std::string> randomGift();
-    std::string randomGift(const std::vector<std::pair<std::string, int>>& list);
+    std::pair<int, std::string> randomGift() { return GiftMeter::randomGift(); }
+    std::string randomGift(const std::vector<std::pair<std::string, int>>& list) {
+        return GiftMeter::randomGift(list);
+    }
     void watchVideoProcessGiftAccumulationWin(GameObject* t);
     void watchVideoProcessGiftAccumulationLost(GameObject* t);
     void watchVideoEarnProcessGift();
@@ -230,9 +228,22 @@ private:
     RoutineHandle boardRoutine_{};
     RoutineHandle duelRoutine_{};
 
-    // Payout helpers.
+    // Rewards state and helpers.
+    MatchPayout matchPayout_;
+    GiftMeter giftMeter_;
+    DailyCalendar dailyCalendar_;
+    DamageOffer damageOffer_;
+    // The scene object behind an id, unless it was destroyed meanwhile.
+    GameObject* alive(ObjectId id) const;
+    static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
+    Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
+    Routine countAndPay(ObjectId panel, Payout payout);
+    bool showResult(ObjectId panel, const Payout& payout, bool win);
     bool offerVideos(GameObject* panel);
     void watchVideoX3(GameObject* t, bool win);
+    void meterVideo(GameObject* t, bool win);
+    // A result panel's gift meter: fill and percent text.
+    void showGiftMeter(GameObject* panel, int value);
 
     // Duel steps.
     Routine dotsFlyRoutine();

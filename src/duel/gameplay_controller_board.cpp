@@ -239,22 +239,11 @@ std::vector<GameObject*> GameplayController::blackDotCells() const {
 // Two narrow defeats on this level open the damage-bonus offer; otherwise the outfit's talent may
 // give a head start.
 Routine GameplayController::openingRoutine() {
-    bool offer = false;
-    if (listHistoryPlay.size() >= 2) {
-        // The oldest qualifying defeat counts.
-        for (const PlayRecord& record : listHistoryPlay) {
-            if (record.level == board_.level() && record.enemyHP - record.playerHP <= 3) {
-                damageBonusReward = record.enemyHP - record.playerHP;
-                offer = true;
-                break;
-            }
-        }
-    }
-    if (offer) {
+    if (damageOffer_.open(board_.level())) {
         co_await seconds(0.6);
         GameObject* offerText = childOf(childOf(rewardDamagePanel, 0), 0);
         if (Text* text = offerText ? offerText->getComponent<Text>() : nullptr)
-            text->text = "Watch a video to get " + std::to_string(damageBonusReward) + " damage bonus.";
+            text->text = "Watch a video to get " + std::to_string(damageOffer_.bonus()) + " damage bonus.";
         setActive(rewardDamagePanel, true);
         co_await seconds(0.5);
         co_return;

@@ -18,13 +18,13 @@ void GameplayController::watchVideoRewardDamage() {
         if (!gc || !gc->rewardDamagePanel || !gc->rewardDamagePanel->activeSelf()) return;
         gc->rewardDamagePanel->setActive(false);
         if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
+        const int bonus = gc->damageOffer_.bonus();
         if (GameObject* label = gc->levelLabel(0)) {
             const Vec3 at = label->position();
             gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", {0, at.y, 0});
-            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(gc->damageBonusReward),
-                              at);
+            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(bonus), at);
         }
-        gc->addHeroStrength(gc->damageBonusReward);
+        gc->addHeroStrength(bonus);
         if (AnalyticsLogger::instance)
             AnalyticsLogger::instance->logEvent(
                 std::string(StaticVar::name(StaticVar::eventKey::A2_WatchRewardDamage)));

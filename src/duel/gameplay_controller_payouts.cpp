@@ -1,11 +1,9 @@
-#include <algorithm>
 #include <string>
 
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -17,9 +15,7 @@ namespace dd {
 
 namespace {
 
-constexpr int kWinBonus = 10;
-constexpr int kCoinSteps = 20;
-constexpr int kTotalSteps = 30;
+constexpr int kTutorialStepWin = 4;
 
 GameObject* childOf(GameObject* g, int i) {
     return g ? g->child(i) : nullptr;
@@ -29,17 +25,14 @@ void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
 
-Text* textOf(GameObject* g) {
-    return g ? g->getComponent<Text>() : nullptr;
-}
-
 void setText(GameObject* g, const std::string& s) {
-    if (Text* t = textOf(g)) t->text = s;
+    if (Text* t = g ? g->getComponent<Text>() : nullptr) t->text = s;
 }
 
 int level() {
     return LevelCarrier::instance ? LevelCarrier::instance->level : 0;
 }
+
 // The elements of a result panel the payouts fill.
 struct ResultPanel {
     GameObject* panel;
@@ -54,25 +47,6 @@ struct ResultPanel {
     GameObject* giftVideo() const { return childOf(childOf(meterBlock(), 4), 0); }
     GameObject* tripleVideo() const { return childOf(childOf(meterBlock(), 4), 1); }
     GameObject* continueButton() const { return childOf(body(), 3); }
-
-    void showMeter(int value) const {
-        if (Image* fill =
-                childOf(meterBlock(), 0) ? childOf(meterBlock(), 0)->getComponent<Image>() : nullptr)
-            fill->fillAmount = static_cast<float>(value) * 0.01f;
-        setText(childOf(meterBlock(), 1), std::to_string(value) + "%");
-    }
-    void prepare(bool win) const {
-        setActive(continueButton(), false);
-        setActive(giftVideo(), false);
-        setActive(tripleVideo(), false);
-        showMeter(GameplayController::storedGiftMeter());
-        setText(levelText(), std::to_string(level() + 1));
-        setText(multiplierText(), win ? "x1" : "x0");
-        setText(coinText(), "+0");
-        setText(bonusText(), win ? "+" + std::to_string(kWinBonus) : "+0");
-        setText(totalText(), "Total  +0");
-        setActive(panel, true);
-    }
 };
 
 void sound(StaticVar::keySound key) {
@@ -83,47 +57,69 @@ bool menuShowing(GameObject* menuPanel) {
     return menuPanel && menuPanel->activeInHierarchy();
 }
 
-Routine countUp(ObjectId label, std::string prefix, int amount, int steps, World& world) {
+void offerInterstitial(const char* place) {
+    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter(place)) ads->showInter();
+}
+
+}  // namespace
+
+GameObject* GameplayController::alive(ObjectId id) const {
+    GameObject* o = world().get(id);
+    return o && !o->destroyed() ? o : nullptr;
+}
+
+void GameplayController::showGiftMeter(GameObject* panel, int value) {
+    GameObject* block = ResultPanel{panel}.meterBlock();
+    if (Image* fill = childOf(block, 0) ? childOf(block, 0)->getComponent<Image>() : nullptr)
+        fill->fillAmount = static_cast<float>(value) * 0.01f;
+    setText(childOf(block, 1), std::to_string(value) + "%");
+}
+
+// Fills and shows a result panel before its count-up; false when the panel is gone.
+bool GameplayController::showResult(ObjectId panel, const Payout& payout, bool win) {
+    const ResultPanel p{alive(panel)};
+    if (!p.panel) return false;
+    setActive(p.continueButton(), false);
+    setActive(p.giftVideo(), false);
+    setActive(p.tripleVideo(), false);
+    showGiftMeter(p.panel, giftMeter_.value());
+    setText(p.levelText(), std::to_string(level() + 1));
+    setText(p.multiplierText(), win ? "x1" : "x0");
+    setText(p.coinText(), "+0");
+    setText(p.bonusText(), "+" + std::to_string(payout.bonus));
+    setText(p.totalText(), "Total  +0");
+    p.panel->setActive(true);
+    return true;
+}
+
+Routine GameplayController::countUp(ObjectId label, std::string prefix, int amount, int steps) {
     for (int i = 0; i <= steps; ++i) {
-        GameObject* o = world.get(label);
-        if (o && !o->destroyed())
-            setText(o, prefix + std::to_string(GameplayController::countUpValue(amount, i, steps)));
+        GameObject* text = alive(label);
+        if (!text) co_return;
+        setText(text, prefix + std::to_string(countUpValue(amount, i, steps)));
         sound(StaticVar::keySound::Coin);
         if (i < steps) co_await nextFrame();
     }
 }
 
-// Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays.
-Routine countAndPay(ResultPanel p, int coin, int totalCoin, World& world) {
-    const auto id = [](GameObject* o) { return o ? o->id() : ObjectId{}; };
-    if (coin > 0) {
-        auto counting = countUp(id(p.coinText()), "+", coin, kCoinSteps, world);
+// Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays;
+// a panel gone meanwhile pays nothing more.
+Routine GameplayController::countAndPay(ObjectId panel, Payout payout) {
+    if (payout.coin > 0) {
+        auto counting =
+            countUp(idOf(ResultPanel{alive(panel)}.coinText()), "+", payout.coin, MatchPayout::coinSteps);
         co_await std::move(counting);
         co_await seconds(0.5);
     }
     {
-        auto counting = countUp(id(p.totalText()), "Total  +", totalCoin, kTotalSteps, world);
+        auto counting = countUp(idOf(ResultPanel{alive(panel)}.totalText()), "Total  +", payout.total(),
+                                MatchPayout::totalSteps);
         co_await std::move(counting);
     }
     co_await seconds(0.1);
-    if (SaveGame::instance) SaveGame::instance->changeGold(totalCoin);
+    if (!alive(panel)) co_return;
+    if (SaveGame::instance) SaveGame::instance->changeGold(payout.total());
     co_await seconds(0.5);
-}
-
-}  // namespace
-
-// amount * i / steps to the nearest integer, a half going to the even neighbour.
-int GameplayController::countUpValue(int amount, int i, int steps) {
-    if (steps <= 0) return amount;
-    const long long num = static_cast<long long>(amount) * i;
-    long long q = num / steps;
-    long long r = num % steps;
-    if (r < 0) {
-        r += steps;
-        --q;
-    }
-    if (2 * r > steps || (2 * r == steps && (q & 1))) ++q;
-    return static_cast<int>(q);
 }
 
 // The meter full opens the gift offer; otherwise the meter video is offered. The triple reward is
@@ -131,8 +127,8 @@ int GameplayController::countUpValue(int amount, int i, int steps) {
 bool GameplayController::offerVideos(GameObject* panel) {
     const ResultPanel p{panel};
     bool opened = false;
-    if (const int value = storedGiftMeter(); value >= giftMeterFull) {
-        p.showMeter(value);
+    if (const int value = giftMeter_.value(); value >= GiftMeter::full) {
+        showGiftMeter(panel, value);
         setProcessGift();
         opened = true;
     } else {
@@ -145,36 +141,34 @@ bool GameplayController::offerVideos(GameObject* panel) {
 Routine GameplayController::winRoutine() {
     if (menuShowing(menuPanel)) co_return;
     co_await seconds(0.5);
-    if (SaveGame* save = SaveGame::instance) {
-        const int u = world().random().range(0, 10000);
-        save->setKey(std::min(storedGiftMeter() + 8 + u % 5, giftMeterFull), "ProcessGiftAccumulation");
-    }
+    giftMeter_.addWin(world().random());
     co_await nextFrame();
 
-    const ResultPanel p{winPanel};
-    p.prepare(true);
+    const ObjectId panel = idOf(winPanel);
+    const Payout payout = matchPayout_.settle(true, level());
+    if (!showResult(panel, payout, true)) co_return;
     sound(StaticVar::keySound::Receive);
     co_await seconds(1);
-
-    const int coin = StaticVar::getCoinWinLost(true, level());
     {
-        auto paying = countAndPay(p, coin, coin + kWinBonus, world());
+        auto paying = countAndPay(panel, payout);
         co_await std::move(paying);
     }
+    if (!alive(panel)) co_return;
 
-    const bool isShowOpenProcessGift = offerVideos(winPanel);
+    const bool isShowOpenProcessGift = offerVideos(alive(panel));
     co_await seconds(0.25);
-    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("WinPanel"))
-        ads->showInter();
-    co_await seconds(level() < 15 ? 0.5 : 0.7);
+    offerInterstitial("WinPanel");
+    co_await seconds(MatchPayout::continueDelay(level()));
+    if (!alive(panel)) co_return;
 
-    setActive(p.continueButton(), true);
+    setActive(ResultPanel{alive(panel)}.continueButton(), true);
     if (SaveGame::instance && !SaveGame::instance->checkTutorialDone() && Tutorial::instance)
-        Tutorial::instance->setTutorial(4);
+        Tutorial::instance->setTutorial(kTutorialStepWin);
     co_await seconds(0.5);
-    if (!isShowOpenProcessGift && level() >= 4 && UIController::instance)
+    if (!alive(panel)) co_return;
+    if (MatchPayout::considersRateGame(isShowOpenProcessGift, level()) && UIController::instance)
         UIController::instance->checkRateGame();
-    setTutorialIsCheckFirstTime(4);
+    setTutorialIsCheckFirstTime(kTutorialStepWin);
 }
 
 Routine GameplayController::lostRoutine() {
@@ -182,36 +176,37 @@ Routine GameplayController::lostRoutine() {
     if (menuShowing(menuPanel)) co_return;
     co_await nextFrame();
 
-    const ResultPanel p{lostPanel};
-    p.prepare(false);
+    const ObjectId panel = idOf(lostPanel);
+    const Payout payout = matchPayout_.settle(false, level());
+    if (!showResult(panel, payout, false)) co_return;
     co_await seconds(0.75);
-
-    const int totalCoin = StaticVar::getCoinWinLost(false, level());
     {
-        auto paying = countAndPay(p, totalCoin, totalCoin, world());
+        auto paying = countAndPay(panel, payout);
         co_await std::move(paying);
     }
+    if (!alive(panel)) co_return;
 
-    offerVideos(lostPanel);
+    offerVideos(alive(panel));
     co_await seconds(0.25);
-    if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter("LostPanel"))
-        ads->showInter();
-    co_await seconds(level() < 15 ? 0.5 : 0.7);
-    setActive(p.continueButton(), true);
+    offerInterstitial("LostPanel");
+    co_await seconds(MatchPayout::continueDelay(level()));
+    setActive(ResultPanel{alive(panel)}.continueButton(), true);
 }
 
-// The reward comes only when the video was watched to the end; the button goes with it.
+// The reward comes only when the video was watched to the end, once per result shown; the button
+// goes with it.
 void GameplayController::watchVideoX3(GameObject* t, bool win) {
     if (!AdsController::instance) return;
-    const ObjectId button = t ? t->id() : ObjectId{};
+    const ObjectId button = idOf(t);
     AdsController::instance->showReward([button, win] {
         GameplayController* gc = GameplayController::instance;
         if (!gc) return;
-        const int a = StaticVar::getCoinWinLost(win, level());
-        if (SaveGame::instance) SaveGame::instance->changeGold(win ? (a + kWinBonus) * 2 : a * 2);
-        const ResultPanel p{win ? gc->winPanel : gc->lostPanel};
-        setText(p.totalText(), "Total  +" + std::to_string(win ? a * 3 + kWinBonus * 3 : a * 3));
-        setActive(gc->world().get(button), false);
+        const std::optional<Payout> payout = gc->matchPayout_.takeTriple(win);
+        if (!payout) return;
+        if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
+        setText(ResultPanel{win ? gc->winPanel : gc->lostPanel}.totalText(),
+                "Total  +" + std::to_string(payout->tripled()));
+        setActive(gc->alive(button), false);
         sound(StaticVar::keySound::Receive);
         if (AnalyticsLogger::instance)
             AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(

@@ -161,9 +161,9 @@ Routine GameplayController::delayMovePointToCharacter() {
     if (CharacterController* enemy = enemyCharacter()) enemy->HP = match_.enemy().HP;
     const DuelPlan plan = planDuel(match_.hero().HP, match_.enemy().HP);
     if (plan.heroWins)
-        listHistoryPlay = {};
+        damageOffer_.recordWin();
     else
-        listHistoryPlay.push_back({board_.level(), match_.enemy().HP, match_.hero().HP});
+        damageOffer_.recordDefeat({board_.level(), match_.enemy().HP, match_.hero().HP});
 
     for (const DuelShot& shot : plan.shots) {
         co_await shotRoutine(shot);

@@ -169,18 +169,18 @@ TEST_F(DuelScene, TwoNarrowDefeatsOpenTheDamageOfferInsteadOfTheTalent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gc->rewardDamagePanel->setActive(false);
-        gc->damageBonusReward = 0;
-        gc->listHistoryPlay = c.history;
+        gc->damageOffer() = {};  // no defeats and no bonus on offer
+        for (const PlayRecord& defeat : c.history) gc->damageOffer().recordDefeat(defeat);
         build(c.level);
         settle();
         EXPECT_EQ(gc->rewardDamagePanel->activeSelf(), c.offer != 0);
-        EXPECT_EQ(gc->damageBonusReward, c.offer);
+        EXPECT_EQ(gc->damageOffer().bonus(), c.offer);
         if (c.offer) {
             EXPECT_EQ(textOf(gc->rewardDamagePanel->child(0)->child(0))->text,
                       "Watch a video to get " + std::to_string(c.offer) + " damage bonus.");
             EXPECT_EQ(gc->match().hero().HP, 1);  // no talent on such an attempt
         }
-        EXPECT_EQ(gc->listHistoryPlay, c.history);
+        EXPECT_EQ(gc->damageOffer().history(), c.history);
     }
 }
 

@@ -29,15 +29,6 @@ struct Payouts : test::DuelScene {
     void leaveMenu() { gc->menuPanel->setActive(false); }
 };
 
-TEST(CountUp, HalvesGoToTheEvenNeighbour) {
-    const int shown[] = {0, 4, 9, 14, 18};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(GameplayController::countUpValue(90, i, 20), shown[i]) << i;
-    EXPECT_EQ(GameplayController::countUpValue(90, 20, 20), 90);
-    EXPECT_EQ(GameplayController::countUpValue(100, 30, 30), 100);
-    EXPECT_EQ(GameplayController::countUpValue(5, 1, 2), 2);  // 2.5
-    EXPECT_EQ(GameplayController::countUpValue(7, 1, 2), 4);  // 3.5
-}
-
 TEST_F(Payouts, AWinPaysAHundredAndTheMeterNeverPassesAHundred) {
     finishTutorial();
     leaveMenu();
@@ -93,6 +84,28 @@ TEST_F(Payouts, ALossPaysThirtyAndLeavesTheMeter) {
     EXPECT_EQ(text(at(info(gc->lostPanel), {4})), "Total  +30");
     EXPECT_EQ(text(at(gc->lostPanel, {0, 2, 0, 1})), "40%");
     EXPECT_TRUE(at(videos(gc->lostPanel), {0})->activeSelf());
+}
+
+// The result routine holds its panel by id: a panel torn down while the gold counts up ends the
+// routine there, with nothing more paid or touched.
+TEST_F(Payouts, AResultPanelGoneMidCountEndsItsRoutineQuietly) {
+    finishTutorial();
+    leaveMenu();
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "lost");
+        GameObject*& panel = win ? gc->winPanel : gc->lostPanel;
+        const int before = gold();
+        if (win)
+            gc->win();
+        else
+            gc->lostPanelOpen();
+        ASSERT_TRUE(tw.stepUntil([&] { return panel->activeSelf(); }, 60 * 3));
+        tw.stepSeconds(1.1);  // counting
+        panel->destroy();
+        panel = nullptr;  // as a scene taking the panel down leaves its field
+        tw.stepSeconds(8);
+        EXPECT_EQ(gold(), before);
+    }
 }
 
 TEST_F(Payouts, WithTheMenuShowingNothingIsShownOrPaid) {

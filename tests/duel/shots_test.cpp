@@ -39,7 +39,7 @@ struct Shots : test::DuelScene {
 };
 
 TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
-    gc->listHistoryPlay = {{5, 9, 8}};
+    gc->damageOffer().recordDefeat({5, 9, 8});
     press(dot(1));
     moveTo(dot(2));
     moveTo(dot(3));
@@ -61,7 +61,7 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
     EXPECT_FALSE(gc->playerCharacter()->isDie);
     ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
-    EXPECT_TRUE(gc->listHistoryPlay.empty());  // a win forgets the defeats
+    EXPECT_TRUE(gc->damageOffer().history().empty());  // a win forgets the defeats
     EXPECT_FLOAT_EQ(gc->PointDotPanel->localScale().y, 0);
     EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 1);
@@ -76,8 +76,8 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_EQ(shots(), 1);
 
     // Up to the decision, and the enemy's bar left at 1 - 4/7 before the return shot.
-    ASSERT_TRUE(tw.stepUntil([&] { return !gc->listHistoryPlay.empty(); }, 60 * 10));
-    EXPECT_EQ(gc->listHistoryPlay, (std::vector<PlayRecord>{{2, 7, 4}}));
+    ASSERT_TRUE(tw.stepUntil([&] { return !gc->damageOffer().history().empty(); }, 60 * 10));
+    EXPECT_EQ(gc->damageOffer().history(), (std::vector<PlayRecord>{{2, 7, 4}}));
     ASSERT_TRUE(tw.stepUntil([&] { return bar(1)->fillAmount < 1; }, 60 * 3));
     tw.stepSeconds(0.5);  // the bar's 0.3 s, within the enemy's 1 s before it shoots
     EXPECT_NEAR(bar(1)->fillAmount, 1 - 4.0f / 7, 1e-4);
@@ -139,7 +139,7 @@ TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
     EXPECT_EQ(gc->match().hero().HP, 7);
     EXPECT_FALSE(gc->match().isLost);
-    EXPECT_TRUE(gc->listHistoryPlay.empty());
+    EXPECT_TRUE(gc->damageOffer().history().empty());
 }
 
 // A figure destroyed under the duel (the board rebuilt or left while it plays) ends the duel quietly,
@@ -162,8 +162,8 @@ TEST_F(Shots, AFigureDestroyedMidDuelEndsItQuietly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
         if (!std::exchange(first, false)) {
-            gc->listHistoryPlay = {};  // no damage-bonus offer over the next board
-            SetUp();                   // which builds with both figures as usual
+            gc->damageOffer() = {};  // no damage-bonus offer over the next board
+            SetUp();                 // which builds with both figures as usual
         }
         press(dot(1));
         moveTo(dot(2));

@@ -189,6 +189,19 @@ TEST_F(RewardsScene, AStoredDayCountOutsideTheCalendarReadsAsItsNearestEnd) {
     EXPECT_EQ(gold(), before);
 }
 
+// The calendar's delayed steps hold their objects by id: a calendar taken down before it shows is
+// left alone, and nothing is claimed or marked done for it.
+TEST_F(RewardsScene, ACalendarTakenDownBeforeItShowsIsLeftAlone) {
+    goOnline();
+    tutorialAtDaily();
+    gc->checkDaily();
+    gc->dailyPanel->destroy();
+    gc->dailyPanel = nullptr;  // as a scene taking the panel down leaves its field
+    tw.stepSeconds(6);         // past the delayed show and the close button's 5 s
+    EXPECT_EQ(tutorialStep(), 10);
+    EXPECT_EQ(save().getKey("CountEarnDaily", 0), -1);
+}
+
 struct OfflineRewardsScene : RewardsScene {
     OfflineRewardsScene() : RewardsScene(false) {}
 };

@@ -19,12 +19,13 @@ struct DamageOffer : RewardsScene {
     // Level 5 after two defeats by 2 and 1: the attempt opens with the offer of 2.
     void openOffer() {
         finishTutorial();
-        gc->listHistoryPlay = {{4, 9, 7}, {4, 9, 8}};
+        gc->damageOffer().recordDefeat({4, 9, 7});
+        gc->damageOffer().recordDefeat({4, 9, 8});
         LevelCarrier::instance->level = 4;
         gc->initCreateMap();
         tw.stepSeconds(1.7);
         ASSERT_TRUE(gc->rewardDamagePanel->activeSelf());
-        ASSERT_EQ(gc->damageBonusReward, 2);
+        ASSERT_EQ(gc->damageOffer().bonus(), 2);
         ASSERT_EQ(gc->match().hero().HP, 1);
         ASSERT_TRUE(gc->playerCharacter());
     }

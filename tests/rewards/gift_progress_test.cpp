@@ -108,7 +108,7 @@ TEST_F(GiftOffer, MeterVideosAddTenUpToAHundredAndAFullMeterOpensTheOffer) {
         EXPECT_EQ(gift()->activeSelf(), c.after >= 100);
         if (c.after >= 100) {
             EXPECT_TRUE(revealed());
-            EXPECT_EQ(gc->processGiftId.second, "SkinRank1_1");
+            EXPECT_EQ(gc->giftMeter().offer().second, "SkinRank1_1");
             EXPECT_EQ(giftHead(), StaticVar::getSpriteById("SkinRank1_1", "Head", false));
             EXPECT_TRUE(claim()->activeSelf() && decline()->activeSelf());
         }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/static_var.h"
+
+namespace dd {
+
+// The seven-day reward calendar: once per date of the web clock the next day may be claimed, gold on
+// five days and an outfit on two; after the seventh claim it is never offered again. Its progress
+// lives in the save ("CountEarnDaily", "DateEarnDaily").
+class DailyCalendar {
+public:
+    static constexpr int days = 7;
+    static constexpr int lastDay = days - 1;
+    // The first claim is this tutorial step.
+    static constexpr int tutorialStep = 10;
+
+    struct Reward {
+        int gold;                 // 0 on an outfit day
+        std::string_view outfit;  // empty on a gold day
+        StaticVar::eventKey event;
+    };
+    enum class DayMark { Claimable, Claimed, NotYet };
+
+    // The index of the last day claimed, -1 before the first claim; a damaged stored count reads as
+    // its nearest end (logged). The calendar done without a save.
+    int countEarn() const;
+    // Today by the web clock; none until its page has been read.
+    static std::optional<std::string> today();
+    // Whether a day may be claimed now: the tutorial waits at the calendar's step or is finished, a
+    // day is left, and nothing was claimed today.
+    bool offered(int tutorialPosition) const;
+    // Whether day d may be claimed now: it is the next day and nothing was claimed today.
+    bool claimable(int d) const;
+    // Claims day d if it is claimable: stores today and the day and pays the day's gold; the day's
+    // reward, whose outfit the caller grants.
+    std::optional<Reward> claim(int d);
+
+    // Day d's mark while the day after `countEarn` is offered.
+    static DayMark offeredMark(int d, int countEarn);
+    // Day d's mark once today's day is claimed: nothing claimable.
+    static DayMark claimedMark(int d, int countEarn);
+
+private:
+    std::string lastClaimDate() const;
+};
+
+}  // namespace dd
