@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "duel/match_views.h"
 #include "levels/map_data.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -51,6 +52,9 @@ public:
     static constexpr float startPickRadius = 0.6f;
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
+
+    // The parts of the screens below, by name; the scene fills them.
+    MatchViews views;
 
     // Scene: board and characters.
     // Children: 0 guide lines, 1 stroke lines, 2 drag-line holder (its child 0 is the drag line),
