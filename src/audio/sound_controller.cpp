@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kSound = "Sound";
 constexpr std::string_view kMusic = "Music";
 constexpr std::string_view kVibration = "Vibration";
+// The settings panel's rows, top to bottom.
+constexpr std::array<std::string_view, std::tuple_size_v<decltype(SettingsView::rows)>> kSettingRows{
+    kSound, kMusic, kVibration};
 constexpr std::int64_t kToggleVibration = 40;
 
 }  // namespace
@@ -176,17 +179,11 @@ GameObject* SoundController::panel() const {
 }
 
 void SoundController::loadSettingPanel() {
-    GameObject* shown = panel();
-    if (!shown) return;
-    GameObject* rows = shown->child(1);
-    if (!rows) return;
-    const std::string_view keys[] = {kSound, kMusic, kVibration};
-    for (int r = 0; r < 3; ++r) {
-        GameObject* row = rows->child(r + 1);
-        if (!row) continue;
-        const bool on = settingOn(keys[r]);
-        if (GameObject* off = row->child(1)) off->setActive(!on);
-        if (GameObject* onMarker = row->child(2)) onMarker->setActive(on);
+    if (!panel()) return;
+    for (std::size_t r = 0; r < kSettingRows.size(); ++r) {
+        const bool on = settingOn(kSettingRows[r]);
+        if (GameObject* off = world().get(settingsView.rows[r].off)) off->setActive(!on);
+        if (GameObject* onMarker = world().get(settingsView.rows[r].on)) onMarker->setActive(on);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/settings_view.h"
 #include "config/static_var.h"
 #include "platform/core/component.h"
 #include "platform/core/object_id.h"
@@ -36,10 +37,11 @@ public:
     // Read once, in awake.
     std::vector<AudioGroup> audioSource;
 
-    // The settings panel: child 1 holds the rows (1 sound, 2 music, 3 vibration), each with its off
-    // marker at child 1 and its on marker at child 2. Left unset, the UI service's settingPanel is
-    // used; with neither there is nothing to show.
+    // The settings panel shown. Left unset, the UI service's settingPanel is used; with neither there
+    // is nothing to show.
     GameObject* settingPanel = nullptr;
+    // That panel's on and off markers, filled by the scene with the panel.
+    SettingsView settingsView;
 
     void loadAudioSource();
     // Index of the first group with this name; -1 when there is none.

@@ -1,14 +1,13 @@
 #include "characters/character_lobby.h"
 
+#include "platform/core/world.h"
 #include "platform/ui/ui.h"
 
 namespace dd {
 
 void CharacterLobby::loadListSpriteRenderer() {
     listSpriteRenderer.clear();
-    GameObject* figure = gameObject().child(0);
-    GameObject* root = figure ? figure->child(0) : nullptr;
-    if (root) root->getComponentsInChildren(listSpriteRenderer, false);
+    if (GameObject* root = world().get(view.root)) root->getComponentsInChildren(listSpriteRenderer, false);
 }
 
 void CharacterLobby::start() {

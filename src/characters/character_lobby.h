@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "characters/figure_view.h"
 #include "platform/core/component.h"
 
 namespace dd {
@@ -10,9 +11,10 @@ namespace dd {
 class SpriteRenderer;
 
 // The figure on the menu screens: it only wears the chosen outfit, which the outfit shop applies to
-// its sprite renderers (those under child 0 of child 0 of this object).
+// its sprite renderers (those under the figure's animated root).
 class CharacterLobby : public Component {
 public:
+    FigureView view;  // filled by the template
     std::vector<SpriteRenderer*> listSpriteRenderer;
 
     // The outfit shop's dressing call (ShopController::setCharacterSkin); the shop sets it while it

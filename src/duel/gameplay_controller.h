@@ -11,6 +11,7 @@
 #include "duel/duel_plan.h"
 #include "duel/match_analytics.h"
 #include "duel/match_state.h"
+#include "duel/match_views.h"
 #include "levels/map_data.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -48,6 +49,9 @@ public:
     static constexpr float startPickRadius = 0.6f;
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
+
+    // The parts of the screens below, by name; the scene fills them.
+    MatchViews views;
 
     // Scene: board and characters.
     // Children: 0 guide lines, 1 stroke lines, 2 drag-line holder (its child 0 is the drag line),

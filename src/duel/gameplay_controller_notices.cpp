@@ -11,7 +11,6 @@ void GameplayController::listenToNotices() {
     notices.subscribe<TutorialGateReached>(
         *this, [this](const TutorialGateReached& n) { setTutorialIsCheckFirstTime(n.step); });
     notices.subscribe<DailyCheckWanted>(*this, [this](const DailyCheckWanted&) { checkDaily(); });
-    notices.subscribe<MenuPanelWanted>(*this, [this](MenuPanelWanted& q) { q.menuPanel = menuPanel; });
 }
 
 }  // namespace dd

@@ -95,14 +95,15 @@ void addPhysics(GameObject& bone, const SkeletonPart& part, Rigidbody2D* parentB
 }
 
 // child 0 "Figure" -> child 0 "Root" (animated) -> the skeleton's parts, each with its art as child 0.
-void buildFigure(GameObject& root, bool withPhysics) {
+FigureView buildFigure(GameObject& root, bool withPhysics) {
     World& world = root.world();
     GameObject& figure = world.createObject("Figure", &root);
     GameObject& animated = world.createObject("Root", &figure);
+    const FigureView view{figure.id(), animated.id()};
     auto controller = world.system<AnimationSystem>().controller(character_art::kController);
     if (!controller) {
         log::error("character template: no archer controller; the figure is empty");
-        return;
+        return view;
     }
 
     Resources* resources = world.hasResources() ? &world.resources() : nullptr;
@@ -139,6 +140,7 @@ void buildFigure(GameObject& root, bool withPhysics) {
     }
     animated.addComponent<Animator>(controller);
     animated.addComponent<ScriptEvent>();
+    return view;
 }
 
 }  // namespace
@@ -150,8 +152,8 @@ void registerCharacterTemplates(World& world) {
         buildFigure(root, true);
     });
     world.registerTemplate(kCharacterLobbyTemplate, [](GameObject& root) {
-        buildFigure(root, false);
-        root.addComponent<CharacterLobby>();
+        const FigureView figure = buildFigure(root, false);
+        root.addComponent<CharacterLobby>().view = figure;
     });
 }
 

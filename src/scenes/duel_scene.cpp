@@ -30,7 +30,8 @@ using ui_kit::kInk;
 using ui_kit::kWhite;
 // Board geometry: a world canvas at 0.01, so 100 canvas units are one world unit.
 constexpr int kGridSize = 11;
-constexpr float kCell = 90;  // 0.9 world units between neighbouring cells
+constexpr float kGridMiddle = (kGridSize + 1) * 0.5f;  // the board coordinate at the centre
+constexpr float kCell = 90;                            // 0.9 world units between neighbouring cells
 constexpr float kCanvasScale = 0.01f;
 constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the banner strip
 constexpr Vec3 kStickPos{0, 3.4f, 0};
@@ -154,6 +155,29 @@ TemplatesList& buildTemplates(World& world) {
     return t;
 }
 
+// A dot visual of a cell, hidden: the dot at rest, then the lit dot over it, hidden too.
+DotView dotVisual(GameObject& cell, std::string name, float restSize, SpriteRef rest, float litSize,
+                  SpriteRef lit) {
+    GameObject& visual = ui_kit::element(cell, std::move(name), {0, 0}, {kCell, kCell});
+    GameObject& atRest = art(visual, "Rest", {0, 0}, {restSize, restSize}, std::move(rest)).gameObject();
+    GameObject& shown = art(visual, "Lit", {0, 0}, {litSize, litSize}, std::move(lit)).gameObject();
+    shown.setActive(false);
+    visual.setActive(false);
+    return {visual.id(), atRest.id(), shown.id()};
+}
+
+// A grid cell: its background, the marker, then the black-dot and the blue-dot visuals.
+CellView buildCell(GameObject& row, int x, const SpriteRef& background, const SpriteRef& marker,
+                   const TemplatesList& t) {
+    GameObject& cell =
+        art(row, "Cell" + std::to_string(x), {(x - kGridMiddle) * kCell, 0}, {kCell, kCell}, background)
+            .gameObject();
+    CellView view{cell.id(), art(cell, "Marker", {0, 0}, {30, 30}, marker).gameObject().id()};
+    view.black = dotVisual(cell, "BlackDot", 30, t.dotSmallUnactive, 40, t.dotSmallActive.front());
+    view.blue = dotVisual(cell, "BlueDot", 70, t.dotLargeUnactive, 84, t.dotLargeActive.front());
+    return view;
+}
+
 // The board panel: guide lines, stroke lines, the drag line, then the grid drawn over them.
 GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList& t) {
     gc.circleImage = disc("CircleImage", 64, {1, 1, 1, 0.55f});
@@ -164,38 +188,34 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
     GameObject& canvas = worldCanvas(world, "BoardCanvas", nullptr, kBoardCentre, {span + 60, span + 60});
     GameObject& panel =
         art(canvas, "PointDotPanel", {0, 0}, {span + 40, span + 40}, nullptr, {1, 1, 1, 0.18f}).gameObject();
-    ui_kit::element(panel, "GuideLines", {0, 0}, {span, span});
-    ui_kit::element(panel, "StrokeLines", {0, 0}, {span, span});
+    BoardView& view = gc.views.board;
+    view.panel = panel.id();
+    view.guideLines = ui_kit::element(panel, "GuideLines", {0, 0}, {span, span}).id();
+    view.strokeLines = ui_kit::element(panel, "StrokeLines", {0, 0}, {span, span}).id();
     GameObject& holder = ui_kit::element(panel, "DragLineHolder", {0, 0}, {span, span});
-    GameObject* drag = world.instantiate("LineGreen", &holder);
-    drag->setName("DragLine");
-    drag->setActive(false);
+    view.dragLineHolder = holder.id();
+    if (GameObject* drag = world.instantiate("LineGreen", &holder)) {
+        drag->setName("DragLine");
+        drag->setActive(false);
+        view.dragLine = drag->id();
+    }
 
     GameObject& grid = ui_kit::element(panel, "Grid", {0, 0}, {span, span});
-    const float middle = (kGridSize + 1) * 0.5f;
+    view.grid = grid.id();
+    view.size = kGridSize;
+    view.cells.assign(static_cast<std::size_t>(kGridSize * kGridSize), {});
     for (int y = kGridSize; y >= 1; --y) {  // child 0 is the top row
         GameObject& row =
-            ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - middle) * kCell}, {span, kCell});
-        for (int x = 1; x <= kGridSize; ++x) {
-            GameObject& cell = art(row, "Cell" + std::to_string(x), {(x - middle) * kCell, 0}, {kCell, kCell},
-                                   gc.circleImageNoColor)
-                                   .gameObject();
-            art(cell, "Marker", {0, 0}, {30, 30}, marker);
-            GameObject& black = ui_kit::element(cell, "BlackDot", {0, 0}, {kCell, kCell});
-            art(black, "Rest", {0, 0}, {30, 30}, t.dotSmallUnactive);
-            art(black, "Lit", {0, 0}, {40, 40}, t.dotSmallActive.front()).gameObject().setActive(false);
-            black.setActive(false);
-            GameObject& blue = ui_kit::element(cell, "BlueDot", {0, 0}, {kCell, kCell});
-            art(blue, "Rest", {0, 0}, {70, 70}, t.dotLargeUnactive);
-            art(blue, "Lit", {0, 0}, {84, 84}, t.dotLargeActive.front()).gameObject().setActive(false);
-            blue.setActive(false);
-        }
+            ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - kGridMiddle) * kCell}, {span, kCell});
+        for (int x = 1; x <= kGridSize; ++x)
+            view.cells[static_cast<std::size_t>(view.indexOf(x, y))] =
+                buildCell(row, x, gc.circleImageNoColor, marker, t);
     }
     return panel;
 }
 
 // The duellists' stand: an anchor per side, each with its status group (box -> bar, level label).
-GameObject& buildStand(World& world) {
+GameObject& buildStand(World& world, StatusBarView& view) {
     GameObject& stand = world.createObject("StickPos");
     stand.setPosition(kStickPos);
     const std::array<const char*, 2> names{"PlayerAnchor", "EnemyAnchor"};
@@ -212,6 +232,8 @@ GameObject& buildStand(World& world) {
         Text& label = ui_kit::text(box, "Level", {0, 14}, {240, 60}, "Lv.1", 48, kWhite);
         label.bold = true;
         status.setActive(false);
+        view.sides[static_cast<std::size_t>(side)] = {anchor.id(), status.id(), box.id(),
+                                                      bar.gameObject().id(), label.gameObject().id()};
     }
     return stand;
 }
@@ -353,15 +375,10 @@ void buildDuelEffects(World& world, GameplayController& gc) {
     gc.effectPowerAccumulation = &glow.gameObject();
 }
 
-// The game screen's own controls: level label, pause, and the damage-bonus offer.
-void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
-    GameObject& canvas = ui_kit::canvas(world, "GameCanvas", 5);
-    GameObject& panel = ui_kit::element(canvas, "InGamePanel", {0, 0}, {1080, 1920});
-    Text& level = ui_kit::text(panel, "LevelText", {0, 860}, {400, 110}, "Lv.1", 64, kInk);
-    level.bold = true;
-    gc.levelInGame = &level;
-
-    // The pause panel opens with the game already stopped: its motion runs in real time.
+// The pause panel over the game screen and the in-game button that opens it. The panel opens with the
+// game already stopped: its motion runs in real time.
+PauseView buildPause(World& world, GameObject& canvas, GameObject& inGame, GameplayController& gc,
+                     UIController* ui) {
     GameObject& pausePanel =
         ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(pausePanel);
@@ -371,14 +388,14 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     pauseCard.getComponent<Image>()->raycastTarget = false;
     panel_motion::popIn(pauseCard);
     ui_kit::text(pauseCard, "Title", {0, 220}, {560, 130}, "Paused", 88, kInk).bold = true;
-    ui_kit::button(
+    Button& resume = ui_kit::button(
         pauseCard, "Resume", {0, 30}, {420, 150}, kWhite, "Resume",
         [ui, &pausePanel] {
             if (ui) ui->pause(false);
             pausePanel.setActive(false);
         },
         ui_kit::sprite(world, "UI/Buttons/Green_420x150"));
-    ui_kit::button(
+    Button& home = ui_kit::button(
         pauseCard, "Home", {0, -160}, {420, 150}, kWhite, "Menu",
         [ui, &pausePanel, &gc] {
             if (ui) ui->pause(false);
@@ -388,7 +405,7 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
         ui_kit::sprite(world, "UI/Buttons/Grey_420x150"));
     pausePanel.setActive(false);
     Button& pause = ui_kit::button(
-        panel, "PauseButton", {-440, 720}, {120, 120}, kWhite, "",
+        inGame, "PauseButton", {-440, 720}, {120, 120}, kWhite, "",
         [ui, &pausePanel] {
             if (ui) ui->pause(true);
             pausePanel.setActive(true);
@@ -399,8 +416,13 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
         .raycastTarget = false;
     pause.gameObject().setActive(false);
     if (ui) ui->pauseButtonGameplay = &pause.gameObject();
+    return {pause.gameObject().id(), pausePanel.id(), pauseCard.id(), resume.gameObject().id(),
+            home.gameObject().id()};
+}
 
-    // The damage-bonus offer: child 0 the card, whose child 0 is the offer text.
+// The damage-bonus offer: child 0 the card, whose child 0 is the offer text.
+GameObject& buildDamageOffer(World& world, GameObject& canvas, GameplayController& gc,
+                             DamageOfferView& view) {
     GameObject& offer =
         ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
     panel_motion::fadeIn(offer);
@@ -408,8 +430,8 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x700"))
                            .gameObject();
     panel_motion::popIn(card);
-    ui_kit::text(card, "Text", {0, 60}, {760, 180}, "", 52, kInk);
-    ui_kit::button(
+    Text& text = ui_kit::text(card, "Text", {0, 60}, {760, 180}, "", 52, kInk);
+    Button& close = ui_kit::button(
         card, "Close", {190, -170}, {320, 120}, kWhite, "No thanks", [&offer] { offer.setActive(false); },
         ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
     Button& video = ui_kit::button(
@@ -421,8 +443,19 @@ void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
     ui_kit::text(video.gameObject(), "Label", {35, 0}, {200, 100}, "Watch", 50, kWhite).bold = true;
     ui_kit::text(card, "Title", {0, 215}, {760, 110}, "So close!", 72, kInk).bold = true;
     offer.setActive(false);
-    gc.rewardDamagePanel = &offer;
+    view = {offer.id(), card.id(), text.gameObject().id(), video.gameObject().id(), close.gameObject().id()};
+    return offer;
+}
 
+// The game screen's own controls: level label, pause, and the damage-bonus offer.
+void buildInGamePanel(World& world, GameplayController& gc, UIController* ui) {
+    GameObject& canvas = ui_kit::canvas(world, "GameCanvas", 5);
+    GameObject& panel = ui_kit::element(canvas, "InGamePanel", {0, 0}, {1080, 1920});
+    Text& level = ui_kit::text(panel, "LevelText", {0, 860}, {400, 110}, "Lv.1", 64, kInk);
+    level.bold = true;
+    gc.levelInGame = &level;
+    gc.views.pause = buildPause(world, canvas, panel, gc, ui);
+    gc.rewardDamagePanel = &buildDamageOffer(world, canvas, gc, gc.views.rewards.damage);
     gc.inGamePanel = &panel;
     panel.setActive(false);  // the match flow shows it when a level starts
 }
@@ -441,7 +474,7 @@ void fadeBlackOverlay(UIController* ui) {
 
 }  // namespace
 
-void buildDuel(World& world) {
+GameplayController& buildDuel(World& world) {
     World::BuildScope scope(world);
     GameObject* uiObject = world.find("UIController");
     UIController* ui = uiObject ? uiObject->getComponent<UIController>() : nullptr;
@@ -453,7 +486,7 @@ void buildDuel(World& world) {
     gc.lineGreenObject = "LineGreen";
     gc.mainCam = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
     gc.PointDotPanel = &buildBoard(world, gc, templates);
-    gc.stickPos = &buildStand(world);
+    gc.stickPos = &buildStand(world, gc.views.status);
     gc.arrowPos = &world.createObject("ArrowPos");
     gc.textEffectPool = &buildTextPool(world);
     buildDuelEffects(world, gc);
@@ -461,6 +494,7 @@ void buildDuel(World& world) {
     buildMenuPanel(world, gc);
     buildResultPanels(world, gc);
     fadeBlackOverlay(ui);
+    return gc;
 }
 
 }  // namespace dd

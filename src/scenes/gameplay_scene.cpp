@@ -1,10 +1,14 @@
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "audio/sound_controller.h"
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "duel/gameplay_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -29,7 +33,7 @@ namespace {
 using ui_kit::kInk;
 
 // One audio group per sound and music key, named after it, holding a source with the clip of that name.
-void buildSound(World& world) {
+SoundController& buildSound(World& world) {
     World::BuildScope scope(world);
     GameObject& root = world.createObject("SoundController");
     GameObject& groups = world.createObject("AudioSources", &root);
@@ -41,12 +45,12 @@ void buildSound(World& world) {
     };
     for (std::string_view name : StaticVar::keySoundNames) group(name, false);
     for (std::string_view name : StaticVar::keyMusicNames) group(name, true);
-    root.addComponent<SoundController>();
+    return root.addComponent<SoundController>();
 }
 
 // Settings: child 1 holds the rows (1 sound, 2 music, 3 vibration); in a row child 1 is the off
 // marker and child 2 the on marker.
-GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
+GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsView& view) {
     World& world = canvas.world();
     GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {820, 900}, {1, 1, 1, 1},
                                       ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
@@ -62,18 +66,23 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui) {
                    {"Music", "UI/Icons/Music", &UIController::setMusic},
                    {"Vibration", "UI/Icons/Vibrate", &UIController::setVibration}};
     float y = 180;
-    for (const Row& r : entries) {
+    static_assert(std::extent_v<decltype(entries)> == std::tuple_size_v<decltype(view.rows)>);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Row& r = entries[i];
         GameObject& row = ui_kit::element(rows, r.label, {0, y}, {720, 150});
         GameObject& label = ui_kit::text(row, "Label", {-60, 0}, {360, 120}, r.label, 58, kInk).gameObject();
         label.getComponent<Text>()->alignment = TextAlign::Left;
         ui_kit::image(label, "Icon", {-240, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
         auto toggle = r.toggle;
-        ui_kit::button(
-            row, "Off", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
-            ui_kit::sprite(world, "UI/Buttons/ToggleOff"));
-        ui_kit::button(
-            row, "On", {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
-            ui_kit::sprite(world, "UI/Buttons/ToggleOn"));
+        const auto marker = [&](const char* name, const char* sprite) {
+            return ui_kit::button(
+                       row, name, {220, 0}, {170, 90}, {1, 1, 1, 1}, "", [&ui, toggle] { (ui.*toggle)(); },
+                       ui_kit::sprite(world, sprite))
+                .gameObject()
+                .id();
+        };
+        view.rows[i].off = marker("Off", "UI/Buttons/ToggleOff");
+        view.rows[i].on = marker("On", "UI/Buttons/ToggleOn");
         y -= 180;
     }
     ui_kit::button(
@@ -120,7 +129,7 @@ RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
     return rate;
 }
 
-void buildUi(World& world) {
+void buildUi(World& world, SoundController& sound) {
     World::BuildScope scope(world);
     GameObject& canvas = ui_kit::canvas(world, "Canvas", 10);
     GameObject& top = ui_kit::canvas(world, "Overlay", 50);
@@ -140,7 +149,7 @@ void buildUi(World& world) {
 
     // The hints first: the popups opened over them cover them.
     buildTutorial(world, top);
-    ui.settingPanel = &buildSettingsPanel(top, ui);
+    ui.settingPanel = &buildSettingsPanel(top, ui, sound.settingsView);
     buildRatingDialog(top, ui);
 
     GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {1, 1, 1, 1},
@@ -181,14 +190,13 @@ void buildServices(World& world) {
     world.createObject("adnetone", &ads).addComponent<adnetone>();
     world.createObject("adnetonevideo", &ads).addComponent<adnetonevideo>();
     world.createObject("adnettwo", &ads).addComponent<adnettwo>();
-    buildSound(world);
-    buildUi(world);
+    buildUi(world, buildSound(world));
     // The duellists' templates and the pit below the play area that takes the fallen parts.
     registerCharacterTemplates(world);
     buildBordelDestroy(world);
-    buildDuel(world);
-    buildShop(world);
-    buildRewards(world);
+    GameplayController& gc = buildDuel(world);
+    buildShop(world, gc.views.menu);
+    buildRewards(world, gc);
     // Every screen-space canvas follows the screen's shape, not only the service's own two.
     if (GameObject* uiObject = world.find("UIController"))
         if (auto* ui = uiObject->getComponent<UIController>()) {

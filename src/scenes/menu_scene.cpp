@@ -44,19 +44,25 @@ void buildMenuPanel(World& world, GameplayController& gc) {
                                  ui_kit::sprite(world, "UI/Background"));
     stand.raycastTarget = false;
     stand.gameObject().addComponent<CoverScreen>();
+    MenuView& view = gc.views.menu;
+    view.panel = panel.id();
     if (GameObject* figure = world.instantiate(kCharacterLobbyTemplate, &stand.gameObject())) {
         figure->setLocalPosition({0, -170, 0});  // feet on the grass
         figure->setLocalScale({220, 220, 1});    // world units to canvas units: about 480 tall
+        view.figure = figure->id();
     }
     Text& title = ui_kit::text(panel, "Title", {0, 620}, {900, 180}, "Dot Duel", 120, kInk);
     title.bold = true;
     Text& level = ui_kit::text(panel, "LevelText", {0, -420}, {600, 100}, "Level 1", 60, kInk);
     level.gameObject().addComponent<MenuLevelLabel>();
-    ui_kit::button(
-        panel, "PlayButton", {0, -580}, {420, 150}, kWhite, "Play", [&gc] { gc.play(); },
-        ui_kit::sprite(world, "UI/Buttons/Orange_420x150"));
+    view.play = ui_kit::button(
+                    panel, "PlayButton", {0, -580}, {420, 150}, kWhite, "Play", [&gc] { gc.play(); },
+                    ui_kit::sprite(world, "UI/Buttons/Orange_420x150"))
+                    .gameObject()
+                    .id();
 
     GameObject& topBar = ui_kit::element(panel, "TopBar", {0, 860}, {1080, 140});
+    view.topBar = topBar.id();
     GameObject* uiObject = world.find("UIController");
     if (UIController* ui = uiObject ? uiObject->getComponent<UIController>() : nullptr) {
         Button& settings = ui_kit::button(

@@ -38,7 +38,7 @@ Button& videoButton(World& world, GameObject& row, std::string name, float x, st
                     std::string caption) {
     Button& b = ui_kit::button(row, std::move(name), {x, 0}, {300, 120}, kWhite, std::move(caption), {},
                                ui_kit::sprite(world, art));
-    b.gameObject().child(0)->setLocalPosition({32, 0, 0});
+    if (Text* t = ui_kit::labelOf(b)) t->gameObject().setLocalPosition({32, 0, 0});
     ui_kit::image(b.gameObject(), "Icon", {-98, 0}, {76, 76}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"))
         .raycastTarget = false;
     // Shown later than the panel: each comes with its own pop.
@@ -46,39 +46,36 @@ Button& videoButton(World& world, GameObject& row, std::string name, float x, st
     return b;
 }
 
-// Body: 0 title, 1 information block, 2 meter holder, 3 continue button. Information block: 0 level
-// (0 number, 1 -> 0 -> 0 multiplier, 2 caption), 1 coins, 2 bonus, 3 reward coin, 4 total. Meter block
-// (the track): 0 fill, 1 percent, 2 gift icon, 3 hint, 4 the two video buttons (gift meter, triple reward).
-GameObject& resultPanel(World& world, GameObject& canvas, std::string name, const std::string& title,
-                        const std::string& onwardLabel, std::string_view onwardArt, bool glow,
-                        const Bindings& bind) {
-    GameObject& panel =
-        ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
-    panel_motion::fadeIn(panel);
-    GameObject& body = ui_kit::image(panel, "Body", {0, 0}, {900, 1100}, kWhite,
-                                     ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
-                           .gameObject();
-    panel_motion::popIn(body);
-    Text& heading = ui_kit::text(body, "Title", {0, 440}, {800, 140}, title, 96, kInk);
-    heading.bold = true;
-    panel_motion::popIn(heading.gameObject(), 0.12f, 0.4f, 0.45f);
-
-    GameObject& info = ui_kit::element(body, "Information", {0, 170}, {800, 380});
-    GameObject& levelRow = ui_kit::element(info, "Level", {0, 140}, {800, 90});
-    label(levelRow, "Number", {70, 0}, {120, 90}, "1", 64, kInk, TextAlign::Left).bold = true;
-    GameObject& badge = ui_kit::image(levelRow, "Multiplier", {240, 0}, {160, 90}, kWhite,
+// The level row: 0 number, 1 -> 0 -> 0 multiplier, 2 caption.
+void levelRow(World& world, GameObject& info, ResultPanelView& view) {
+    GameObject& row = ui_kit::element(info, "Level", {0, 140}, {800, 90});
+    Text& number = label(row, "Number", {70, 0}, {120, 90}, "1", 64, kInk, TextAlign::Left);
+    number.bold = true;
+    GameObject& badge = ui_kit::image(row, "Multiplier", {240, 0}, {160, 90}, kWhite,
                                       ui_kit::sprite(world, "UI/Hud/LevelBadge"))
                             .gameObject();
     GameObject& inner = ui_kit::element(badge, "Inner", {0, 0}, {160, 90});
-    ui_kit::text(inner, "Text", {0, 0}, {160, 90}, "x1", 52, kWhite).bold = true;
-    label(levelRow, "Caption", {-110, 0}, {220, 90}, "Level", 56, kInkSoft, TextAlign::Right);
+    Text& multiplier = ui_kit::text(inner, "Text", {0, 0}, {160, 90}, "x1", 52, kWhite);
+    multiplier.bold = true;
+    label(row, "Caption", {-110, 0}, {220, 90}, "Level", 56, kInkSoft, TextAlign::Right);
+    view.levelNumber = number.gameObject().id();
+    view.multiplier = multiplier.gameObject().id();
+}
 
-    Text& coins = ui_kit::text(info, "Coins", {-180, 40}, {300, 90}, "+0", 60, kGold);
-    coins.bold = true;
-    ui_kit::text(coins.gameObject(), "Caption", {0, -55}, {300, 50}, "Coins", 34, kInkSoft);
-    Text& bonus = ui_kit::text(info, "Bonus", {180, 40}, {300, 90}, "+0", 60, kGold);
-    bonus.bold = true;
-    ui_kit::text(bonus.gameObject(), "Caption", {0, -55}, {300, 50}, "Win bonus", 34, kInkSoft);
+// A payout figure with its caption under it.
+Text& payout(GameObject& info, std::string name, float x, std::string caption) {
+    Text& figure = ui_kit::text(info, std::move(name), {x, 40}, {300, 90}, "+0", 60, kGold);
+    figure.bold = true;
+    ui_kit::text(figure.gameObject(), "Caption", {0, -55}, {300, 50}, std::move(caption), 34, kInkSoft);
+    return figure;
+}
+
+// Information block: 0 level row, 1 coins, 2 bonus, 3 reward coin, 4 total.
+void information(World& world, GameObject& body, bool glow, ResultPanelView& view) {
+    GameObject& info = ui_kit::element(body, "Information", {0, 170}, {800, 380});
+    levelRow(world, info, view);
+    view.coins = payout(info, "Coins", -180, "Coins").gameObject().id();
+    view.bonus = payout(info, "Bonus", 180, "Win bonus").gameObject().id();
     // The reward itself, left of the total and drawn under it.
     GameObject& reward = ui_kit::element(info, "Reward", {-270, -120}, {120, 120});
     if (glow) {
@@ -90,24 +87,31 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     ui_kit::image(reward, "Coin", {0, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Coin"))
         .raycastTarget = false;
     panel_motion::popIn(reward, 0.25f, 0, 0.45f);
-    ui_kit::text(info, "Total", {50, -120}, {640, 100}, "Total  +0", 72, kGold).bold = true;
+    Text& total = ui_kit::text(info, "Total", {50, -120}, {640, 100}, "Total  +0", 72, kGold);
+    total.bold = true;
+    view.total = total.gameObject().id();
+}
 
+// Meter holder -> 0 the meter block (the track): 0 fill, 1 percent, 2 gift icon, 3 hint, 4 the two video
+// buttons (gift meter, triple reward).
+void meter(World& world, GameObject& body, const Bindings& bind, ResultPanelView& view) {
     GameObject& meterHolder = ui_kit::element(body, "Meter", {0, -170}, {800, 260});
     // The track is the block itself, so the fill draws over it in the same rectangle.
     Image& track = ui_kit::image(meterHolder, "Gift", {0, 80}, {620, 60}, kWhite,
                                  ui_kit::sprite(world, "UI/Hud/GiftMeterFrame"));
     track.raycastTarget = false;
-    GameObject& meter = track.gameObject();
-    Image& fill = ui_kit::image(meter, "Fill", {0, 0}, {620, 60}, kWhite,
+    GameObject& block = track.gameObject();
+    Image& fill = ui_kit::image(block, "Fill", {0, 0}, {620, 60}, kWhite,
                                 ui_kit::sprite(world, "UI/Hud/GiftMeterFill"));
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.raycastTarget = false;
-    ui_kit::text(meter, "Percent", {0, 0}, {300, 60}, "0%", 40, kWhite).bold = true;
-    ui_kit::image(meter, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"))
+    Text& percent = ui_kit::text(block, "Percent", {0, 0}, {300, 60}, "0%", 40, kWhite);
+    percent.bold = true;
+    ui_kit::image(block, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"))
         .raycastTarget = false;
-    ui_kit::text(meter, "Hint", {0, 62}, {700, 50}, "Fill the bar for a free outfit", 34, kInkSoft);
-    GameObject& videos = ui_kit::element(meter, "Videos", {0, -160}, {800, 130});
+    ui_kit::text(block, "Hint", {0, 62}, {700, 50}, "Fill the bar for a free outfit", 34, kInkSoft);
+    GameObject& videos = ui_kit::element(block, "Videos", {0, -160}, {800, 130});
     Button& gift = videoButton(world, videos, "GiftVideo", -190, "UI/Buttons/Blue_300x120", "+10%");
     GameObject* giftObject = &gift.gameObject();
     gift.addListener([bind, giftObject] { bind.giftVideo(giftObject); });
@@ -115,11 +119,36 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     GameObject* tripleObject = &triple.gameObject();
     triple.addListener([bind, tripleObject] { bind.tripleVideo(tripleObject); });
     videos.addComponent<RowLayout>().pitch = 380;
+    view.meter = block.id();
+    view.meterFill = fill.gameObject().id();
+    view.meterPercent = percent.gameObject().id();
+    view.giftVideo = giftObject->id();
+    view.tripleVideo = tripleObject->id();
+}
 
+// Body: 0 title, 1 information block, 2 meter holder, 3 continue button.
+GameObject& resultPanel(World& world, GameObject& canvas, std::string name, const std::string& title,
+                        const std::string& onwardLabel, std::string_view onwardArt, bool glow,
+                        const Bindings& bind, ResultPanelView& view) {
+    GameObject& panel =
+        ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(panel);
+    GameObject& body = ui_kit::image(panel, "Body", {0, 0}, {900, 1100}, kWhite,
+                                     ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
+                           .gameObject();
+    panel_motion::popIn(body);
+    Text& heading = ui_kit::text(body, "Title", {0, 440}, {800, 140}, title, 96, kInk);
+    heading.bold = true;
+    panel_motion::popIn(heading.gameObject(), 0.12f, 0.4f, 0.45f);
+    information(world, body, glow, view);
+    meter(world, body, bind, view);
     Button& onward = ui_kit::button(body, "Continue", {0, -440}, {420, 150}, kWhite, onwardLabel, bind.onward,
                                     ui_kit::sprite(world, onwardArt));
     panel_motion::popIn(onward.gameObject(), 0, 0.3f, 0.35f);
     panel.setActive(false);
+    view.panel = panel.id();
+    view.body = body.id();
+    view.onward = onward.gameObject().id();
     return panel;
 }
 
@@ -131,11 +160,13 @@ void buildResultPanels(World& world, GameplayController& gc) {
     gc.winPanel =
         &resultPanel(world, canvas, "WinPanel", "Victory!", "Continue", "UI/Buttons/Green_420x150", true,
                      {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationWin(t); },
-                      [&gc](GameObject* t) { gc.watchVideoX3Win(t); }, [&gc] { gc.nextMap(); }});
+                      [&gc](GameObject* t) { gc.watchVideoX3Win(t); }, [&gc] { gc.nextMap(); }},
+                     gc.views.win);
     gc.lostPanel =
         &resultPanel(world, canvas, "LostPanel", "Defeated", "Retry", "UI/Buttons/Orange_420x150", false,
                      {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
-                      [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }});
+                      [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }},
+                     gc.views.lost);
 }
 
 }  // namespace dd

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "config/static_var.h"
@@ -33,9 +34,10 @@ struct DayArt {
     int outfit;  // SkinId index, -1 on a gold day
 };
 constexpr DayArt kDayArt[] = {{200, -1}, {500, -1}, {600, -1}, {0, 5}, {500, -1}, {800, -1}, {0, 9}};
+static_assert(std::size(kDayArt) == CalendarView::kDays);
 
 // A day cell: 0 claimable mark, 1 reward art, 2 claimed mark, 3 not-yet mark; the cell claims itself.
-void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
+DayView buildDayCell(GameObject& cells, GameplayController& gc, int d) {
     World& world = cells.world();
     const int row = d < 4 ? 0 : 1;
     const int inRow = row == 0 ? 4 : 3;
@@ -65,29 +67,35 @@ void buildDayCell(GameObject& cells, GameplayController& gc, int d) {
         ui_kit::text(art, "Amount", {0, -70}, {180, 50}, std::to_string(pay.gold), 36, kInk).bold = true;
     }
     // Bottom right, clear of the day's name and amount.
-    decor(cellObject, "Claimed", {70, -74}, {56, 56}, kWhite, ui_kit::sprite(world, "UI/Daily/Tick"));
+    GameObject& claimed =
+        decor(cellObject, "Claimed", {70, -74}, {56, 56}, kWhite, ui_kit::sprite(world, "UI/Daily/Tick"))
+            .gameObject();
     // The cell's own shape, darkened: a plain rectangle would poke out at the rounded corners.
-    decor(cellObject, "NotYet", {0, 0}, kCellSize, kDim, ui_kit::sprite(world, "UI/Daily/DayLocked"));
+    GameObject& notYet =
+        decor(cellObject, "NotYet", {0, 0}, kCellSize, kDim, ui_kit::sprite(world, "UI/Daily/DayLocked"))
+            .gameObject();
     // The days pop in one after another, from half size so a press lands as soon as the calendar shows.
     panel_motion::popIn(cellObject, 0.1f + 0.03f * static_cast<float>(d), 0.5f, 0.35f);
+    return {cellObject.id(), claimable.id(), art.id(), claimed.id(), notYet.id()};
 }
 
 // The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
-GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
+GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc, CalendarView& view) {
     World& world = canvas.world();
     GameObject& panel =
         ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
-    ui_kit::button(
-        panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "",
-        [&panel] {
-            if (UIController::instance) UIController::instance->buttonMusic();
-            panel.setActive(false);
-        },
-        ui_kit::sprite(world, "UI/Buttons/Grey_Round"));
-    decor(*panel.child(0), "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
+    GameObject& close = ui_kit::button(
+                            panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "",
+                            [&panel] {
+                                if (UIController::instance) UIController::instance->buttonMusic();
+                                panel.setActive(false);
+                            },
+                            ui_kit::sprite(world, "UI/Buttons/Grey_Round"))
+                            .gameObject();
+    decor(close, "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
     // The close button comes a while after the calendar, with a pop of its own.
-    panel_motion::popIn(*panel.child(0), 0, 0.2f, 0.35f);
+    panel_motion::popIn(close, 0, 0.2f, 0.35f);
     GameObject& card =
         decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
             .gameObject();
@@ -96,14 +104,18 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc) {
     GameObject& cells = ui_kit::element(card, "Days", {0, 0}, {860, 600});
     ui_kit::text(card, "Hint", {0, -340}, {780, 110}, "A new reward every day: come back tomorrow!", 40,
                  kInkSoft);
-    for (int d = 0; d < 7; ++d) buildDayCell(cells, gc, d);
+    view.panel = panel.id();
+    view.close = close.id();
+    view.card = card.id();
+    for (int d = 0; d < CalendarView::kDays; ++d)
+        view.days[static_cast<std::size_t>(d)] = buildDayCell(cells, gc, d);
     panel.setActive(false);
     return panel;
 }
 
 // The gift offer: child 0 the card, child 1 the views (0 closed, 1 reveal whose 0 -> 0 is the head),
 // child 2 the buttons (1 claim by video, 2 decline).
-GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
+GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc, GiftOfferView& view) {
     World& world = canvas.world();
     GameObject& panel =
         ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
@@ -127,7 +139,7 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     GameObject& frame =
         decor(reveal, "Frame", {0, 0}, {330, 370}, kWhite, ui_kit::sprite(world, "UI/Daily/DayClaimable"))
             .gameObject();
-    decor(frame, "Head", {0, -26}, {190, 190}, kWhite);  // under the frame's header
+    Image& head = decor(frame, "Head", {0, -26}, {190, 190}, kWhite);  // under the frame's header
     ui_kit::text(reveal, "Caption", {0, -220}, {700, 80}, "Watch a video to wear it", 46, kInk);
     reveal.setActive(false);
 
@@ -140,7 +152,7 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
     decor(claim.gameObject(), "Icon", {-105, 0}, {80, 80}, kWhite, ui_kit::sprite(world, "UI/Icons/Video"));
     ui_kit::text(claim.gameObject(), "Label", {35, 0}, {220, 100}, "Claim", 50, kWhite).bold = true;
     // Declining empties the meter; closing the offer is this button's own business.
-    ui_kit::button(
+    Button& decline = ui_kit::button(
         buttons, "Decline", {190, 0}, {340, 120}, kWhite, "No thanks",
         [&gc, &panel] {
             if (UIController::instance) UIController::instance->buttonMusic();
@@ -149,19 +161,24 @@ GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc) {
         },
         ui_kit::sprite(world, "UI/Buttons/Grey_300x120"));
     panel.setActive(false);
+    view = {panel.id(),
+            card.id(),
+            views.id(),
+            closed.id(),
+            reveal.id(),
+            head.gameObject().id(),
+            claim.gameObject().id(),
+            decline.gameObject().id()};
     return panel;
 }
 
 }  // namespace
 
-void buildRewards(World& world) {
+void buildRewards(World& world, GameplayController& gc) {
     World::BuildScope scope(world);
-    GameObject* gcObject = world.find("GameplayController");
-    GameplayController* gc = gcObject ? gcObject->getComponent<GameplayController>() : nullptr;
-    if (!gc) return;
     GameObject& canvas = ui_kit::canvas(world, "RewardsCanvas", 40);
-    gc->dailyPanel = &buildDailyPanel(canvas, *gc);
-    gc->processGiftPanel = &buildGiftPanel(canvas, *gc);
+    gc.dailyPanel = &buildDailyPanel(canvas, gc, gc.views.rewards.calendar);
+    gc.processGiftPanel = &buildGiftPanel(canvas, gc, gc.views.rewards.gift);
 }
 
 }  // namespace dd

@@ -5,6 +5,7 @@ namespace dd {
 class GameObject;
 class GameplayController;
 class World;
+struct MenuView;
 
 // Registers the game's scenes with the world's scene manager.
 void registerGameScenes(World& world);
@@ -16,7 +17,7 @@ void buildLoadingScene(World& world);
 void buildServices(World& world);
 
 // The duel: board, stand, templates, floating texts, the match controller and the game screen.
-void buildDuel(World& world);
+GameplayController& buildDuel(World& world);
 
 // The menu screen of the match controller.
 void buildMenuPanel(World& world, GameplayController& gc);
@@ -28,9 +29,9 @@ void buildTutorial(World& world, GameObject& canvas);
 void buildResultPanels(World& world, GameplayController& gc);
 
 // The daily calendar and the gift offer of the match controller.
-void buildRewards(World& world);
+void buildRewards(World& world, GameplayController& gc);
 
-// The outfit shop: its panel, the menu's shop button and the roll's input blocker.
-void buildShop(World& world);
+// The outfit shop: its panel, the shop button in the menu's top bar and the roll's input blocker.
+void buildShop(World& world, const MenuView& menu);
 
 }  // namespace dd

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <tuple>
 
 #include "duel/gameplay_controller.h"
 #include "platform/core/world.h"
@@ -39,14 +41,6 @@ Vec2 towardTarget(Side side) {
     return {0, -1};
 }
 
-GameObject* findDeep(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (GameObject* c : root->children())
-        if (GameObject* hit = findDeep(c, name)) return hit;
-    return nullptr;
-}
-
 GameObject* shown(GameObject* o) {
     return o && o->activeInHierarchy() ? o : nullptr;
 }
@@ -55,9 +49,14 @@ GameplayController* match() {
     return GameplayController::instance;
 }
 
-GameObject* shopPart(std::string_view name) {
+// A part of a service's screens, while it shows.
+GameObject* shownPart(const Component& owner, ObjectId part) {
+    return shown(owner.world().get(part));
+}
+
+GameObject* shopPart(ObjectId ShopView::*part) {
     ShopController* shop = ShopController::instance;
-    return shop ? shown(findDeep(shop->skinPanel, name)) : nullptr;
+    return shop ? shownPart(*shop, shop->view.*part) : nullptr;
 }
 
 GameObject* firstDot() {
@@ -88,18 +87,15 @@ GameObject* nextDot() {
     return best;
 }
 
-// The hero's strength label, which counts up as the dots fly in.
+// The hero's status box, whose label counts up as the dots fly in.
 GameObject* heroStrength() {
     GameplayController* gc = match();
-    GameObject* anchor = gc && gc->stickPos ? gc->stickPos->child(0) : nullptr;
-    GameObject* status = anchor ? anchor->child(0) : nullptr;
-    return status ? shown(status->child(0)) : nullptr;
+    return gc ? shownPart(*gc, gc->views.status.sides[0].box) : nullptr;
 }
 
 GameObject* winContinue() {
     GameplayController* gc = match();
-    GameObject* body = gc && gc->winPanel ? gc->winPanel->child(0) : nullptr;
-    return body ? shown(body->child(3)) : nullptr;
+    return gc ? shownPart(*gc, gc->views.win.onward) : nullptr;
 }
 
 // The menu's buttons are out of reach while the shop covers them.
@@ -110,7 +106,7 @@ bool shopOpen() {
 
 GameObject* playButton() {
     GameplayController* gc = match();
-    return gc && !shopOpen() ? shown(findDeep(gc->menuPanel, "PlayButton")) : nullptr;
+    return gc && !shopOpen() ? shownPart(*gc, gc->views.menu.play) : nullptr;
 }
 
 GameObject* shopButton() {
@@ -119,18 +115,16 @@ GameObject* shopButton() {
 
 // The cell the roll's highlight is on.
 GameObject* rollHighlight() {
-    GameObject* cells = shopPart("Cells");
-    if (!cells) return nullptr;
-    for (GameObject* cell : cells->children())
-        if (shown(cell->find("Highlight"))) return cell;
+    ShopController* shop = ShopController::instance;
+    if (!shop || !shopOpen()) return nullptr;
+    for (const OutfitCellView& cell : shop->view.cells)
+        if (shownPart(*shop, cell.highlight)) return shop->world().get(cell.cell);
     return nullptr;
 }
 
 GameObject* firstDay() {
     GameplayController* gc = match();
-    GameObject* card = gc && gc->dailyPanel ? gc->dailyPanel->child(1) : nullptr;
-    GameObject* days = card ? card->child(1) : nullptr;
-    return days ? shown(days->child(0)) : nullptr;
+    return gc ? shownPart(*gc, gc->views.rewards.calendar.days[0].cell) : nullptr;
 }
 
 // Keeps a hint's arrow beside what the hint asks for, wherever that is this frame (buttons slide in,
@@ -141,10 +135,11 @@ class HintPointer : public Component {
 public:
     std::function<GameObject*()> target;
     Side side = Side::Above;
+    ObjectId arrowId;
 
 protected:
     void update() override {
-        GameObject* arrow = gameObject().child(0);
+        GameObject* arrow = world().get(arrowId);
         GameObject* card = gameObject().parent();
         const Canvas* canvas = ui_layout::canvasOf(gameObject());
         GameObject* aim = target ? target() : nullptr;
@@ -195,6 +190,7 @@ void addPointer(GameObject& card, Side side, std::function<GameObject*()> target
     HintPointer& pointer = holder.addComponent<HintPointer>();
     pointer.side = side;
     pointer.target = std::move(target);
+    pointer.arrowId = arrow.gameObject().id();
 }
 
 }  // namespace
@@ -216,16 +212,19 @@ void buildTutorial(World& world, GameObject& canvas) {
         {"Every dot powers your archer!", -640, Side::Right, heroStrength},
         {"You won! Tap Continue", -640, Side::Right, winContinue},
         {"Open the outfit shop", 420, Side::Below, shopButton},
-        {"Roll for a new outfit", -700, Side::Above, [] { return shopPart("RollButton"); }},
+        {"Roll for a new outfit", -700, Side::Above, [] { return shopPart(&ShopView::roll); }},
         {"Good luck!", -700, Side::Above, rollHighlight},
-        {"Close the shop", -700, Side::Left, [] { return shopPart("CloseButton"); }},
+        {"Close the shop", -700, Side::Left, [] { return shopPart(&ShopView::close); }},
         {"Claim your daily reward", -700, Side::Above, firstDay},
         {"Tap Play for your next duel", -260, Side::Right, playButton},
     };
+    TutorialView view;
+    static_assert(std::size(kHints) == std::tuple_size_v<decltype(view.hints)>);
     World::BuildScope scope(world);
     GameObject& root = ui_kit::element(canvas, "Tutorial", {0, 0}, {1080, 1920});
     GameObject& panel = ui_kit::element(root, "TutorialPanel", {0, 0}, {1080, 1920});
-    for (const Hint& hint : kHints) {
+    for (std::size_t step = 0; step < std::size(kHints); ++step) {
+        const Hint& hint = kHints[step];
         GameObject& card = ui_kit::image(panel, "Hint", {0, hint.y}, {900, 160}, {1, 1, 1, 1},
                                          ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                                .gameObject();
@@ -234,8 +233,9 @@ void buildTutorial(World& world, GameObject& canvas) {
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint.text, 52, {1, 1, 1, 1});
         addPointer(card, hint.side, hint.target);
         card.setActive(false);
+        view.hints[step] = card.id();
     }
-    root.addComponent<Tutorial>();
+    root.addComponent<Tutorial>().view = view;
 }
 
 }  // namespace dd

@@ -53,4 +53,9 @@ Button& button(GameObject& parent, std::string name, Vec2 position, Vec2 size, C
     return b;
 }
 
+Text* labelOf(const Button& button) {
+    GameObject* label = button.gameObject().child(0);
+    return label && label->name() == "Label" ? label->getComponent<Text>() : nullptr;
+}
+
 }  // namespace dd::ui_kit

@@ -34,5 +34,7 @@ Text& text(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::
 // An image that clicks: the label (when given) is its child 0.
 Button& button(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, std::string label,
                std::function<void()> onClick, SpriteRef sprite = {});
+// The label `button` gave the button; nullptr for one made without.
+Text* labelOf(const Button& button);
 
 }  // namespace dd::ui_kit

@@ -44,28 +44,6 @@ void ShopController::onDestroy() {
     releaseInstance(instance, this);
 }
 
-GameObject* ShopController::gridContent() const {
-    GameObject* g = skinPanel ? skinPanel->child(4) : nullptr;
-    for (int depth = 0; g && depth < 3; ++depth) g = g->child(0);
-    return g;
-}
-
-GameObject* ShopController::cells() const {
-    GameObject* content = gridContent();
-    return content ? content->child(0) : nullptr;
-}
-
-GameObject* ShopController::buttonGroup() const {
-    GameObject* content = gridContent();
-    return content ? content->child(1) : nullptr;
-}
-
-Text* ShopController::talentText() const {
-    GameObject* box = skinPanel ? skinPanel->child(5) : nullptr;
-    GameObject* t = box ? box->child(1) : nullptr;
-    return t ? t->getComponent<Text>() : nullptr;
-}
-
 void ShopController::dress(GameObject* character, const std::string& id) {
     CharacterLobby* lobby = character ? character->getComponent<CharacterLobby>() : nullptr;
     if (!lobby) return;

@@ -6,10 +6,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "shop/shop_view.h"
 
 namespace dd {
-
-class Text;
 
 // The outfit shop: the grid of the 12 outfits with the worn one's talent line, the roll button and the
 // gold video, the two character previews, and the roll badge on the menu's shop button. One per game
@@ -21,13 +20,12 @@ public:
 
     // Blocks all input while shown (during a roll).
     GameObject* noRaycastRoll = nullptr;
-    // The menu's shop button; its child 0 -> child 2 is the badge.
+    // The menu's shop button.
     GameObject* buttonMenu = nullptr;
-    // Children: 3 -> 0 the panel's character; 4 -> 0 -> 0 the grid area (its child 0 -> child 0 the 12
-    // cells in SkinId order, child 0 -> child 1 the button group: 0 roll with its price at child 0, 1 video
-    // with its amount at child 1); 5 -> 1 the talent text. A cell: 0 owned view (child 0 the head image),
-    // 1 worn mark, 2 lock cover, 3 roll highlight.
+    // The outfit panel.
     GameObject* skinPanel = nullptr;
+    // The parts of the panel, of the button and of the menu figure the shop fills; the scene fills it.
+    ShopView view;
 
     // Catalogue and selection.
     void loadShop();
@@ -59,10 +57,8 @@ protected:
     void onDestroy() override;
 
 private:
-    GameObject* gridContent() const;  // the grid area's child 0: cells under child 0, buttons under child 1
-    GameObject* cells() const;
-    GameObject* buttonGroup() const;
-    Text* talentText() const;
+    // The cell at grid position keyLockNumber[k]; nullptr when k or the position is out of range.
+    const OutfitCellView* cellAt(const std::vector<int>& keyLockNumber, int k) const;
     // Shows or hides the highlight of the cell at grid position keyLockNumber[k].
     void setHighlight(const std::vector<int>& keyLockNumber, int k, bool on);
     // Dresses a menu figure (a CharacterLobby) in the outfit.

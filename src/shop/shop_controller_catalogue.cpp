@@ -3,7 +3,6 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
@@ -11,19 +10,30 @@
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
 #include "shop/shop_controller.h"
-#include "shop/shop_notices.h"
 
 namespace dd {
 
 namespace {
 constexpr float kHeadHeight = 120;
 
-void setActive(GameObject* g, bool active) {
-    if (g) g->setActive(active);
+void setActive(const World& w, ObjectId part, bool active) {
+    if (GameObject* g = w.get(part)) g->setActive(active);
 }
 
-void setText(GameObject* g, const std::string& s) {
+void setText(const World& w, ObjectId part, const std::string& s) {
+    GameObject* g = w.get(part);
     if (Text* t = g ? g->getComponent<Text>() : nullptr) t->text = s;
+}
+
+// Missing art keeps the placeholder rather than drawing nothing.
+void showHead(GameObject* headObject, const std::string& id) {
+    Image* head = headObject ? headObject->getComponent<Image>() : nullptr;
+    SpriteRef sprite = head ? StaticVar::getSpriteById(id, "Head", false) : nullptr;
+    if (!sprite) return;
+    head->sprite = std::move(sprite);
+    head->setNativeSize();
+    const Vec2 native = head->size();
+    if (native.y > 0) head->setSize({native.x / native.y * kHeadHeight, kHeadHeight});
 }
 }  // namespace
 
@@ -35,47 +45,33 @@ void ShopController::loadShop() {
 
 void ShopController::loadOutfit() {
     if (!SaveGame::instance) return;
+    const World& w = world();
     const std::string worn = SaveGame::instance->getKey("CharacterSkinChoose").value_or("");
     const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
     int owned = 0;
 
-    GameObject* grid = cells();
-    for (int i = 0; grid && i < grid->childCount() && i < static_cast<int>(StaticVar::SkinId.size()); ++i) {
-        GameObject* cell = grid->child(i);
+    for (std::size_t i = 0; i < view.cells.size(); ++i) {
+        const OutfitCellView& cell = view.cells[i];
         const std::string id(StaticVar::SkinId[i]);
-
-        GameObject* headObject = cell->child(0) ? cell->child(0)->child(0) : nullptr;
-        if (Image* head = headObject ? headObject->getComponent<Image>() : nullptr) {
-            // Missing art keeps the placeholder rather than drawing nothing.
-            if (SpriteRef sprite = StaticVar::getSpriteById(id, "Head", false)) {
-                head->sprite = std::move(sprite);
-                head->setNativeSize();
-                const Vec2 native = head->size();
-                if (native.y > 0) head->setSize({native.x / native.y * kHeadHeight, kHeadHeight});
-            }
-        }
+        showHead(w.get(cell.head), id);
 
         const bool isOwned = std::find(ownedIds.begin(), ownedIds.end(), id) != ownedIds.end();
-        setActive(cell->child(0), isOwned);
-        setActive(cell->child(1), false);
-        setActive(cell->child(2), !isOwned);
-        setActive(cell->child(3), false);
+        setActive(w, cell.owned, isOwned);
+        setActive(w, cell.worn, false);
+        setActive(w, cell.lock, !isOwned);
+        setActive(w, cell.highlight, false);
         if (!isOwned) continue;
         ++owned;
         if (id != worn) continue;
-        setActive(cell->child(1), true);
-        if (Text* talent = talentText())
-            talent->text = "You have " + std::to_string(StaticVar::SkinTalentRate[i]) +
-                           "% chance to activate bonus " + std::to_string(StaticVar::SkinTalentBonus[i]) +
-                           " damage at the start.";
+        setActive(w, cell.worn, true);
+        setText(w, view.talent,
+                "You have " + std::to_string(StaticVar::SkinTalentRate[i]) + "% chance to activate bonus " +
+                    std::to_string(StaticVar::SkinTalentBonus[i]) + " damage at the start.");
     }
 
-    GameObject* group = buttonGroup();
-    setActive(group, owned != static_cast<int>(StaticVar::SkinId.size()));
-    if (!group) return;
-    if (GameObject* roll = group->child(0)) setText(roll->child(0), std::to_string(StaticVar::getCostRoll()));
-    if (GameObject* video = group->child(1))
-        setText(video->child(1), "+" + std::to_string(StaticVar::earnWatchVideo[0]));
+    setActive(w, view.buttons, owned != static_cast<int>(StaticVar::SkinId.size()));
+    setText(w, view.rollPrice, std::to_string(StaticVar::getCostRoll()));
+    setText(w, view.videoAmount, "+" + std::to_string(StaticVar::earnWatchVideo[0]));
 }
 
 void ShopController::chooseOutfit(GameObject* t) {
@@ -113,19 +109,17 @@ void ShopController::setCharacterSkin() {
 }
 
 void ShopController::setCharacterLobby() {
-    GameObject* menu = world().system<Notices>().publish(MenuPanelWanted{}).menuPanel;
-    if (!SaveGame::instance || !menu || !menu->child(0)) return;
-    dress(menu->child(0)->child(0), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
+    if (!SaveGame::instance) return;
+    dress(world().get(view.menuFigure), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
 }
 
 void ShopController::setCharacterSkinPanel() {
-    if (!SaveGame::instance || !skinPanel || !skinPanel->child(3)) return;
-    dress(skinPanel->child(3)->child(0), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
+    if (!SaveGame::instance) return;
+    dress(world().get(view.preview), SaveGame::instance->getKey("CharacterSkinChoose").value_or(""));
 }
 
 void ShopController::checkCoin() {
-    GameObject* visual = buttonMenu ? buttonMenu->child(0) : nullptr;
-    GameObject* badge = visual ? visual->child(2) : nullptr;
+    GameObject* badge = world().get(view.badge);
     if (!badge) return;
     // Set once, not off and on again: each gold change would restart the badge's beat.
     badge->setActive(SaveGame::instance && SaveGame::instance->checkTutorialDone() &&

@@ -23,11 +23,16 @@ bool ShopController::isRolling() const {
     return rolling_;
 }
 
+const OutfitCellView* ShopController::cellAt(const std::vector<int>& keyLockNumber, int k) const {
+    if (k < 0 || k >= static_cast<int>(keyLockNumber.size())) return nullptr;
+    const int position = keyLockNumber[static_cast<std::size_t>(k)];
+    if (position < 0 || position >= static_cast<int>(view.cells.size())) return nullptr;
+    return &view.cells[static_cast<std::size_t>(position)];
+}
+
 void ShopController::setHighlight(const std::vector<int>& keyLockNumber, int k, bool on) {
-    GameObject* grid = cells();
-    if (!grid || k < 0 || k >= static_cast<int>(keyLockNumber.size())) return;
-    GameObject* cell = grid->child(keyLockNumber[k]);
-    if (GameObject* highlight = cell ? cell->child(3) : nullptr) highlight->setActive(on);
+    const OutfitCellView* cell = cellAt(keyLockNumber, k);
+    if (GameObject* highlight = cell ? world().get(cell->highlight) : nullptr) highlight->setActive(on);
 }
 
 void ShopController::rollSkin() {
@@ -82,7 +87,7 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
 
     rolling_ = true;
     if (noRaycastRoll) noRaycastRoll->setActive(true);
-    if (GameObject* group = buttonGroup()) group->setActive(false);
+    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
     const int circle = n == 1 ? id : id + n * (30 / n);
     co_await seconds(0.5);
 
@@ -114,15 +119,14 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
     co_await seconds(0.5);
 
     sound(StaticVar::keySound::RollingClaim);
-    GameObject* grid = cells();
-    if (GameObject* cell = grid ? grid->child(keyLockNumber[id]) : nullptr) {
-        if (cell->child(0)) cell->child(0)->setActive(true);
-        if (cell->child(2)) cell->child(2)->setActive(false);
+    if (const OutfitCellView* cell = cellAt(keyLockNumber, id)) {
+        if (GameObject* owned = world().get(cell->owned)) owned->setActive(true);
+        if (GameObject* lock = world().get(cell->lock)) lock->setActive(false);
     }
     co_await seconds(0.75);
 
     setHighlight(keyLockNumber, id, false);
-    if (GameObject* group = buttonGroup()) group->setActive(false);
+    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
     co_await seconds(0.1);
 
     rolling_ = false;

@@ -40,9 +40,7 @@ void Tutorial::awake() {
     if (!claimInstance(instance, this)) {
         stopAllRoutines();
         gameObject().destroy();
-        return;
     }
-    tutorialPanel = gameObject().child(0);
 }
 
 void Tutorial::onDestroy() {
@@ -65,7 +63,7 @@ bool Tutorial::checkTutorial() {
     for (int i = 0; i <= StaticVar::maxTutorialStep; ++i) {
         const bool undone = i >= static_cast<int>(entries.size()) || trimmed(entries[i]) == "0";
         if (!undone) continue;
-        GameObject* hint = tutorialPanel ? tutorialPanel->child(i) : nullptr;
+        GameObject* hint = world().get(view.hints[static_cast<std::size_t>(i)]);
         if (hint && !hint->activeSelf()) hint->setActive(true);
         if (SaveGame::instance && !SaveGame::instance->checkTutorialDone())
             startRoutine(delayCheckTutorial());
@@ -91,7 +89,8 @@ void Tutorial::setTutorial(int i) {
     // The step and, for the last one, the finished flag belong to one action.
     auto batch = world().store().batch();
     SaveGame::instance->setKey(record, "Turtorial");
-    if (GameObject* hint = tutorialPanel ? tutorialPanel->child(i) : nullptr) hint->setActive(false);
+    if (i >= 0 && i < static_cast<int>(view.hints.size()))
+        if (GameObject* hint = world().get(view.hints[static_cast<std::size_t>(i)])) hint->setActive(false);
     if (i == StaticVar::maxTutorialStep && !SaveGame::instance->checkTutorialDone()) {
         SaveGame::instance->setKey(0, "IsDoneTurtorial");
         if (AnalyticsLogger::instance)

@@ -3,17 +3,17 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "tutorial/tutorial_view.h"
 
 namespace dd {
 
 // Walks a new player through steps 0..11. Progress lives in the save ("Turtorial"); the hint of the
 // first unfinished step is shown by a poll every 0.3 s of game time, and marking a step hides its hint.
-// The hints are the children of the object's first child, one per step.
 class Tutorial : public Component {
 public:
     static inline Tutorial* instance = nullptr;
 
-    GameObject* tutorialPanel = nullptr;
+    TutorialView view;  // the hints, filled by the scene
 
     // The current step: the first entry still "0" (12 once steps 0..11 are done); the argument is unused.
     int checkTutorial(std::string_view s) const;

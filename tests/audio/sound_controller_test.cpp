@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,19 +85,21 @@ protected:
         if (adjust) adjust(holder);
 
         panel = nullptr;
+        markers_ = {};
+        SettingsView view;
         if (panelOn != PanelOn::Nowhere) {
             panel = &world().createObject("SettingPanel");
-            world().createObject("Title", panel);
-            GameObject& rows = world().createObject("Rows", panel);
-            world().createObject("Header", &rows);
-            for (const char* name : {"SoundRow", "MusicRow", "VibrationRow"}) {
-                GameObject& row = world().createObject(name, &rows);
-                world().createObject("Icon", &row);
-                world().createObject("Off", &row).setActive(true);
-                world().createObject("On", &row).setActive(false);
+            for (std::size_t r = 0; r < view.rows.size(); ++r) {
+                GameObject& row = world().createObject("Row" + std::to_string(r + 1), panel);
+                GameObject& off = world().createObject("Off", &row);
+                GameObject& on = world().createObject("On", &row);
+                on.setActive(false);
+                view.rows[r] = {off.id(), on.id()};
+                markers_[r] = {&off, &on};
             }
         }
         controller = &root.addComponent<SoundController>();
+        controller->settingsView = view;
         if (panelOn == PanelOn::Controller) controller->settingPanel = panel;
         if (panelOn == PanelOn::UiService)
             world().createObject("UI").addComponent<UIController>().settingPanel = panel;
@@ -112,8 +115,8 @@ protected:
     }
     // (off marker active, on marker active) of settings row 1..3.
     std::pair<bool, bool> markers(int row) {
-        GameObject* r = panel->child(1)->child(row);
-        return {r->child(1)->activeSelf(), r->child(2)->activeSelf()};
+        const auto& [off, on] = markers_.at(static_cast<std::size_t>(row - 1));
+        return {off->activeSelf(), on->activeSelf()};
     }
 
     test::TempDir assets;
@@ -124,6 +127,7 @@ protected:
     }()};
     SoundController* controller = nullptr;
     GameObject* panel = nullptr;
+    std::array<std::pair<GameObject*, GameObject*>, 3> markers_{};  // (off, on) per row
     RecordingVibrator* vibrator_ = nullptr;
 };
 
@@ -301,7 +305,7 @@ TEST_F(SoundControllerTest, WithoutAPanelTheTogglesStillStore) {
     controller->setVibration();
     for (const char* key : {"Sound", "Music", "Vibration"}) EXPECT_EQ(store().getInt(key), 1) << key;
 
-    // A panel without its rows is left alone.
+    // A panel without its markers is left alone.
     GameObject& bare = world().createObject("Bare");
     controller->settingPanel = &bare;
     controller->loadSettingPanel();

@@ -415,7 +415,7 @@ TEST_F(CharacterTest, MenuFigureListsItsSpritesAndAsksTheShopToDressIt) {
     EXPECT_EQ(dressed, 2);
     tw.step();
     EXPECT_EQ(lobby->listSpriteRenderer.size(), kPartNames.size());
-    EXPECT_EQ(lobby->gameObject().child(0)->child(0)->getComponent<Animator>()->currentState(), "Idle");
+    EXPECT_EQ(world.get(lobby->view.root)->getComponent<Animator>()->currentState(), "Idle");
 }
 
 }  // namespace

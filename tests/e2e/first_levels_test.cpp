@@ -39,7 +39,7 @@ TEST_F(FirstLevels, PlayTheFirstLevelToTheWinPanelAndStartTheNext) {
     tw.stepSeconds(0.5);
 
     dragThrough({1, 2, 3});
-    GameObject* onward = gc->winPanel->child(0)->child(3);
+    GameObject* onward = w.get(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
     EXPECT_TRUE(gc->match().isWin);
     EXPECT_EQ(SaveGame::instance->getKey("LevelCampaign", 0), 0);  // not saved before Continue

@@ -81,27 +81,22 @@ struct RewardsShop : ::testing::Test, test::FakeSdks {
     }
 
     // The screen as the shop and the match controller address it.
-    GameObject* cell(int i) const {
-        return shop->skinPanel->child(4)->child(0)->child(0)->child(0)->child(0)->child(i);
-    }
-    GameObject* rollButton() const {
-        return shop->skinPanel->child(4)->child(0)->child(0)->child(0)->child(1)->child(0);
-    }
+    GameObject* part(ObjectId id) const { return w.get(id); }
+    GameObject* cell(int i) const { return part(shop->view.cells.at(static_cast<std::size_t>(i)).cell); }
+    GameObject* rollButton() const { return part(shop->view.roll); }
     std::vector<int> wornCells() const {
         std::vector<int> out;
-        for (int i = 0; i < static_cast<int>(StaticVar::SkinId.size()); ++i)
-            if (cell(i)->child(1)->activeSelf()) out.push_back(i);
+        for (std::size_t i = 0; i < shop->view.cells.size(); ++i)
+            if (part(shop->view.cells[i].worn)->activeSelf()) out.push_back(static_cast<int>(i));
         return out;
     }
-    GameObject* day(int d) const { return gc->dailyPanel->child(1)->child(1)->child(d); }
-    GameObject* continueButton() const { return gc->winPanel->child(0)->child(3); }
-    std::string winPercent() const {
-        return gc->winPanel->child(0)->child(2)->child(0)->child(1)->getComponent<Text>()->text;
+    const DayView& day(int d) const {
+        return gc->views.rewards.calendar.days.at(static_cast<std::size_t>(d));
     }
-    GameObject* giftClaim() const { return gc->processGiftPanel->child(2)->child(1); }
-    Image* giftHead() const {
-        return gc->processGiftPanel->child(1)->child(1)->child(0)->child(0)->getComponent<Image>();
-    }
+    GameObject* continueButton() const { return part(gc->views.win.onward); }
+    std::string winPercent() const { return part(gc->views.win.meterPercent)->getComponent<Text>()->text; }
+    GameObject* giftClaim() const { return part(gc->views.rewards.gift.claim); }
+    Image* giftHead() const { return part(gc->views.rewards.gift.head)->getComponent<Image>(); }
 
     // Play, then the winning stroke of the first level over its three dots.
     void playAndWinTheFirstLevel() {
@@ -177,8 +172,8 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
     EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
     EXPECT_EQ(wornCells(), std::vector<int>{1});
-    EXPECT_TRUE(dressedIn(shop->skinPanel->child(3)->child(0), "SkinRank1_1"));
-    EXPECT_TRUE(dressedIn(gc->menuPanel->child(0)->child(0), "SkinRank1_1"));
+    EXPECT_TRUE(dressedIn(part(shop->view.preview), "SkinRank1_1"));
+    EXPECT_TRUE(dressedIn(part(gc->views.menu.figure), "SkinRank1_1"));
     EXPECT_EQ(tutorialStep(), 9);
 
     tapAndSettle(*cell(2));  // locked
@@ -187,17 +182,17 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
     EXPECT_EQ(stored("CharacterSkinChoose"), "Normal");
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
     EXPECT_EQ(wornCells(), std::vector<int>{0});
-    EXPECT_TRUE(dressedIn(shop->skinPanel->child(3)->child(0), "Normal"));
-    EXPECT_TRUE(dressedIn(gc->menuPanel->child(0)->child(0), "Normal"));
+    EXPECT_TRUE(dressedIn(part(shop->view.preview), "Normal"));
+    EXPECT_TRUE(dressedIn(part(gc->views.menu.figure), "Normal"));
 
-    tapAndSettle(*shop->skinPanel->find("CloseButton"));
+    tapAndSettle(*part(shop->view.close));
     EXPECT_FALSE(shop->skinPanel->activeSelf());
     ASSERT_EQ(tutorialStep(), 10);
     ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 2))
         << "the hint says: claim your daily reward";
-    ASSERT_TRUE(day(0)->child(0)->activeSelf()) << "day 1 claimable";
+    ASSERT_TRUE(part(day(0).claimable)->activeSelf()) << "day 1 claimable";
     tw.stepSeconds(1);  // the calendar's entrance
-    tap(*day(0));
+    tap(*part(day(0).cell));
     EXPECT_EQ(gold(), 200);
     EXPECT_EQ(save().getKey("CountEarnDaily", 0), 0);
     EXPECT_EQ(stored("DateEarnDaily"), localDateText(kNow).value_or("?"));

@@ -12,7 +12,9 @@ namespace {
 
 // The tutorial's hints point at what to press, wherever it is, and nod at it.
 struct TutorialPointers : test::DuelScene {
-    GameObject* hint(int step) { return Tutorial::instance->tutorialPanel->child(step); }
+    GameObject* hint(int step) {
+        return w.get(Tutorial::instance->view.hints.at(static_cast<std::size_t>(step)));
+    }
     GameObject* arrow(int step) { return hint(step)->find("Pointer/Arrow"); }
     std::optional<ScreenRect> rect(const GameObject* o) {
         return o ? ui_layout::screenRect(*o) : std::nullopt;

@@ -29,18 +29,32 @@ struct PanelMotion : test::RewardsScene {
 struct Opening {
     const char* panel;
     std::function<GameObject*(PanelMotion&)> find;
-    int content;  // child that pops; -1: the panel itself pops and has no backdrop
+    // What pops: a card over a dim backdrop, or (no backdrop) the panel itself.
+    std::function<GameObject*(PanelMotion&)> content;
+    bool backdrop = true;
 };
 
+GameObject* part(PanelMotion& t, ObjectId id) {
+    return t.w.get(id);
+}
+
 const Opening kOpenings[] = {
-    {"win", [](PanelMotion& t) { return t.gc->winPanel; }, 0},
-    {"lost", [](PanelMotion& t) { return t.gc->lostPanel; }, 0},
-    {"calendar", [](PanelMotion& t) { return t.gc->dailyPanel; }, 1},
-    {"gift offer", [](PanelMotion& t) { return t.gc->processGiftPanel; }, 0},
-    {"damage offer", [](PanelMotion& t) { return t.gc->rewardDamagePanel; }, 0},
-    {"pause", [](PanelMotion& t) { return t.w.find("GameCanvas")->find("PausePanel"); }, 0},
-    {"rating", [](PanelMotion& t) { return t.ui().rateGamePanel; }, 0},
-    {"notice", [](PanelMotion& t) { return t.ui().noticationTextPanel; }, -1},
+    {"win", [](PanelMotion& t) { return t.gc->winPanel; },
+     [](PanelMotion& t) { return part(t, t.gc->views.win.body); }},
+    {"lost", [](PanelMotion& t) { return t.gc->lostPanel; },
+     [](PanelMotion& t) { return part(t, t.gc->views.lost.body); }},
+    {"calendar", [](PanelMotion& t) { return t.gc->dailyPanel; },
+     [](PanelMotion& t) { return part(t, t.gc->views.rewards.calendar.card); }},
+    {"gift offer", [](PanelMotion& t) { return t.gc->processGiftPanel; },
+     [](PanelMotion& t) { return part(t, t.gc->views.rewards.gift.card); }},
+    {"damage offer", [](PanelMotion& t) { return t.gc->rewardDamagePanel; },
+     [](PanelMotion& t) { return part(t, t.gc->views.rewards.damage.card); }},
+    {"pause", [](PanelMotion& t) { return part(t, t.gc->views.pause.panel); },
+     [](PanelMotion& t) { return part(t, t.gc->views.pause.card); }},
+    {"rating", [](PanelMotion& t) { return t.ui().rateGamePanel; },
+     [](PanelMotion& t) { return t.ui().rateGamePanel->find("Card"); }},
+    {"notice", [](PanelMotion& t) { return t.ui().noticationTextPanel; },
+     [](PanelMotion& t) { return t.ui().noticationTextPanel; }, false},
 };
 
 // Every opening grows the card and fades the dim in, settles at full size, and plays again on the next
@@ -51,7 +65,7 @@ TEST_F(PanelMotion, EveryPanelPopsInEachTimeItOpensEvenWhileTheGameIsPaused) {
         SCOPED_TRACE(o.panel);
         GameObject* panel = o.find(*this);
         ASSERT_TRUE(panel);
-        GameObject* content = o.content < 0 ? panel : panel->child(o.content);
+        GameObject* content = o.content(*this);
         ASSERT_TRUE(content);
         ASSERT_FALSE(panel->activeSelf());
         const float dim = alphaOf(*panel);
@@ -63,12 +77,12 @@ TEST_F(PanelMotion, EveryPanelPopsInEachTimeItOpensEvenWhileTheGameIsPaused) {
             panel->setActive(true);
             tw.step();
             EXPECT_LT(widthOnScreen(*content), full * 0.9f);
-            if (o.content >= 0) {
+            if (o.backdrop) {
                 EXPECT_LT(alphaOf(*panel), dim * 0.5f);
             }
             tw.stepSeconds(0.8);
             EXPECT_NEAR(widthOnScreen(*content), full, 0.5f);
-            if (o.content >= 0) {
+            if (o.backdrop) {
                 EXPECT_FLOAT_EQ(alphaOf(*panel), dim);
             }
             panel->setActive(false);
@@ -95,7 +109,7 @@ TEST_F(PanelMotion, TheRewardGlowTurnsOnTheScreen) {
 TEST_F(PanelMotion, TheRewardBurstShowsOverTheCalendarOnTheClaimedDay) {
     gc->dailyPanel->setActive(true);
     tw.stepSeconds(1);
-    GameObject* cell = day(2);
+    GameObject* cell = w.get(gc->views.rewards.calendar.days[2].cell);
     gc->setEffect("RewardOpenEffect", cell->position());
     tw.step();
     GameObject* group = gc->effectPool->find("RewardOpenEffect");

@@ -53,7 +53,7 @@ TEST_F(ServicesScene, EveryServiceStartsWithItsRealImplementation) {
     EXPECT_EQ(RealTime::instance->secondsOnline, 1623916800);
     // The answer may come before the poll (0.3 s of game time), however fast the frames run.
     tw.stepSeconds(0.35);
-    EXPECT_TRUE(Tutorial::instance->tutorialPanel->child(0)->activeSelf());
+    EXPECT_TRUE(w.get(Tutorial::instance->view.hints[0])->activeSelf());
 
     // The banner is up a little after start.
     tw.stepSeconds(3);
@@ -66,18 +66,21 @@ TEST_F(ServicesScene, SettingsRowsTogglePressByPress) {
     tap(*w.find("SettingsButton"));
     tw.stepSeconds(0.6);  // the popup settles and the touch blocker times out
     ASSERT_TRUE(panel->activeInHierarchy());
-    GameObject* soundRow = panel->child(1)->child(1);
-    ASSERT_TRUE(soundRow->child(2)->activeSelf());  // on marker
+    const SettingsView::Toggle& sound = SoundController::instance->settingsView.rows[0];
+    GameObject* off = w.get(sound.off);
+    GameObject* on = w.get(sound.on);
+    ASSERT_TRUE(off && on);
+    ASSERT_TRUE(on->activeSelf());
 
-    tap(*soundRow->child(2));
+    tap(*on);
     EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 1);
-    EXPECT_TRUE(soundRow->child(1)->activeSelf());
-    EXPECT_FALSE(soundRow->child(2)->activeSelf());
+    EXPECT_TRUE(off->activeSelf());
+    EXPECT_FALSE(on->activeSelf());
 
     tw.stepSeconds(0.6);
-    tap(*soundRow->child(1));
+    tap(*off);
     EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 0);
-    EXPECT_TRUE(soundRow->child(2)->activeSelf());
+    EXPECT_TRUE(on->activeSelf());
 }
 
 TEST_F(ServicesScene, APausedGameStartsNoMusicButStillPlaysSounds) {

@@ -16,14 +16,14 @@ TEST_F(ShopScene, AFreshStoreShowsNormalOwnedAndWornWithTheFirstPrices) {
     openShop();
     ASSERT_TRUE(shop->skinPanel->activeInHierarchy());
 
-    EXPECT_TRUE(owned(cell(0)));
+    EXPECT_TRUE(owned(0));
     EXPECT_EQ(wornCells(), std::vector<int>{0});
-    for (int i = 1; i < 12; ++i) EXPECT_TRUE(locked(cell(i))) << "cell " << i;
-    for (int i = 0; i < 12; ++i) EXPECT_FALSE(highlighted(cell(i)));
+    for (int i = 1; i < 12; ++i) EXPECT_TRUE(locked(i)) << "cell " << i;
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(highlighted(i));
 
     // Each cell shows its own outfit's head, 120 high at the art's proportions.
     for (int i = 0; i < 12; ++i) {
-        const Image* headImage = cell(i)->child(0)->child(0)->getComponent<Image>();
+        const Image* headImage = part(cellView(i).head)->getComponent<Image>();
         ASSERT_TRUE(head(i));
         EXPECT_EQ(headImage->sprite, head(i)) << "cell " << i;
         EXPECT_FLOAT_EQ(headImage->size().y, 120);
@@ -66,7 +66,7 @@ TEST_F(ShopScene, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNothing
         EXPECT_EQ(panelPreviewHead(), head(p.wornAfter));
         EXPECT_EQ(menuHead(), head(p.wornAfter));
         EXPECT_EQ(sounds("Button") - buttonSounds, p.feedback ? 1 : 0);
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(owned(cell(i)), i == 0 || i == 3) << "cell " << i;
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(owned(i), i == 0 || i == 3) << "cell " << i;
     }
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank2_1") << "choosing grants nothing";
 }
@@ -77,7 +77,7 @@ TEST_F(ShopScene, UnlockingAnOwnedOutfitAgainAppendsItButTheGridShowsItOnce) {
     shop->unlockOutfit("SkinRank1_1");
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1,SkinRank1_1");
     EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
-    EXPECT_TRUE(owned(cell(1)));
+    EXPECT_TRUE(owned(1));
     EXPECT_EQ(wornCells(), std::vector<int>{1});
     EXPECT_EQ(panelPreviewHead(), head(1));
     EXPECT_TRUE(buttons()->activeSelf()) << "two of twelve owned";

@@ -45,7 +45,7 @@ TEST_F(ShopScene, TheFirstRollsWinTheRankOneOutfitsAndThePriceRises) {
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
     EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
     EXPECT_EQ(save().getKey("CountRollSkin", 0), 1);
-    EXPECT_TRUE(owned(cell(1)));
+    EXPECT_TRUE(owned(1));
     EXPECT_EQ(wornCells(), std::vector<int>{1});
     EXPECT_EQ(panelPreviewHead(), head(1));
     EXPECT_TRUE(buttons()->activeSelf());
@@ -101,7 +101,7 @@ TEST_F(ShopScene, TheHighlightLapsTheLockedCellsAndStopsOnTheWinner) {
         EXPECT_EQ(trace.lit, expected);
         EXPECT_EQ(stored("CharacterSkinChoose"), winner);
         EXPECT_EQ(wornCells(), std::vector<int>{winnerCell});
-        EXPECT_TRUE(owned(cell(winnerCell)));
+        EXPECT_TRUE(owned(winnerCell));
         EXPECT_EQ(buttons()->activeSelf(), n > 1);
     }
 }
@@ -145,7 +145,7 @@ TEST_F(ShopScene, QuittingDuringTheAnimationKeepsBothThePriceAndThePrize) {
     tap(*rollButton());
     tw.stepSeconds(1.5);
     ASSERT_TRUE(shop->isRolling());
-    ASSERT_TRUE(locked(cell(1))) << "the reveal is still to come";
+    ASSERT_TRUE(locked(1)) << "the reveal is still to come";
 
     tw.reopenStore();  // what a restart would find on disk
     EXPECT_EQ(gold(), 700);

@@ -83,32 +83,35 @@ struct ShopScene : ::testing::Test, FakeSdks {
     }
 
     // The panel as the shop addresses it.
-    GameObject* content() const { return shop->skinPanel->child(4)->child(0)->child(0)->child(0); }
-    GameObject* cell(int i) const { return content()->child(0)->child(i); }
-    GameObject* buttons() const { return content()->child(1); }
-    GameObject* rollButton() const { return buttons()->child(0); }
-    GameObject* videoButton() const { return buttons()->child(1); }
-    std::string rollPrice() const { return rollButton()->child(0)->getComponent<Text>()->text; }
-    std::string videoAmount() const { return videoButton()->child(1)->getComponent<Text>()->text; }
-    std::string talent() const { return shop->skinPanel->child(5)->child(1)->getComponent<Text>()->text; }
-    GameObject* closeButton() const { return shop->skinPanel->find("CloseButton"); }
+    GameObject* part(ObjectId id) const { return w.get(id); }
+    const OutfitCellView& cellView(int i) const { return shop->view.cells.at(static_cast<std::size_t>(i)); }
+    GameObject* cell(int i) const { return part(cellView(i).cell); }
+    GameObject* buttons() const { return part(shop->view.buttons); }
+    GameObject* rollButton() const { return part(shop->view.roll); }
+    GameObject* videoButton() const { return part(shop->view.video); }
+    std::string text(ObjectId id) const { return part(id)->getComponent<Text>()->text; }
+    std::string rollPrice() const { return text(shop->view.rollPrice); }
+    std::string videoAmount() const { return text(shop->view.videoAmount); }
+    std::string talent() const { return text(shop->view.talent); }
+    GameObject* closeButton() const { return part(shop->view.close); }
     // What the two menu figures show on their heads: the shop's preview and the menu's.
-    static SpriteRef figureHead(GameObject* holder) {
-        GameObject* head = holder->child(0)->find("Figure/Root/Body/Head/Head");
+    SpriteRef figureHead(ObjectId figure) const {
+        GameObject* head = part(figure)->find("Figure/Root/Body/Head/Head");
         return head ? head->getComponent<SpriteRenderer>()->sprite : nullptr;
     }
-    SpriteRef panelPreviewHead() const { return figureHead(shop->skinPanel->child(3)); }
-    SpriteRef menuHead() const { return figureHead(GameplayController::instance->menuPanel->child(0)); }
-    GameObject* badge() const { return shop->buttonMenu->child(0)->child(2); }
+    SpriteRef panelPreviewHead() const { return figureHead(shop->view.preview); }
+    SpriteRef menuHead() const { return figureHead(GameplayController::instance->views.menu.figure); }
+    GameObject* badge() const { return part(shop->view.badge); }
 
-    static bool owned(GameObject* c) { return c->child(0)->activeSelf() && !c->child(2)->activeSelf(); }
-    static bool locked(GameObject* c) { return !c->child(0)->activeSelf() && c->child(2)->activeSelf(); }
-    static bool worn(GameObject* c) { return c->child(1)->activeSelf(); }
-    static bool highlighted(GameObject* c) { return c->child(3)->activeSelf(); }
+    bool shows(ObjectId id) const { return part(id)->activeSelf(); }
+    bool owned(int i) const { return shows(cellView(i).owned) && !shows(cellView(i).lock); }
+    bool locked(int i) const { return !shows(cellView(i).owned) && shows(cellView(i).lock); }
+    bool worn(int i) const { return shows(cellView(i).worn); }
+    bool highlighted(int i) const { return shows(cellView(i).highlight); }
     std::vector<int> wornCells() const {
         std::vector<int> out;
         for (int i = 0; i < 12; ++i)
-            if (worn(cell(i))) out.push_back(i);
+            if (worn(i)) out.push_back(i);
         return out;
     }
 
@@ -138,13 +141,13 @@ struct ShopScene : ::testing::Test, FakeSdks {
     RollTrace playRoll() {
         RollTrace trace;
         std::array<bool, 12> before{};
-        for (int i = 0; i < 12; ++i) before[i] = highlighted(cell(i));
+        for (int i = 0; i < 12; ++i) before[i] = highlighted(i);
         while (shop->isRolling() && trace.frames < 60 * 30) {
             trace.blockedThroughout = trace.blockedThroughout && shop->noRaycastRoll->activeInHierarchy();
             tw.step();
             ++trace.frames;
             for (int i = 0; i < 12; ++i) {
-                const bool on = highlighted(cell(i));
+                const bool on = highlighted(i);
                 if (on && !before[i]) trace.lit.push_back(i);
                 before[i] = on;
             }

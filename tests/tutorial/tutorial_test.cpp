@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "config/save_game.h"
 #include "config/static_var.h"
@@ -20,20 +22,24 @@ struct TutorialTest : ::testing::Test {
     headless::TestWorld tw;
     World& w = tw.world();
     Tutorial* tutorial = nullptr;
-    GameObject* panel = nullptr;
+    std::vector<GameObject*> hints;
 
     TutorialTest() {
         w.createObject("SaveGame").addComponent<SaveGame>();
         w.createObject("AnalyticsLogger").addComponent<AnalyticsLogger>();
         World::BuildScope scope(w);
         GameObject& root = w.createObject("Tutorial");
-        panel = &w.createObject("TutorialPanel", &root);
-        for (int i = 0; i <= StaticVar::maxTutorialStep; ++i)
-            w.createObject("Hint" + std::to_string(i), panel).setActive(false);
+        GameObject& panel = w.createObject("TutorialPanel", &root);
         tutorial = &root.addComponent<Tutorial>();
+        for (int i = 0; i <= StaticVar::maxTutorialStep; ++i) {
+            GameObject& hint = w.createObject("Hint" + std::to_string(i), &panel);
+            hint.setActive(false);
+            hints.push_back(&hint);
+            tutorial->view.hints[static_cast<std::size_t>(i)] = hint.id();
+        }
     }
 
-    bool hintShown(int i) const { return panel->child(i)->activeSelf(); }
+    bool hintShown(int i) const { return hints.at(static_cast<std::size_t>(i))->activeSelf(); }
     int doneEvents() const {
         return static_cast<int>(std::count(sdk.events.begin(), sdk.events.end(), "A1_DoneTutorial"));
     }

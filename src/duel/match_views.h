@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/object_id.h"
+#include "rewards/reward_views.h"
+
+// The parts of the match controller's screens, as the scene builds them. Ids, not pointers:
+// `World::get` gives nullptr once a part is gone.
+namespace dd {
+
+// The menu: the figure the shop dresses, Play, and the top bar the shop's button joins.
+struct MenuView {
+    ObjectId panel;
+    ObjectId figure;  // a CharacterLobby
+    ObjectId play;
+    ObjectId topBar;
+};
+
+// One duellist's place on the stand: its anchor (the character is created under it) and the status
+// shown above it while a level is on.
+struct SideStatusView {
+    ObjectId anchor;
+    ObjectId group;
+    ObjectId box;    // behind the bar and the label
+    ObjectId hpBar;  // Image, filled 0..1
+    ObjectId level;  // Text, "Lv." and the HP
+};
+
+struct StatusBarView {
+    std::array<SideStatusView, 2> sides;  // 0 the player (left), 1 the enemy
+};
+
+// A dot visual of a cell: the dot at rest and the lit dot that marks it collected.
+struct DotView {
+    ObjectId visual;
+    ObjectId rest;
+    ObjectId lit;
+};
+
+struct CellView {
+    ObjectId cell;  // its Image is the cell's background
+    ObjectId marker;
+    DotView black;
+    DotView blue;
+};
+
+struct BoardView {
+    ObjectId panel;
+    ObjectId guideLines;
+    ObjectId strokeLines;
+    ObjectId dragLineHolder;
+    ObjectId dragLine;
+    ObjectId grid;
+    int size = 0;                 // cells per row and per column
+    std::vector<CellView> cells;  // row by row from the bottom, each from the left
+
+    // Where board coordinates (from 1 at the left and at the bottom) are in `cells`; -1 outside the grid.
+    int indexOf(int x, int y) const {
+        return x < 1 || y < 1 || x > size || y > size ? -1 : (y - 1) * size + (x - 1);
+    }
+    // The cell at board coordinates; nullptr outside the grid.
+    const CellView* cell(int x, int y) const {
+        const int index = indexOf(x, y);
+        return index >= 0 && index < static_cast<int>(cells.size()) ? &cells[static_cast<std::size_t>(index)]
+                                                                    : nullptr;
+    }
+};
+
+// A result panel (win or lost): the body with the payout texts, the gift meter with its two video
+// buttons, and the button that goes on.
+struct ResultPanelView {
+    ObjectId panel;
+    ObjectId body;
+    ObjectId levelNumber;  // Text
+    ObjectId multiplier;   // Text
+    ObjectId coins;        // Text
+    ObjectId bonus;        // Text
+    ObjectId total;        // Text
+    ObjectId meter;
+    ObjectId meterFill;     // Image, filled 0..1
+    ObjectId meterPercent;  // Text
+    ObjectId giftVideo;
+    ObjectId tripleVideo;
+    ObjectId onward;  // Continue on the win panel, Retry on the lost one
+};
+
+struct PauseView {
+    ObjectId button;  // on the in-game panel
+    ObjectId panel;
+    ObjectId card;
+    ObjectId resume;
+    ObjectId home;
+};
+
+struct MatchViews {
+    MenuView menu;
+    StatusBarView status;
+    BoardView board;
+    ResultPanelView win;
+    ResultPanelView lost;
+    PauseView pause;
+    RewardViews rewards;
+};
+
+}  // namespace dd
