@@ -238,16 +238,18 @@ private:
     DailyCalendar dailyCalendar_;
     DamageOffer damageOffer_;
     // The scene object behind an id, unless it was destroyed meanwhile.
-    GameObject* alive(ObjectId id) const;
     static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
     Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
-    Routine countAndPay(ObjectId panel, Payout payout);
-    bool showResult(ObjectId panel, const Payout& payout, bool win);
-    bool offerVideos(GameObject* panel);
+    Routine countAndPay(bool win, Payout payout);
+    bool showResult(bool win, const Payout& payout);
+    bool offerVideos(bool win);
     void watchVideoX3(GameObject* t, bool win);
     void meterVideo(GameObject* t, bool win);
     // A result panel's gift meter: fill and percent text.
-    void showGiftMeter(GameObject* panel, int value);
+    const ResultPanelView& resultView(bool win) const;
+    void showGiftMeter(bool win, int value);
+    void showOfferButtons(bool show);
+    void drawDays(const std::function<DailyCalendar::DayMark(int day)>& markOf);
 
     // Duel steps.
     Routine dotsFlyRoutine();
@@ -264,6 +266,7 @@ private:
 
     // Board steps.
     GameObject* liveObject(ObjectId id) const;
+    const CellView* dotCellView(CollectedDot dot) const;
     void prepareBoard();
     void placeDuellists();
     void lightDots();
@@ -275,7 +278,8 @@ private:
     void showSide(int side, int hp);
     void setLevelLabel(int side, int hp);
     GameObject* levelLabel(int side) const;
-    void lightDotCell(GameObject* cell, int visual, const SpriteRef& lit);
+    void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
+    const SideStatusView* sideView(int side) const;
 
     // Stroke phases.
     void pressPoint();

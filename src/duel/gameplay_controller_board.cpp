@@ -6,7 +6,6 @@
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/core/log.h"
@@ -16,8 +15,6 @@
 
 namespace dd {
 
-using namespace board_layout;
-
 namespace {
 
 constexpr float kLineThickness = 12;
@@ -25,10 +22,6 @@ constexpr float kUnitsPerWorldUnit = 100;
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
-}
-
-GameObject* childOf(GameObject* o, int index) {
-    return o ? o->child(index) : nullptr;
 }
 
 void setBackground(GameObject* cell, const SpriteRef& sprite) {
@@ -60,10 +53,8 @@ void GameplayController::initCreateMap() {
 }
 
 GameObject* GameplayController::getTransformPoint(int x, int y) const {
-    GameObject* grid = childOf(PointDotPanel, kGrid);
-    if (!grid || x < 1 || y < 1) return nullptr;
-    GameObject* row = grid->child(grid->childCount() - y);
-    return row ? row->child(x - 1) : nullptr;
+    const CellView* cell = views.board.cell(x, y);
+    return cell ? liveObject(cell->cell) : nullptr;
 }
 
 Vec2 GameplayController::getPosPoint(int x, int y) const {
@@ -72,15 +63,21 @@ Vec2 GameplayController::getPosPoint(int x, int y) const {
 }
 
 GameObject* GameplayController::dragLine() const {
-    return childOf(childOf(PointDotPanel, kDragLineHolder), 0);
+    return liveObject(views.board.dragLine);
+}
+
+const SideStatusView* GameplayController::sideView(int side) const {
+    return side == kHeroSide || side == kEnemySide ? &views.status.sides[side] : nullptr;
 }
 
 GameObject* GameplayController::statusGroup(int side) const {
-    return childOf(childOf(stickPos, side), 0);
+    const SideStatusView* view = sideView(side);
+    return view ? liveObject(view->group) : nullptr;
 }
 
 GameObject* GameplayController::levelLabel(int side) const {
-    return childOf(childOf(statusGroup(side), 0), 1);
+    const SideStatusView* view = sideView(side);
+    return view ? liveObject(view->level) : nullptr;
 }
 
 void GameplayController::setLevelLabel(int side, int hp) {
@@ -90,22 +87,20 @@ void GameplayController::setLevelLabel(int side, int hp) {
 
 // The side's status: a full bar, its strength on the label, shown.
 void GameplayController::showSide(int side, int hp) {
-    GameObject* group = statusGroup(side);
-    GameObject* bar = childOf(childOf(group, 0), 0);
-    if (Image* fill = bar ? bar->getComponent<Image>() : nullptr) fill->fillAmount = 1;
+    if (Image* fill = hpBar(side)) fill->fillAmount = 1;
     setLevelLabel(side, hp);
-    setActive(group, true);
+    setActive(statusGroup(side), true);
 }
 
 // Shows one dot visual of a cell at rest, with the variant's lit sprite ready and hidden.
-void GameplayController::lightDotCell(GameObject* cell, int visual, const SpriteRef& lit) {
-    GameObject* dot = childOf(cell, visual);
-    setActive(dot, true);
-    setImage(childOf(dot, kDotLit), lit);
-    setActive(childOf(dot, kDotAtRest), true);
-    setActive(childOf(dot, kDotLit), false);
-    setActive(childOf(cell, visual == kBlueDotVisual ? kBlackDotVisual : kBlueDotVisual), false);
-    setBackground(cell, circleImage);
+void GameplayController::lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit) {
+    const DotView& dot = blue ? cell.blue : cell.black;
+    setActive(liveObject(dot.visual), true);
+    setImage(liveObject(dot.lit), lit);
+    setActive(liveObject(dot.rest), true);
+    setActive(liveObject(dot.lit), false);
+    setActive(liveObject((blue ? cell.black : cell.blue).visual), false);
+    setBackground(liveObject(cell.cell), circleImage);
 }
 
 // The board of the carrier's level: the map, both duellists, the lit dots and the guide lines, then
@@ -175,22 +170,22 @@ void GameplayController::lightDots() {
         templates ? TemplatesList::pick(templates->dotLargeActive, board_.colorIndex) : nullptr;
     const SpriteRef smallLit =
         templates ? TemplatesList::pick(templates->dotSmallActive, board_.colorIndex) : nullptr;
-    const auto place = [&](int x, int y, int id, const char* kind) {
-        GameObject* cell = getTransformPoint(x, y);
+    const auto place = [&](int x, int y, int id, const char* kind) -> const CellView* {
+        const CellView* cell = views.board.cell(x, y);
         if (!cell)
             log::error("map \"" + map.mapName + "\": " + kind + " dot " + std::to_string(id) +
                        " lies outside the grid");
         return cell;
     };
     for (const BlueDot& dot : map.listBlueDot) {
-        GameObject* cell = place(dot.x, dot.y, dot.id, "blue");
-        board_.placeBlueDot(cell ? cell->id() : ObjectId{});
-        lightDotCell(cell, kBlueDotVisual, largeLit);
+        const CellView* cell = place(dot.x, dot.y, dot.id, "blue");
+        board_.placeBlueDot(cell ? cell->cell : ObjectId{});
+        if (cell) lightDotCell(*cell, true, largeLit);
     }
     for (const BlackDot& dot : map.listBlackDot) {
-        GameObject* cell = place(dot.x, dot.y, dot.id, "black");
-        board_.placeBlackDot(cell ? cell->id() : ObjectId{});
-        lightDotCell(cell, kBlackDotVisual, smallLit);
+        const CellView* cell = place(dot.x, dot.y, dot.id, "black");
+        board_.placeBlackDot(cell ? cell->cell : ObjectId{});
+        if (cell) lightDotCell(*cell, false, smallLit);
     }
     setImage(dragLine(),
              templates ? TemplatesList::pick(templates->lineDotActive, board_.colorIndex) : nullptr);
@@ -198,7 +193,7 @@ void GameplayController::lightDots() {
 
 void GameplayController::drawGuideLines() {
     const MapData& map = *board_.map();
-    GameObject* guideLayer = childOf(PointDotPanel, kGuideLines);
+    GameObject* guideLayer = liveObject(views.board.guideLines);
     for (const StraightSegment& segment : map.listStraightSegment) {
         GameObject* a = blueDotCell(segment.a);
         GameObject* b = blueDotCell(segment.b);
@@ -214,6 +209,19 @@ void GameplayController::drawGuideLines() {
 GameObject* GameplayController::liveObject(ObjectId id) const {
     GameObject* o = world().get(id);
     return o && !o->destroyed() ? o : nullptr;
+}
+
+const CellView* GameplayController::dotCellView(CollectedDot dot) const {
+    if (!board_.map()) return nullptr;
+    const MapData& map = *board_.map();
+    if (dot.kind == 0) {
+        for (const BlueDot& blue : map.listBlueDot)
+            if (blue.id == dot.id) return views.board.cell(blue.x, blue.y);
+    } else {
+        for (const BlackDot& black : map.listBlackDot)
+            if (black.id == dot.id) return views.board.cell(black.x, black.y);
+    }
+    return nullptr;
 }
 
 GameObject* GameplayController::blueDotCell(int id) const {
@@ -241,7 +249,7 @@ std::vector<GameObject*> GameplayController::blackDotCells() const {
 Routine GameplayController::openingRoutine() {
     if (damageOffer_.open(board_.level())) {
         co_await seconds(0.6);
-        GameObject* offerText = childOf(childOf(rewardDamagePanel, 0), 0);
+        GameObject* offerText = liveObject(views.rewards.damage.text);
         if (Text* text = offerText ? offerText->getComponent<Text>() : nullptr)
             text->text = "Watch a video to get " + std::to_string(damageOffer_.bonus()) + " damage bonus.";
         setActive(rewardDamagePanel, true);
@@ -283,7 +291,8 @@ Routine GameplayController::talentRoutine() {
 // The duellist of a side as child 1 of its anchor; none when the scene has no character template.
 ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, const std::string& skin) {
     TemplatesList* templates = TemplatesList::instance;
-    GameObject* anchor = childOf(stickPos, side);
+    const SideStatusView* view = sideView(side);
+    GameObject* anchor = view ? liveObject(view->anchor) : nullptr;
     if (!templates || templates->characterTemplate.empty() || !anchor) return {};
     GameObject* figure = world().instantiate(templates->characterTemplate, anchor, anchor->position());
     CharacterController* c = figure ? figure->getComponent<CharacterController>() : nullptr;
@@ -299,34 +308,28 @@ ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, con
 void GameplayController::clearMap() {
     match_.isCreateMap = false;
 
-    if (GameObject* grid = childOf(PointDotPanel, kGrid)) {
-        for (GameObject* row : grid->children()) {
-            for (GameObject* cell : row->children()) {
-                setActive(cell->child(kMarker), false);
-                setActive(cell->child(kBlackDotVisual), false);
-                setActive(cell->child(kBlueDotVisual), false);
-                setBackground(cell, circleImageNoColor);
-            }
-        }
+    for (const CellView& cell : views.board.cells) {
+        setActive(liveObject(cell.marker), false);
+        setActive(liveObject(cell.black.visual), false);
+        setActive(liveObject(cell.blue.visual), false);
+        setBackground(liveObject(cell.cell), circleImageNoColor);
     }
-    destroyChildren(childOf(PointDotPanel, kGuideLines));
-    destroyChildren(childOf(PointDotPanel, kStrokeLines));
-    if (GameObject* holder = childOf(PointDotPanel, kDragLineHolder))
+    destroyChildren(liveObject(views.board.guideLines));
+    destroyChildren(liveObject(views.board.strokeLines));
+    if (GameObject* holder = liveObject(views.board.dragLineHolder))
         for (GameObject* line : holder->children()) line->setActive(false);
 
-    for (int side = 0; side < 2; ++side) {
-        GameObject* anchor = childOf(stickPos, side);
-        if (anchor && anchor->childCount() > 1) {
-            GameObject* character = anchor->child(1);
-            // Off the anchor at once: the next character is created in this frame and must be child 1.
-            character->setActive(false);
-            character->setParent(nullptr);
-            character->destroy();
+    for (int side : {kHeroSide, kEnemySide}) {
+        if (GameObject* figure = liveObject(match_.sides[side].figure)) {
+            // Off the anchor at once: the next figure is created in this frame beside the status.
+            figure->setActive(false);
+            figure->setParent(nullptr);
+            figure->destroy();
         }
+        match_.sides[side].figure = {};
         setActive(statusGroup(side), false);
     }
 
-    for (Duellist& side : match_.sides) side.figure = {};
     board_.clearCells();
     pointMoved = {};
     pointDotList = {};

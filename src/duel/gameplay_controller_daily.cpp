@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,45 +15,34 @@ namespace dd {
 
 namespace {
 
-// A day cell's marks by child; child 1, the reward art, is never touched.
-constexpr int kClaimableMark = 0;
-constexpr int kClaimedMark = 2;
-constexpr int kNotYetMark = 3;
 constexpr int kClaimVibrationMs = 40;
+
+void setActive(GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
 
 int tutorialPosition() {
     return Tutorial::instance ? Tutorial::instance->checkTutorial("") : -1;
 }
 
-int markChild(DailyCalendar::DayMark mark) {
-    switch (mark) {
-        case DailyCalendar::DayMark::Claimable:
-            return kClaimableMark;
-        case DailyCalendar::DayMark::Claimed:
-            return kClaimedMark;
-        case DailyCalendar::DayMark::NotYet:
-            break;
-    }
-    return kNotYetMark;
-}
-
-// Shows each day cell's one mark.
-template <typename MarkOf>
-void drawDays(GameObject* dailyPanel, MarkOf markOf) {
-    GameObject* cells = dailyPanel && dailyPanel->child(1) ? dailyPanel->child(1)->child(1) : nullptr;
-    for (int d = 0; cells && d < cells->childCount(); ++d) {
-        GameObject* cell = cells->child(d);
-        const int shown = markChild(markOf(d));
-        for (int child : {kClaimableMark, kClaimedMark, kNotYetMark})
-            if (GameObject* g = cell ? cell->child(child) : nullptr) g->setActive(child == shown);
-    }
-}
-
 }  // namespace
+
+// Shows each day's one mark.
+void GameplayController::drawDays(const std::function<DailyCalendar::DayMark(int day)>& markOf) {
+    using Mark = DailyCalendar::DayMark;
+    const CalendarView& calendar = views.rewards.calendar;
+    for (int d = 0; d < CalendarView::kDays; ++d) {
+        const DayView& day = calendar.days[static_cast<std::size_t>(d)];
+        const Mark shown = markOf(d);
+        setActive(liveObject(day.claimable), shown == Mark::Claimable);
+        setActive(liveObject(day.claimed), shown == Mark::Claimed);
+        setActive(liveObject(day.notYet), shown == Mark::NotYet);
+    }
+}
 
 Routine GameplayController::delayDaily(float wait, ObjectId target, std::function<void(GameObject&)> then) {
     co_await seconds(wait);
-    if (GameObject* o = alive(target)) then(*o);
+    if (GameObject* o = liveObject(target)) then(*o);
 }
 
 void GameplayController::checkDaily() {
@@ -71,17 +61,21 @@ void GameplayController::checkDaily() {
 
 void GameplayController::setDailyPanel(int countEarn) {
     if (!dailyPanel) return;
-    GameObject* close = dailyPanel->child(0);
+    GameObject* close = liveObject(views.rewards.calendar.close);
     if (close) close->setActive(false);
-    drawDays(dailyPanel, [countEarn](int d) { return DailyCalendar::offeredMark(d, countEarn); });
+    drawDays([countEarn](int d) { return DailyCalendar::offeredMark(d, countEarn); });
     // The close button comes late so the first look at the calendar is not skipped.
     if (close) startRoutine(delayDaily(5, close->id(), [](GameObject& button) { button.setActive(true); }));
 }
 
 void GameplayController::earnDailyPanel(GameObject* t) {
     if (!t) return;
-    const int d = t->siblingIndex();
-    GameObject* claimable = t->child(kClaimableMark);
+    const auto& days = views.rewards.calendar.days;
+    const auto day =
+        std::find_if(days.begin(), days.end(), [t](const DayView& v) { return v.cell == t->id(); });
+    if (day == days.end()) return;
+    const int d = static_cast<int>(day - days.begin());
+    GameObject* claimable = liveObject(day->claimable);
     if (!claimable || !claimable->activeSelf()) return;
     std::optional<DailyCalendar::Reward> reward;
     {
@@ -111,7 +105,7 @@ void GameplayController::earnDailyPanel(GameObject* t) {
 }
 
 void GameplayController::setDailyPanelClaim(int countEarn) {
-    drawDays(dailyPanel, [countEarn](int d) { return DailyCalendar::claimedMark(d, countEarn); });
+    drawDays([countEarn](int d) { return DailyCalendar::claimedMark(d, countEarn); });
 }
 
 }  // namespace dd

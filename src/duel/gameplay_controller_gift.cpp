@@ -17,10 +17,6 @@ namespace {
 
 constexpr float kHeadHeight = 190;  // as the offer's frame is built
 
-GameObject* childOf(GameObject* g, int i) {
-    return g ? g->child(i) : nullptr;
-}
-
 void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
@@ -29,14 +25,13 @@ void logEvent(StaticVar::eventKey key) {
     if (AnalyticsLogger::instance) AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(key)));
 }
 
-// The gift panel's claim and decline buttons.
-void showOfferButtons(GameObject* giftPanel, bool show) {
-    GameObject* buttons = childOf(giftPanel, 2);
-    setActive(childOf(buttons, 1), show);
-    setActive(childOf(buttons, 2), show);
-}
-
 }  // namespace
+
+// The gift offer's claim and decline buttons.
+void GameplayController::showOfferButtons(bool show) {
+    for (ObjectId button : {views.rewards.gift.claim, views.rewards.gift.decline})
+        setActive(liveObject(button), show);
+}
 
 // The meter video of one result panel; the controller is looked up again when the video ends.
 void GameplayController::meterVideo(GameObject* t, bool win) {
@@ -47,8 +42,8 @@ void GameplayController::meterVideo(GameObject* t, bool win) {
         if (!gc) return;
         const std::optional<int> value = gc->giftMeter_.addVideo();
         if (!value) return;
-        setActive(gc->alive(button), false);
-        gc->showGiftMeter(win ? gc->winPanel : gc->lostPanel, *value);
+        setActive(gc->liveObject(button), false);
+        gc->showGiftMeter(win, *value);
         if (*value >= GiftMeter::full) gc->setProcessGift();
         if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
         logEvent(win ? StaticVar::eventKey::A2_WatchRewardWin : StaticVar::eventKey::A2_WatchRewardLost);
@@ -57,9 +52,10 @@ void GameplayController::meterVideo(GameObject* t, bool win) {
 
 void GameplayController::setProcessGift() {
     const std::string gift = giftMeter_.open();
-    showOfferButtons(processGiftPanel, true);
-    GameObject* reveal = childOf(childOf(processGiftPanel, 1), 1);
-    GameObject* headObject = childOf(childOf(reveal, 0), 0);
+    const GiftOfferView& v = views.rewards.gift;
+    showOfferButtons(true);
+    GameObject* reveal = liveObject(v.reveal);
+    GameObject* headObject = liveObject(v.head);
     if (Image* head = headObject ? headObject->getComponent<Image>() : nullptr) {
         head->sprite = StaticVar::getSpriteById(gift, "Head", false);
         head->setNativeSize();
@@ -67,7 +63,7 @@ void GameplayController::setProcessGift() {
         if (native.y > 0) head->setSize({native.x / native.y * kHeadHeight, kHeadHeight});
         headObject->setActive(true);
     }
-    setActive(childOf(childOf(processGiftPanel, 1), 0), false);
+    setActive(liveObject(v.closed), false);
     setActive(reveal, true);
     setActive(processGiftPanel, true);
 }
@@ -94,25 +90,25 @@ void GameplayController::watchVideoEarnProcessGift() {
             if (!gift) return;
             if (ShopController::instance) ShopController::instance->unlockOutfit(*gift);
         }
-        if (GameObject* at = childOf(gc->processGiftPanel, 1))
+        if (GameObject* at = gc->liveObject(gc->views.rewards.gift.gift))
             gc->setEffect("RewardOpenEffect", at->position());
-        showOfferButtons(gc->processGiftPanel, false);
+        gc->showOfferButtons(false);
         if (UIController* ui = UIController::instance) {
             const ObjectId panel = idOf(gc->processGiftPanel);
             World* world = &gc->world();
             ui->delayInvoke([world, panel] { setActive(world->get(panel), false); }, 2.5f);
             ui->onSound(StaticVar::keySound::Collect);
         }
-        gc->showGiftMeter(gc->winPanel, 0);
-        gc->showGiftMeter(gc->lostPanel, 0);
+        gc->showGiftMeter(true, 0);
+        gc->showGiftMeter(false, 0);
         logEvent(StaticVar::eventKey::A2_WatchReward);
     });
 }
 
 void GameplayController::lostRewardProcessGift() {
     giftMeter_.decline();
-    showGiftMeter(winPanel, 0);
-    showGiftMeter(lostPanel, 0);
+    showGiftMeter(true, 0);
+    showGiftMeter(false, 0);
 }
 
 }  // namespace dd

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kTutorialStepWin = 4;
 
-GameObject* childOf(GameObject* g, int i) {
-    return g ? g->child(i) : nullptr;
-}
-
 void setActive(GameObject* g, bool active) {
     if (g) g->setActive(active);
 }
@@ -32,22 +28,6 @@ void setText(GameObject* g, const std::string& s) {
 int level() {
     return LevelCarrier::instance ? LevelCarrier::instance->level : 0;
 }
-
-// The elements of a result panel the payouts fill.
-struct ResultPanel {
-    GameObject* panel;
-    GameObject* body() const { return childOf(panel, 0); }
-    GameObject* info() const { return childOf(body(), 1); }
-    GameObject* levelText() const { return childOf(childOf(info(), 0), 0); }
-    GameObject* multiplierText() const { return childOf(childOf(childOf(childOf(info(), 0), 1), 0), 0); }
-    GameObject* coinText() const { return childOf(info(), 1); }
-    GameObject* bonusText() const { return childOf(info(), 2); }
-    GameObject* totalText() const { return childOf(info(), 4); }
-    GameObject* meterBlock() const { return childOf(childOf(body(), 2), 0); }
-    GameObject* giftVideo() const { return childOf(childOf(meterBlock(), 4), 0); }
-    GameObject* tripleVideo() const { return childOf(childOf(meterBlock(), 4), 1); }
-    GameObject* continueButton() const { return childOf(body(), 3); }
-};
 
 void sound(StaticVar::keySound key) {
     if (UIController::instance) UIController::instance->onSound(key);
@@ -63,38 +43,37 @@ void offerInterstitial(const char* place) {
 
 }  // namespace
 
-GameObject* GameplayController::alive(ObjectId id) const {
-    GameObject* o = world().get(id);
-    return o && !o->destroyed() ? o : nullptr;
+const ResultPanelView& GameplayController::resultView(bool win) const {
+    return win ? views.win : views.lost;
 }
 
-void GameplayController::showGiftMeter(GameObject* panel, int value) {
-    GameObject* block = ResultPanel{panel}.meterBlock();
-    if (Image* fill = childOf(block, 0) ? childOf(block, 0)->getComponent<Image>() : nullptr)
-        fill->fillAmount = static_cast<float>(value) * 0.01f;
-    setText(childOf(block, 1), std::to_string(value) + "%");
+void GameplayController::showGiftMeter(bool win, int value) {
+    const ResultPanelView& v = resultView(win);
+    GameObject* fill = liveObject(v.meterFill);
+    if (Image* image = fill ? fill->getComponent<Image>() : nullptr)
+        image->fillAmount = static_cast<float>(value) * 0.01f;
+    setText(liveObject(v.meterPercent), std::to_string(value) + "%");
 }
 
 // Fills and shows a result panel before its count-up; false when the panel is gone.
-bool GameplayController::showResult(ObjectId panel, const Payout& payout, bool win) {
-    const ResultPanel p{alive(panel)};
-    if (!p.panel) return false;
-    setActive(p.continueButton(), false);
-    setActive(p.giftVideo(), false);
-    setActive(p.tripleVideo(), false);
-    showGiftMeter(p.panel, giftMeter_.value());
-    setText(p.levelText(), std::to_string(level() + 1));
-    setText(p.multiplierText(), win ? "x1" : "x0");
-    setText(p.coinText(), "+0");
-    setText(p.bonusText(), "+" + std::to_string(payout.bonus));
-    setText(p.totalText(), "Total  +0");
-    p.panel->setActive(true);
+bool GameplayController::showResult(bool win, const Payout& payout) {
+    const ResultPanelView& v = resultView(win);
+    GameObject* panel = liveObject(v.panel);
+    if (!panel) return false;
+    for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo}) setActive(liveObject(button), false);
+    showGiftMeter(win, giftMeter_.value());
+    setText(liveObject(v.levelNumber), std::to_string(level() + 1));
+    setText(liveObject(v.multiplier), win ? "x1" : "x0");
+    setText(liveObject(v.coins), "+0");
+    setText(liveObject(v.bonus), "+" + std::to_string(payout.bonus));
+    setText(liveObject(v.total), "Total  +0");
+    panel->setActive(true);
     return true;
 }
 
 Routine GameplayController::countUp(ObjectId label, std::string prefix, int amount, int steps) {
     for (int i = 0; i <= steps; ++i) {
-        GameObject* text = alive(label);
+        GameObject* text = liveObject(label);
         if (!text) co_return;
         setText(text, prefix + std::to_string(countUpValue(amount, i, steps)));
         sound(StaticVar::keySound::Coin);
@@ -104,37 +83,36 @@ Routine GameplayController::countUp(ObjectId label, std::string prefix, int amou
 
 // Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays;
 // a panel gone meanwhile pays nothing more.
-Routine GameplayController::countAndPay(ObjectId panel, Payout payout) {
+Routine GameplayController::countAndPay(bool win, Payout payout) {
+    const ResultPanelView& v = resultView(win);
     if (payout.coin > 0) {
-        auto counting =
-            countUp(idOf(ResultPanel{alive(panel)}.coinText()), "+", payout.coin, MatchPayout::coinSteps);
+        auto counting = countUp(v.coins, "+", payout.coin, MatchPayout::coinSteps);
         co_await std::move(counting);
         co_await seconds(0.5);
     }
     {
-        auto counting = countUp(idOf(ResultPanel{alive(panel)}.totalText()), "Total  +", payout.total(),
-                                MatchPayout::totalSteps);
+        auto counting = countUp(v.total, "Total  +", payout.total(), MatchPayout::totalSteps);
         co_await std::move(counting);
     }
     co_await seconds(0.1);
-    if (!alive(panel)) co_return;
+    if (!liveObject(v.panel)) co_return;
     if (SaveGame::instance) SaveGame::instance->changeGold(payout.total());
     co_await seconds(0.5);
 }
 
 // The meter full opens the gift offer; otherwise the meter video is offered. The triple reward is
 // offered either way. True when the offer opened.
-bool GameplayController::offerVideos(GameObject* panel) {
-    const ResultPanel p{panel};
+bool GameplayController::offerVideos(bool win) {
+    const ResultPanelView& v = resultView(win);
     bool opened = false;
     if (const int value = giftMeter_.value(); value >= GiftMeter::full) {
-        showGiftMeter(panel, value);
+        showGiftMeter(win, value);
         setProcessGift();
         opened = true;
     } else {
-        setActive(p.giftVideo(), true);
+        setActive(liveObject(v.giftVideo), true);
     }
-    setActive(p.tripleVideo(), true);
+    setActive(liveObject(v.tripleVideo), true);
     return opened;
 }
 
@@ -144,28 +122,28 @@ Routine GameplayController::winRoutine() {
     giftMeter_.addWin(world().random());
     co_await nextFrame();
 
-    const ObjectId panel = idOf(winPanel);
+    const ObjectId panel = views.win.panel;
     const Payout payout = matchPayout_.settle(true, level());
-    if (!showResult(panel, payout, true)) co_return;
+    if (!showResult(true, payout)) co_return;
     sound(StaticVar::keySound::Receive);
     co_await seconds(1);
     {
-        auto paying = countAndPay(panel, payout);
+        auto paying = countAndPay(true, payout);
         co_await std::move(paying);
     }
-    if (!alive(panel)) co_return;
+    if (!liveObject(panel)) co_return;
 
-    const bool isShowOpenProcessGift = offerVideos(alive(panel));
+    const bool isShowOpenProcessGift = offerVideos(true);
     co_await seconds(0.25);
     offerInterstitial("WinPanel");
     co_await seconds(MatchPayout::continueDelay(level()));
-    if (!alive(panel)) co_return;
+    if (!liveObject(panel)) co_return;
 
-    setActive(ResultPanel{alive(panel)}.continueButton(), true);
+    setActive(liveObject(views.win.onward), true);
     if (SaveGame::instance && !SaveGame::instance->checkTutorialDone() && Tutorial::instance)
         Tutorial::instance->setTutorial(kTutorialStepWin);
     co_await seconds(0.5);
-    if (!alive(panel)) co_return;
+    if (!liveObject(panel)) co_return;
     if (MatchPayout::considersRateGame(isShowOpenProcessGift, level()) && UIController::instance)
         UIController::instance->checkRateGame();
     setTutorialIsCheckFirstTime(kTutorialStepWin);
@@ -176,21 +154,21 @@ Routine GameplayController::lostRoutine() {
     if (menuShowing(menuPanel)) co_return;
     co_await nextFrame();
 
-    const ObjectId panel = idOf(lostPanel);
+    const ObjectId panel = views.lost.panel;
     const Payout payout = matchPayout_.settle(false, level());
-    if (!showResult(panel, payout, false)) co_return;
+    if (!showResult(false, payout)) co_return;
     co_await seconds(0.75);
     {
-        auto paying = countAndPay(panel, payout);
+        auto paying = countAndPay(false, payout);
         co_await std::move(paying);
     }
-    if (!alive(panel)) co_return;
+    if (!liveObject(panel)) co_return;
 
-    offerVideos(alive(panel));
+    offerVideos(false);
     co_await seconds(0.25);
     offerInterstitial("LostPanel");
     co_await seconds(MatchPayout::continueDelay(level()));
-    setActive(ResultPanel{alive(panel)}.continueButton(), true);
+    setActive(liveObject(views.lost.onward), true);
 }
 
 // The reward comes only when the video was watched to the end, once per result shown; the button
@@ -204,9 +182,8 @@ void GameplayController::watchVideoX3(GameObject* t, bool win) {
         const std::optional<Payout> payout = gc->matchPayout_.takeTriple(win);
         if (!payout) return;
         if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
-        setText(ResultPanel{win ? gc->winPanel : gc->lostPanel}.totalText(),
-                "Total  +" + std::to_string(payout->tripled()));
-        setActive(gc->alive(button), false);
+        setText(gc->liveObject(gc->resultView(win).total), "Total  +" + std::to_string(payout->tripled()));
+        setActive(gc->liveObject(button), false);
         sound(StaticVar::keySound::Receive);
         if (AnalyticsLogger::instance)
             AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(

@@ -2,7 +2,6 @@
 
 #include "characters/character_controller.h"
 #include "config/static_var.h"
-#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/core/log.h"
@@ -13,8 +12,6 @@
 #include "presentation/ui_controller.h"
 
 namespace dd {
-
-using namespace board_layout;
 
 namespace {
 
@@ -116,9 +113,8 @@ Routine GameplayController::setEffectHP(Image* image, float startValue, float en
 }
 
 Image* GameplayController::hpBar(int side) const {
-    GameObject* group = statusGroup(side);
-    GameObject* box = group ? group->child(0) : nullptr;
-    GameObject* bar = box ? box->child(0) : nullptr;
+    const SideStatusView* view = sideView(side);
+    GameObject* bar = view ? liveObject(view->hpBar) : nullptr;
     return bar ? bar->getComponent<Image>() : nullptr;
 }
 
@@ -176,8 +172,7 @@ Routine GameplayController::delayMovePointToCharacter() {
 
 Routine GameplayController::dotsFlyRoutine() {
     sound(Sound::Receive);
-    if (GameObject* grid = PointDotPanel ? PointDotPanel->child(kGrid) : nullptr)
-        setEffect("EndDrawEffect", grid->position());
+    if (GameObject* grid = liveObject(views.board.grid)) setEffect("EndDrawEffect", grid->position());
     co_await seconds(0.75);
     setActive(effectPowerAccumulation, true);
     co_await seconds(0.5);
@@ -201,7 +196,8 @@ Routine GameplayController::dotsFlyRoutine() {
 GameObject* GameplayController::launchDot(CollectedDot dot) {
     const bool blue = dot.kind == 0;
     GameObject* effect = lastIdle(blue ? bowEffectPool : ArrowEffectPool);
-    GameObject* cell = cellOf(dot);
+    const CellView* view = dotCellView(dot);
+    GameObject* cell = view ? liveObject(view->cell) : nullptr;
     if (!effect || !cell) {
         log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
         ++match_.hero().HP;
@@ -215,14 +211,15 @@ GameObject* GameplayController::launchDot(CollectedDot dot) {
     effect->setPosition(cell->position());
     effect->setActive(true);
     sound(Sound::Coin);
-    for (int i = 0; i < 3; ++i) setActive(cell->child(i), false);
+    for (ObjectId part : {view->marker, view->black.visual, view->blue.visual})
+        setActive(liveObject(part), false);
     return effect;
 }
 
 void GameplayController::flyDotToHero(ObjectId flyer) {
     GameObject* effect = world().get(flyer);
     if (!effect || effect->destroyed()) return;
-    const Vec3 home = positionOf(stickPos ? stickPos->child(kHeroSide) : nullptr);
+    const Vec3 home = positionOf(liveObject(views.status.sides[kHeroSide].anchor));
     const int a = world().random().range(-5, 5);
     const int b = world().random().range(-5, 5);
     TweenOptions flight;

@@ -5,49 +5,30 @@
 #include <vector>
 
 #include "rewards/rewards_scene_fixture.h"
-#include "scenes/ui_kit.h"
 
 namespace dd {
 namespace {
 
 using test::RewardsScene;
 
-// The gift offer through its panel, with result panels carrying the meter block where the payout
-// routines address it (body -> 2 -> 0: meter image, percent text, ..., 4 the two video buttons).
+// The gift offer through its panel, with the scene's two result panels and their meter blocks.
 struct GiftOffer : RewardsScene {
-    GameObject* win = nullptr;
-    GameObject* lost = nullptr;
+    const ResultPanelView* win = nullptr;
+    const ResultPanelView* lost = nullptr;
 
     GiftOffer() {
         finishTutorial();
-        GameObject& canvas = ui_kit::canvas(w, "MeterPanels", 7);
-        win = &meterPanel(canvas, "Win");
-        lost = &meterPanel(canvas, "Lost");
-        gc->winPanel = win;
-        gc->lostPanel = lost;
+        win = &gc->views.win;
+        lost = &gc->views.lost;
     }
-    static GameObject& meterPanel(GameObject& canvas, const std::string& name) {
-        GameObject& panel = ui_kit::element(canvas, name, {0, 0}, {1080, 1920});
-        GameObject& body = ui_kit::element(panel, "Body", {0, 0}, {900, 1100});
-        ui_kit::element(body, "Title", {0, 0}, {1, 1});
-        ui_kit::element(body, "Info", {0, 0}, {1, 1});
-        GameObject& holder = ui_kit::element(body, "Gift", {0, 0}, {900, 300});
-        GameObject& block = ui_kit::element(holder, "Meter", {0, 0}, {900, 300});
-        ui_kit::image(block, "Fill", {0, 0}, {600, 60}, {1, 1, 1, 1}).filled = true;
-        ui_kit::text(block, "Percent", {0, 0}, {200, 60}, "", 40);
-        ui_kit::element(block, "Frame", {0, 0}, {1, 1});
-        ui_kit::element(block, "Icon", {0, 0}, {1, 1});
-        GameObject& row = ui_kit::element(block, "Videos", {0, 0}, {900, 120});
-        ui_kit::button(row, "MeterVideo", {0, 0}, {300, 120}, {1, 1, 1, 1}, "", {});
-        ui_kit::button(row, "X3Video", {0, 0}, {300, 120}, {1, 1, 1, 1}, "", {});
-        return panel;
+    GameObject* part(ObjectId id) const { return w.get(id); }
+    std::string percent(const ResultPanelView* panel) const {
+        return part(panel->meterPercent)->getComponent<Text>()->text;
     }
-    static GameObject* block(GameObject* panel) { return panel->child(0)->child(2)->child(0); }
-    static std::string percent(GameObject* panel) {
-        return block(panel)->child(1)->getComponent<Text>()->text;
+    float fill(const ResultPanelView* panel) const {
+        return part(panel->meterFill)->getComponent<Image>()->fillAmount;
     }
-    static float fill(GameObject* panel) { return block(panel)->child(0)->getComponent<Image>()->fillAmount; }
-    static GameObject* meterButton(GameObject* panel) { return block(panel)->child(4)->child(0); }
+    GameObject* meterButton(const ResultPanelView* panel) const { return part(panel->giftVideo); }
 
     int meter() { return save().getKey("ProcessGiftAccumulation", 0); }
     GameObject* gift() const { return gc->processGiftPanel; }
@@ -87,7 +68,7 @@ TEST_F(GiftOffer, MeterVideosAddTenUpToAHundredAndAFullMeterOpensTheOffer) {
         SCOPED_TRACE(c.name);
         gift()->setActive(false);
         save().setKey(c.start, "ProcessGiftAccumulation");
-        GameObject* panel = c.onWin ? win : lost;
+        const ResultPanelView* panel = c.onWin ? win : lost;
         meterButton(panel)->setActive(true);
         const std::string event = c.onWin ? "A2_WatchRewardWin" : "A2_WatchRewardLost";
         const int logged = events(event);
@@ -152,7 +133,7 @@ TEST_F(GiftOffer, ClaimingGrantsAndWearsTheOutfitAndEmptiesTheMeter) {
     EXPECT_FALSE(decline()->activeSelf());
     EXPECT_EQ(events("A2_WatchReward"), 1);
     EXPECT_EQ(sounds("Collect") - collects, 1);
-    for (GameObject* panel : {win, lost}) {
+    for (const ResultPanelView* panel : {win, lost}) {
         EXPECT_EQ(percent(panel), "0%");
         EXPECT_FLOAT_EQ(fill(panel), 0);
     }
