@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levels/map_data.h"
+#include "levels/stroke.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -20,13 +21,6 @@ class Camera;
 class CharacterController;
 class Image;
 class Text;
-
-// A dot the stroke collected: kind 0 a blue dot, kind 1 a black dot, with its map id.
-struct CollectedDot {
-    int kind = 0;
-    int id = 0;
-    bool operator==(const CollectedDot&) const = default;
-};
 
 // One lost duel: the level index and both strengths at its end.
 struct PlayRecord {
@@ -108,9 +102,9 @@ public:
 
     // Stroke state.
     bool isHold = false;
-    GameObject* posPointChoose = nullptr;    // cell of the stroke's current end
-    std::vector<int> pointMoved;             // blue-dot ids in the order reached, repeats included
-    std::vector<CollectedDot> pointDotList;  // each collected dot once, in collection (= shot) order
+    GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
+    // The stroke on the board: its path, the dots collected (in shot order), whether it is complete.
+    const Stroke& stroke() const { return stroke_; }
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
     // resource store; none when the catalogue or the map file fails.
@@ -166,9 +160,6 @@ public:
 
     // Stroke.
     void checkMove();
-    bool checkNextPoint(int oldPoint, int nextPoint) const;
-    bool checkEmptyMovePoint() const;
-    void addPointDotList(CollectedDot newDot);
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
@@ -251,6 +242,9 @@ private:
     bool pressAllowed() const;
     std::optional<Vec2> pointerWorld() const;
     GameObject* cellOf(CollectedDot dot) const;
+    GameObject* blueDotCell(int id) const;
+    void lightCollected(StrokeStep step);
+    Stroke stroke_;
 };
 
 }  // namespace dd

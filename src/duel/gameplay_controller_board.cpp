@@ -294,8 +294,7 @@ void GameplayController::clearMap() {
     enemyCharacter = nullptr;
     BlueDotListTransform = {};
     BlackDotListTransform = {};
-    pointMoved = {};
-    pointDotList = {};
+    stroke_ = mapDataLevelCurrent ? Stroke(*mapDataLevelCurrent) : Stroke();
     // A board cleared under a held finger must not carry the stroke over.
     isHold = false;
     posPointChoose = nullptr;

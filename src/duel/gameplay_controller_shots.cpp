@@ -138,7 +138,7 @@ Routine GameplayController::delayMovePointToCharacter() {
 
     TemplatesList* templates = TemplatesList::instance;
     const Vec3 home = positionOf(stickPos ? stickPos->child(0) : nullptr);
-    const std::vector<CollectedDot> dots = pointDotList;
+    const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
         const bool blue = dot.kind == 0;

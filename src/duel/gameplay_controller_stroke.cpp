@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/board_layout.h"
@@ -58,10 +56,9 @@ bool GameplayController::pressAllowed() const {
 
 void GameplayController::pressPoint() {
     // Only while no stroke has been drawn: an ended stroke cannot be resumed or started over.
-    if (posPointChoose || pointMoved.size() > 1 || !mapDataLevelCurrent) return;
+    if (posPointChoose || stroke_.path().size() > 1 || !mapDataLevelCurrent) return;
     if (!pressAllowed()) return;
-    pointMoved = {};
-    pointDotList = {};
+    stroke_ = Stroke(*mapDataLevelCurrent);
     const auto P = pointerWorld();
     if (!P) return;
 
@@ -73,16 +70,13 @@ void GameplayController::pressPoint() {
         if (!cell || distance(cell->position().xy(), *P) >= startPickRadius) continue;
         const int s = dots[k].id;
         if (!anyDot && s != 1) continue;
-        if (s < 1 || s > static_cast<int>(BlueDotListTransform.size()) || !BlueDotListTransform[s - 1]) {
-            log::error("map \"" + mapDataLevelCurrent->mapName +
-                       "\": blue dot ids do not follow the list order");
-            return;
-        }
+        GameObject* startCell = blueDotCell(s);
+        if (!startCell) return;
+        const StrokeStep step = stroke_.start(s);
         isHold = true;
-        posPointChoose = BlueDotListTransform[s - 1];
-        pointMoved.push_back(s);
+        posPointChoose = startCell;
         collectFeedback();
-        addPointDotList({0, s});
+        lightCollected(step);
         vibrate();
         setTutorialIsCheckFirstTime(2);
         return;
@@ -91,7 +85,7 @@ void GameplayController::pressPoint() {
 
 void GameplayController::holdPoint() {
     const auto P = pointerWorld();
-    if (!P || pointMoved.empty() || !mapDataLevelCurrent) return;
+    if (!P || !stroke_.started() || !mapDataLevelCurrent) return;
     const Vec2 end = posPointChoose->position().xy();
     if (distance(end, *P) == 0) return;
 
@@ -101,36 +95,26 @@ void GameplayController::holdPoint() {
     }
 
     const MapData& map = *mapDataLevelCurrent;
-    const int o = pointMoved.back();
+    const int o = stroke_.end();
     for (std::size_t k = 0; k < map.listBlueDot.size() && k < BlueDotListTransform.size(); ++k) {
         const int n = map.listBlueDot[k].id;
         GameObject* cell = BlueDotListTransform[k];
-        if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius || !checkNextPoint(o, n))
-            continue;
-        const auto blue = [&map](int id) -> const BlueDot* {
-            return id >= 1 && id <= static_cast<int>(map.listBlueDot.size()) ? &map.listBlueDot[id - 1]
-                                                                             : nullptr;
-        };
-        const BlueDot* from = blue(o);
-        const BlueDot* to = blue(n);
-        if (!from || !to || !BlueDotListTransform[n - 1]) {
-            log::error("map \"" + map.mapName + "\": blue dot ids do not follow the list order");
-            return;
-        }
-        drawLineTwoPoint(getPosPoint(from->x, from->y), getPosPoint(to->x, to->y), lineGreenObject,
+        if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius) continue;
+        GameObject* reachedCell = blueDotCell(n);
+        if (!reachedCell) return;
+        if (!stroke_.canMove(n)) continue;
+        // The stroke's dots are known ones, so both stand at their ids in the list.
+        const BlueDot& from = map.listBlueDot[o - 1];
+        const BlueDot& to = map.listBlueDot[n - 1];
+        drawLineTwoPoint(getPosPoint(from.x, from.y), getPosPoint(to.x, to.y), lineGreenObject,
                          PointDotPanel ? PointDotPanel->child(kStrokeLines) : nullptr, false);
-        posPointChoose = BlueDotListTransform[n - 1];
-        pointMoved.push_back(n);
+        posPointChoose = reachedCell;
+        const StrokeStep step = stroke_.move(n);
         collectFeedback();
-        // The black dots on the segment come before the blue dot reached, in map order.
-        for (const BlackDot& black : map.listBlackDot) {
-            const auto [a, b] = black.Point;
-            if ((a == o && b == n) || (a == n && b == o)) addPointDotList({1, black.id});
-        }
-        addPointDotList({0, n});
+        lightCollected(step);
         vibrate();
 
-        if (checkEmptyMovePoint()) {
+        if (stroke_.complete()) {
             if (GameObject* drag = dragLine()) drag->setActive(false);
             isHold = false;
             posPointChoose = nullptr;
@@ -145,10 +129,10 @@ void GameplayController::releasePoint() {
     isHold = false;
     posPointChoose = nullptr;
 
-    if (pointMoved.size() < 2 || checkEmptyMovePoint()) {
+    if (stroke_.path().size() < 2 || stroke_.complete()) {
         // Abandoned: only the start dot was touched. Its mark goes dark and the board waits again.
-        if (!pointMoved.empty()) {
-            GameObject* start = cellOf({0, pointMoved.front()});
+        if (stroke_.started()) {
+            GameObject* start = cellOf({CollectedDot::kBlue, stroke_.path().front()});
             GameObject* visual = start ? start->child(kBlueDotVisual) : nullptr;
             if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(false);
         }
@@ -157,19 +141,14 @@ void GameplayController::releasePoint() {
     movePointToCharacter();
 }
 
-bool GameplayController::checkNextPoint(int oldPoint, int nextPoint) const {
-    for (std::size_t i = 0; i + 1 < pointMoved.size(); ++i) {
-        const int p = pointMoved[i], q = pointMoved[i + 1];
-        if ((p == oldPoint && q == nextPoint) || (p == nextPoint && q == oldPoint)) return false;
-    }
-    if (!mapDataLevelCurrent) return false;
-    for (const StraightSegment& segment : mapDataLevelCurrent->listStraightSegment)
-        if (segment.joins(oldPoint, nextPoint)) return true;
-    return false;
-}
-
-bool GameplayController::checkEmptyMovePoint() const {
-    return mapDataLevelCurrent && static_cast<int>(pointDotList.size()) == mapDataLevelCurrent->dotCount();
+// The board keeps blue dot id's cell at entry id - 1; a map whose ids do not follow its list order
+// leaves some id without one.
+GameObject* GameplayController::blueDotCell(int id) const {
+    if (id >= 1 && id <= static_cast<int>(BlueDotListTransform.size()) && BlueDotListTransform[id - 1])
+        return BlueDotListTransform[id - 1];
+    log::error("map \"" + (mapDataLevelCurrent ? mapDataLevelCurrent->mapName : std::string()) +
+               "\": blue dot ids do not follow the list order");
+    return nullptr;
 }
 
 GameObject* GameplayController::cellOf(CollectedDot dot) const {
@@ -185,12 +164,14 @@ GameObject* GameplayController::cellOf(CollectedDot dot) const {
     return nullptr;
 }
 
-void GameplayController::addPointDotList(CollectedDot newDot) {
-    if (std::find(pointDotList.begin(), pointDotList.end(), newDot) != pointDotList.end()) return;
-    pointDotList.push_back(newDot);
-    GameObject* cell = cellOf(newDot);
-    GameObject* visual = cell ? cell->child(newDot.kind == 0 ? kBlueDotVisual : kBlackDotVisual) : nullptr;
-    if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(true);
+// Lights the dots a start or a move collected.
+void GameplayController::lightCollected(StrokeStep step) {
+    for (const CollectedDot& dot : step.collected) {
+        GameObject* cell = cellOf(dot);
+        GameObject* visual =
+            cell ? cell->child(dot.kind == CollectedDot::kBlue ? kBlueDotVisual : kBlackDotVisual) : nullptr;
+        if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(true);
+    }
 }
 
 }  // namespace dd

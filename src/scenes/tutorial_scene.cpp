@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -75,9 +74,7 @@ GameObject* nextDot() {
     for (std::size_t i = 0; i < gc->BlueDotListTransform.size(); ++i) {
         GameObject* cell = gc->BlueDotListTransform[i];
         const int id = static_cast<int>(i) + 1;
-        if (!shown(cell) ||
-            std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
-            continue;
+        if (!shown(cell) || gc->stroke().hasCollected({CollectedDot::kBlue, id})) continue;
         const Vec3 d = cell->position() - from;
         const float distance = d.x * d.x + d.y * d.y;
         if (distance < bestDistance) {

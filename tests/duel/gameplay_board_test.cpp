@@ -202,7 +202,7 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     EXPECT_EQ(boardGroup(0)->childCount(), 2);
     EXPECT_EQ(boardGroup(1)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
-    EXPECT_TRUE(gc->pointMoved.empty() && gc->pointDotList.empty());
+    EXPECT_TRUE(gc->stroke().path().empty() && gc->stroke().collected().empty());
     EXPECT_EQ(gc->BlueDotListTransform.size(), 3u);
     EXPECT_EQ(gc->BlackDotListTransform.size(), 2u);
     EXPECT_EQ(gc->arrowPos->childCount(), 0);
