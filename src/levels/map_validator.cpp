@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/json_fields.h"
-#include "levels/stroke.h"
+#include "levels/stroke_rules.h"
 
 namespace dd {
 

@@ -1,59 +1,6 @@
 #include "levels/stroke.h"
 
-#include <algorithm>
-
 namespace dd {
-
-namespace {
-
-const std::vector<int> kNoSegments;
-
-}  // namespace
-
-StrokeRules::StrokeRules(const MapData& map)
-    : blueCount_(static_cast<int>(map.listBlueDot.size())),
-      dotCount_(map.dotCount()),
-      segmentsAt_(map.listBlueDot.size()) {
-    for (const StraightSegment& s : map.listStraightSegment) {
-        if (!isBlueDot(s.a) || !isBlueDot(s.b) || s.a == s.b || segmentBetween(s.a, s.b) >= 0) continue;
-        const int index = segmentCount();
-        segments_.push_back({s.a, s.b, {}});
-        segmentsAt_[s.a - 1].push_back(index);
-        segmentsAt_[s.b - 1].push_back(index);
-    }
-    for (const BlackDot& d : map.listBlackDot) blackIds_.push_back(d.id);
-    std::sort(blackIds_.begin(), blackIds_.end());
-    const auto repeats = std::unique(blackIds_.begin(), blackIds_.end());
-    if (repeats != blackIds_.end()) blackDotsCollectable_ = false;
-    blackIds_.erase(repeats, blackIds_.end());
-    for (const BlackDot& d : map.listBlackDot) {
-        const CollectedDot dot{CollectedDot::kBlack, d.id};
-        const int on = segmentBetween(d.Point.first, d.Point.second);
-        if (on < 0)
-            blackDotsCollectable_ = false;
-        else
-            segments_[on].blackDots.push_back({dot, slotOf(dot)});
-    }
-}
-
-int StrokeRules::segmentBetween(int a, int b) const {
-    for (const int index : segmentsAt(a)) {
-        const Segment& s = segments_[index];
-        if ((s.a == a && s.b == b) || (s.a == b && s.b == a)) return index;
-    }
-    return -1;
-}
-
-const std::vector<int>& StrokeRules::segmentsAt(int id) const {
-    return isBlueDot(id) ? segmentsAt_[id - 1] : kNoSegments;
-}
-
-int StrokeRules::slotOf(CollectedDot dot) const {
-    if (dot.kind == CollectedDot::kBlue) return isBlueDot(dot.id) ? dot.id - 1 : -1;
-    const auto it = std::lower_bound(blackIds_.begin(), blackIds_.end(), dot.id);
-    if (it == blackIds_.end() || *it != dot.id) return -1;
-    return blueCount_ + static_cast<int>(it - blackIds_.begin());
-}
 
 Stroke::Stroke(const MapData& map) : Stroke(std::make_shared<const StrokeRules>(map)) {}
 
@@ -65,8 +12,7 @@ Stroke::Stroke(std::shared_ptr<const StrokeRules> rules)
 StrokeStep Stroke::start(int id) {
     if (!rules_ || started() || !rules_->isBlueDot(id)) return {};
     path_.push_back(id);
-    const CollectedDot first{CollectedDot::kBlue, id};
-    collect(first, rules_->slotOf(first));
+    collect({CollectedDot::kBlue, id}, rules_->blueSlot(id));
     return stepSince(0);
 }
 
@@ -93,9 +39,9 @@ StrokeStep Stroke::move(int to) {
     moves_.push_back({segment, before});
     drawn_[segment] = 1;
     path_.push_back(to);
-    for (const auto& black : rules_->segment(segment).blackDots) collect(black.dot, black.slot);
-    const CollectedDot reached{CollectedDot::kBlue, to};
-    collect(reached, rules_->slotOf(reached));
+    for (const auto& black : rules_->segment(segment).blackDots)
+        collect({CollectedDot::kBlack, black.id}, black.slot);
+    collect({CollectedDot::kBlue, to}, rules_->blueSlot(to));
     return stepSince(before);
 }
 
@@ -112,8 +58,13 @@ void Stroke::undo() {
     }
 }
 
+int Stroke::slotOf(CollectedDot dot) const {
+    if (!rules_) return -1;
+    return dot.kind == CollectedDot::kBlue ? rules_->blueSlot(dot.id) : rules_->blackSlot(dot.id);
+}
+
 bool Stroke::hasCollected(CollectedDot dot) const {
-    const int slot = rules_ ? rules_->slotOf(dot) : -1;
+    const int slot = slotOf(dot);
     return slot >= 0 && have_[slot];
 }
 
