@@ -13,6 +13,7 @@
 #include "duel/match_state.h"
 #include "duel/match_views.h"
 #include "levels/map_data.h"
+#include "levels/stroke.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -30,15 +31,8 @@ class CharacterController;
 class Image;
 class Text;
 
-// A dot the stroke collected: kind 0 a blue dot, kind 1 a black dot, with its map id.
-struct CollectedDot {
-    int kind = 0;
-    int id = 0;
-    bool operator==(const CollectedDot&) const = default;
-};
-
-// The match controller: builds a level's board, reads the stroke and enforces the drawing rules, and
-// hands the collected dots to the duel. One per game scene; a second one destroys its object.
+// The match controller: builds a level's board, reads the stroke (whose rules live in levels/stroke),
+// and hands the collected dots to the duel. One per game scene; a second one destroys its object.
 // Split over one source file per concern (life and map loading, board, stroke, effects, match flow,
 // analytics, and the panels of the rewards, whose rules live in rewards/).
 class GameplayController : public Component {
@@ -104,9 +98,9 @@ public:
 
     // Stroke state.
     bool isHold = false;
-    GameObject* posPointChoose = nullptr;    // cell of the stroke's current end
-    std::vector<int> pointMoved;             // blue-dot ids in the order reached, repeats included
-    std::vector<CollectedDot> pointDotList;  // each collected dot once, in collection (= shot) order
+    GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
+    // The stroke on the board: its path, the dots collected (in shot order), whether it is complete.
+    const Stroke& stroke() const { return stroke_; }
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
     // resource store; none when the catalogue or the map file fails.
@@ -164,9 +158,6 @@ public:
 
     // Stroke.
     void checkMove();
-    bool checkNextPoint(int oldPoint, int nextPoint) const;
-    bool checkEmptyMovePoint() const;
-    void addPointDotList(CollectedDot newDot);
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
@@ -287,11 +278,14 @@ private:
     void releasePoint();
     bool pressAllowed() const;
     std::optional<Vec2> pointerWorld() const;
-    GameObject* cellOf(CollectedDot dot) const;
+    // The cell of a stroke's blue dot; a map whose ids do not follow its list order is logged.
+    GameObject* strokeCell(int id) const;
+    void lightCollected(StrokeStep step);
 
     MatchState match_;
     BoardModel board_;
     MatchAnalytics analytics_;
+    Stroke stroke_;
 };
 
 }  // namespace dd

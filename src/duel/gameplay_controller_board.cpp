@@ -331,8 +331,7 @@ void GameplayController::clearMap() {
     }
 
     board_.clearCells();
-    pointMoved = {};
-    pointDotList = {};
+    stroke_ = board_.map() ? Stroke(*board_.map()) : Stroke();
     // A board cleared under a held finger must not carry the stroke over.
     isHold = false;
     posPointChoose = nullptr;

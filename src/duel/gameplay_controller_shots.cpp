@@ -177,7 +177,7 @@ Routine GameplayController::dotsFlyRoutine() {
     setActive(effectPowerAccumulation, true);
     co_await seconds(0.5);
 
-    const std::vector<CollectedDot> dots = pointDotList;
+    const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
         if (!duellistsStand()) co_return;

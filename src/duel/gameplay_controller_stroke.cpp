@@ -1,8 +1,5 @@
-#include <algorithm>
-
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "duel/board_layout.h"
 #include "duel/gameplay_controller.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/core/log.h"
@@ -13,8 +10,6 @@
 #include "presentation/ui_controller.h"
 
 namespace dd {
-
-using namespace board_layout;
 
 namespace {
 
@@ -58,10 +53,9 @@ bool GameplayController::pressAllowed() const {
 
 void GameplayController::pressPoint() {
     // Only while no stroke has been drawn: an ended stroke cannot be resumed or started over.
-    if (posPointChoose || pointMoved.size() > 1 || !board_.map()) return;
+    if (posPointChoose || stroke_.path().size() > 1 || !board_.map()) return;
     if (!pressAllowed()) return;
-    pointMoved = {};
-    pointDotList = {};
+    stroke_ = Stroke(*board_.map());
     const auto P = pointerWorld();
     if (!P) return;
 
@@ -73,15 +67,13 @@ void GameplayController::pressPoint() {
         if (!cell || distance(cell->position().xy(), *P) >= startPickRadius) continue;
         const int s = dots[k].id;
         if (!anyDot && s != 1) continue;
-        if (s < 1 || s > static_cast<int>(board_.blueCells().size()) || !blueDotCell(s)) {
-            log::error("map \"" + board_.map()->mapName + "\": blue dot ids do not follow the list order");
-            return;
-        }
+        GameObject* startCell = strokeCell(s);
+        if (!startCell) return;
+        const StrokeStep step = stroke_.start(s);
         isHold = true;
-        posPointChoose = blueDotCell(s);
-        pointMoved.push_back(s);
+        posPointChoose = startCell;
         collectFeedback();
-        addPointDotList({0, s});
+        lightCollected(step);
         vibrate();
         setTutorialIsCheckFirstTime(2);
         return;
@@ -90,7 +82,7 @@ void GameplayController::pressPoint() {
 
 void GameplayController::holdPoint() {
     const auto P = pointerWorld();
-    if (!P || pointMoved.empty() || !board_.map()) return;
+    if (!P || !stroke_.started() || !board_.map()) return;
     const Vec2 end = posPointChoose->position().xy();
     if (distance(end, *P) == 0) return;
 
@@ -100,36 +92,26 @@ void GameplayController::holdPoint() {
     }
 
     const MapData& map = *board_.map();
-    const int o = pointMoved.back();
+    const int o = stroke_.end();
     for (std::size_t k = 0; k < map.listBlueDot.size() && k < board_.blueCells().size(); ++k) {
         const int n = map.listBlueDot[k].id;
         GameObject* cell = blueDotCell(static_cast<int>(k) + 1);
-        if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius || !checkNextPoint(o, n))
-            continue;
-        const auto blue = [&map](int id) -> const BlueDot* {
-            return id >= 1 && id <= static_cast<int>(map.listBlueDot.size()) ? &map.listBlueDot[id - 1]
-                                                                             : nullptr;
-        };
-        const BlueDot* from = blue(o);
-        const BlueDot* to = blue(n);
-        if (!from || !to || !blueDotCell(n)) {
-            log::error("map \"" + map.mapName + "\": blue dot ids do not follow the list order");
-            return;
-        }
-        drawLineTwoPoint(getPosPoint(from->x, from->y), getPosPoint(to->x, to->y), lineGreenObject,
-                         PointDotPanel ? PointDotPanel->child(kStrokeLines) : nullptr, false);
-        posPointChoose = blueDotCell(n);
-        pointMoved.push_back(n);
+        if (n == o || !cell || distance(cell->position().xy(), *P) >= movePickRadius) continue;
+        GameObject* reachedCell = strokeCell(n);
+        if (!reachedCell) return;
+        if (!stroke_.canMove(n)) continue;
+        // The stroke's dots are known ones, so both stand at their ids in the list.
+        const BlueDot& from = map.listBlueDot[o - 1];
+        const BlueDot& to = map.listBlueDot[n - 1];
+        drawLineTwoPoint(getPosPoint(from.x, from.y), getPosPoint(to.x, to.y), lineGreenObject,
+                         liveObject(views.board.strokeLines), false);
+        posPointChoose = reachedCell;
+        const StrokeStep step = stroke_.move(n);
         collectFeedback();
-        // The black dots on the segment come before the blue dot reached, in map order.
-        for (const BlackDot& black : map.listBlackDot) {
-            const auto [a, b] = black.Point;
-            if ((a == o && b == n) || (a == n && b == o)) addPointDotList({1, black.id});
-        }
-        addPointDotList({0, n});
+        lightCollected(step);
         vibrate();
 
-        if (checkEmptyMovePoint()) {
+        if (stroke_.complete()) {
             if (GameObject* drag = dragLine()) drag->setActive(false);
             isHold = false;
             posPointChoose = nullptr;
@@ -144,52 +126,33 @@ void GameplayController::releasePoint() {
     isHold = false;
     posPointChoose = nullptr;
 
-    if (pointMoved.size() < 2 || checkEmptyMovePoint()) {
+    if (stroke_.path().size() < 2 || stroke_.complete()) {
         // Abandoned: only the start dot was touched. Its mark goes dark and the board waits again.
-        if (!pointMoved.empty()) {
-            GameObject* start = cellOf({0, pointMoved.front()});
-            GameObject* visual = start ? start->child(kBlueDotVisual) : nullptr;
-            if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(false);
+        if (stroke_.started()) {
+            if (const CellView* start = dotCellView({CollectedDot::kBlue, stroke_.path().front()}))
+                if (GameObject* lit = liveObject(start->blue.lit)) lit->setActive(false);
         }
         return;
     }
     movePointToCharacter();
 }
 
-bool GameplayController::checkNextPoint(int oldPoint, int nextPoint) const {
-    for (std::size_t i = 0; i + 1 < pointMoved.size(); ++i) {
-        const int p = pointMoved[i], q = pointMoved[i + 1];
-        if ((p == oldPoint && q == nextPoint) || (p == nextPoint && q == oldPoint)) return false;
-    }
-    if (!board_.map()) return false;
-    for (const StraightSegment& segment : board_.map()->listStraightSegment)
-        if (segment.joins(oldPoint, nextPoint)) return true;
-    return false;
-}
-
-bool GameplayController::checkEmptyMovePoint() const {
-    return board_.map() && static_cast<int>(pointDotList.size()) == board_.map()->dotCount();
-}
-
-GameObject* GameplayController::cellOf(CollectedDot dot) const {
-    if (!board_.map()) return nullptr;
-    const MapData& map = *board_.map();
-    if (dot.kind == 0) {
-        for (const BlueDot& blue : map.listBlueDot)
-            if (blue.id == dot.id) return getTransformPoint(blue.x, blue.y);
-    } else {
-        for (const BlackDot& black : map.listBlackDot)
-            if (black.id == dot.id) return getTransformPoint(black.x, black.y);
-    }
+// The board keeps blue dot id's cell at entry id - 1; a map whose ids do not follow its list order
+// leaves some id without one.
+GameObject* GameplayController::strokeCell(int id) const {
+    if (GameObject* cell = blueDotCell(id)) return cell;
+    log::error("map \"" + (board_.map() ? board_.map()->mapName : std::string()) +
+               "\": blue dot ids do not follow the list order");
     return nullptr;
 }
 
-void GameplayController::addPointDotList(CollectedDot newDot) {
-    if (std::find(pointDotList.begin(), pointDotList.end(), newDot) != pointDotList.end()) return;
-    pointDotList.push_back(newDot);
-    GameObject* cell = cellOf(newDot);
-    GameObject* visual = cell ? cell->child(newDot.kind == 0 ? kBlueDotVisual : kBlackDotVisual) : nullptr;
-    if (GameObject* lit = visual ? visual->child(kDotLit) : nullptr) lit->setActive(true);
+// Lights the dots a start or a move collected.
+void GameplayController::lightCollected(StrokeStep step) {
+    for (const CollectedDot& dot : step.collected)
+        if (const CellView* cell = dotCellView(dot))
+            if (GameObject* lit =
+                    liveObject((dot.kind == CollectedDot::kBlue ? cell->blue : cell->black).lit))
+                lit->setActive(true);
 }
 
 }  // namespace dd

@@ -1,241 +1,169 @@
 #include "levels/map_solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <set>
+#include <memory>
+#include <optional>
 #include <unordered_set>
+
+#include "levels/stroke.h"
 
 namespace dd {
 
 namespace {
 
-struct Edge {
-    int a = 0;  // 0-based blue-dot positions
-    int b = 0;
-};
+// The search keys a state by the current dot in the top 8 bits above the used-segment bits.
+constexpr int kMaxKeyDot = 255;
 
-struct Link {
-    int edge = 0;
-    int to = 0;
-};
-
-// The drawable graph: one edge per distinct usable segment. `required` marks segments that carry
-// a black dot; `hopeless` is set when some black dot sits on no segment at all.
-struct Graph {
-    int vertices = 0;
-    std::vector<Edge> edges;
-    std::vector<std::vector<Link>> links;
-    std::uint64_t required = 0;
-    bool hopeless = false;
-    bool tooLarge = false;
-};
-
-Graph buildGraph(const MapData& map) {
-    Graph g;
-    g.vertices = static_cast<int>(map.listBlueDot.size());
-    if (g.vertices > 255) {
-        g.tooLarge = true;
-        return g;
-    }
-    g.links.resize(g.vertices);
-    std::set<std::pair<int, int>> seen;
-    for (const auto& s : map.listStraightSegment) {
-        if (s.a == s.b || s.a < 1 || s.b < 1 || s.a > g.vertices || s.b > g.vertices) continue;
-        if (!seen.insert(std::minmax(s.a, s.b)).second) continue;
-        if (static_cast<int>(g.edges.size()) == kSolverMaxSegments) {
-            g.tooLarge = true;
-            return g;
-        }
-        const int e = static_cast<int>(g.edges.size());
-        g.edges.push_back({s.a - 1, s.b - 1});
-        g.links[s.a - 1].push_back({e, s.b - 1});
-        g.links[s.b - 1].push_back({e, s.a - 1});
-    }
-    for (const auto& d : map.listBlackDot) {
-        bool found = false;
-        for (std::size_t e = 0; e < g.edges.size(); ++e) {
-            const auto& edge = g.edges[e];
-            if (std::minmax(edge.a + 1, edge.b + 1) == std::minmax(d.Point.first, d.Point.second)) {
-                g.required |= std::uint64_t{1} << e;
-                found = true;
-            }
-        }
-        if (!found) g.hopeless = true;
-    }
-    return g;
+constexpr CollectedDot blue(int id) {
+    return {CollectedDot::kBlue, id};
 }
 
-// Depth-first search over (current dot, used segments). The dots collected so far follow from
-// the used segments (the start is an end of the first one), so a failed state can be
-// remembered by that pair alone and shared between start dots.
+// Depth-first search over strokes, keyed by (current dot, drawn segments). The dots collected so
+// far follow from the drawn segments (the start is an end of the first one), so a failed state can
+// be remembered by that pair alone and shared between start dots. Which moves are legal and what
+// they collect is the stroke's business; the search keeps the graph only to order and prune.
 class StrokeSearch {
 public:
-    explicit StrokeSearch(const Graph& g)
-        : g_(g),
-          visits_(g.vertices, 0),
-          freeDegree_(g.vertices),
-          requiredDegree_(g.vertices),
-          reach_(g.vertices) {
-        all_ = g.edges.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << g.edges.size()) - 1;
+    explicit StrokeSearch(std::shared_ptr<const StrokeRules> rules)
+        : rules_(std::move(rules)), dots_(rules_->blueCount()), incident_(dots_, 0) {
+        const int segments = rules_->segmentCount();  // at most kSolverMaxSegments
+        all_ = (std::uint64_t{1} << segments) - 1;
+        for (int e = 0; e < segments; ++e) {
+            const StrokeRules::Segment& s = rules_->segment(e);
+            ends_.push_back({s.a - 1, s.b - 1});
+            incident_[s.a - 1] |= std::uint64_t{1} << e;
+            incident_[s.b - 1] |= std::uint64_t{1} << e;
+            if (!s.blackDots.empty()) required_ |= std::uint64_t{1} << e;
+        }
     }
 
     bool solveFrom(int start, std::vector<int>& path) {
-        std::fill(visits_.begin(), visits_.end(), 0);
-        visits_[start] = 1;
-        collected_ = 1;
-        path_ = {start};
-        if (!search(start, 0)) return false;
-        path = path_;
+        stroke_ = Stroke(rules_);
+        if (!stroke_.start(start) || !search(0)) return false;
+        path = stroke_.path();
         return true;
     }
 
 private:
-    static std::uint64_t key(int v, std::uint64_t used) {
-        return used | (static_cast<std::uint64_t>(v) << 56);
+    // Dots by position (id - 1) throughout; sets of segments are bit sets by segment index.
+    struct Ends {
+        int a = 0;
+        int b = 0;
+    };
+
+    static std::uint64_t key(int dot, std::uint64_t used) {
+        return used | (static_cast<std::uint64_t>(dot) << 56);
     }
 
-    bool complete(std::uint64_t used) const {
-        return collected_ == g_.vertices && (g_.required & ~used) == 0;
+    bool reached(int position) const { return stroke_.hasCollected(blue(position + 1)); }
+    int otherEnd(int segment, int position) const {
+        return ends_[segment].a == position ? ends_[segment].b : ends_[segment].a;
+    }
+
+    // The unused segments still reachable from v along unused segments.
+    std::uint64_t reachableFrom(int v, std::uint64_t open) const {
+        std::uint64_t reached = incident_[v] & open;
+        for (std::uint64_t frontier = reached; frontier != 0;) {
+            const int e = std::countr_zero(frontier);
+            frontier &= frontier - 1;
+            const std::uint64_t more = (incident_[ends_[e].a] | incident_[ends_[e].b]) & open & ~reached;
+            reached |= more;
+            frontier |= more;
+        }
+        return reached;
     }
 
     // Necessary conditions for finishing from v with the unused segments: everything still to
     // collect is reachable, and the parity of dots whose every remaining segment must be drawn
     // allows a single trail starting at v.
-    bool promising(int v, std::uint64_t used) {
+    bool promising(int v, std::uint64_t used) const {
         const std::uint64_t open = all_ & ~used;
-        std::fill(reach_.begin(), reach_.end(), 0);
-        std::fill(freeDegree_.begin(), freeDegree_.end(), 0);
-        std::fill(requiredDegree_.begin(), requiredDegree_.end(), 0);
-        for (std::size_t e = 0; e < g_.edges.size(); ++e) {
-            if (!(open >> e & 1)) continue;
-            const bool req = g_.required >> e & 1;
-            for (const int end : {g_.edges[e].a, g_.edges[e].b}) {
-                ++freeDegree_[end];
-                requiredDegree_[end] += req;
-            }
-        }
-        stack_.clear();
-        stack_.push_back(v);
-        reach_[v] = 1;
-        while (!stack_.empty()) {
-            const int u = stack_.back();
-            stack_.pop_back();
-            for (const auto& link : g_.links[u])
-                if ((open >> link.edge & 1) && !reach_[link.to]) {
-                    reach_[link.to] = 1;
-                    stack_.push_back(link.to);
-                }
-        }
+        const std::uint64_t reachable = reachableFrom(v, open);
         int forcedOdd = 0;
-        for (int u = 0; u < g_.vertices; ++u) {
-            if (!reach_[u]) {
-                if (visits_[u] == 0 || requiredDegree_[u] > 0) return false;
+        for (int u = 0; u < dots_; ++u) {
+            const std::uint64_t mine = incident_[u] & open;
+            if (u != v && (mine & reachable) == 0) {
+                if (!reached(u) || (mine & required_) != 0) return false;
                 continue;
             }
-            if (u != v && freeDegree_[u] == requiredDegree_[u] && requiredDegree_[u] % 2 == 1) ++forcedOdd;
+            if (u != v && mine == (mine & required_) && std::popcount(mine) % 2 == 1) ++forcedOdd;
         }
         if (forcedOdd > 1) return false;
         // One forced odd end means an open trail, so v's own degree in it must be odd too.
-        if (forcedOdd == 1 && freeDegree_[v] == requiredDegree_[v] && requiredDegree_[v] % 2 == 0)
-            return false;
-        return true;
+        const std::uint64_t atV = incident_[v] & open;
+        return !(forcedOdd == 1 && atV == (atV & required_) && std::popcount(atV) % 2 == 0);
     }
 
-    bool search(int v, std::uint64_t used) {
+    bool search(std::uint64_t used) {
+        const int v = stroke_.end() - 1;
         const std::uint64_t k = key(v, used);
         if (failed_.count(k)) return false;
         if (!promising(v, used)) {
             failed_.insert(k);
             return false;
         }
-        // Try black-dot segments first, then segments to new dots: solutions come sooner.
-        std::vector<Link> moves;
-        for (const auto& link : g_.links[v])
-            if (!(used >> link.edge & 1)) moves.push_back(link);
-        auto rank = [&](const Link& l) {
-            return (g_.required >> l.edge & 1 ? 2 : 0) + (visits_[l.to] == 0 ? 1 : 0);
-        };
+        // Try black-dot segments first, then segments to new dots: solutions come sooner. The
+        // stroke has the last word on every move.
+        std::vector<std::pair<int, int>> moves;  // (rank, segment)
+        for (std::uint64_t left = incident_[v] & ~used; left != 0; left &= left - 1) {
+            const int e = std::countr_zero(left);
+            moves.push_back({(required_ >> e & 1 ? 2 : 0) + (reached(otherEnd(e, v)) ? 0 : 1), e});
+        }
         std::stable_sort(moves.begin(), moves.end(),
-                         [&](const Link& l, const Link& r) { return rank(l) > rank(r); });
-        for (const auto& link : moves) {
-            const std::uint64_t next = used | std::uint64_t{1} << link.edge;
-            if (visits_[link.to]++ == 0) ++collected_;
-            path_.push_back(link.to);
-            if (complete(next) || search(link.to, next)) return true;
-            path_.pop_back();
-            if (--visits_[link.to] == 0) --collected_;
+                         [](const auto& l, const auto& r) { return l.first > r.first; });
+        for (const auto& [rank, e] : moves) {
+            if (!stroke_.move(otherEnd(e, v) + 1)) continue;
+            if (stroke_.complete() || search(used | std::uint64_t{1} << e)) return true;
+            stroke_.undo();
         }
         failed_.insert(k);
         return false;
     }
 
-    const Graph& g_;
+    std::shared_ptr<const StrokeRules> rules_;
+    Stroke stroke_;
+    int dots_ = 0;
+    std::vector<Ends> ends_;
+    std::vector<std::uint64_t> incident_;  // the segments at each dot
     std::uint64_t all_ = 0;
-    std::vector<int> visits_;
-    std::vector<int> freeDegree_;
-    std::vector<int> requiredDegree_;
-    std::vector<char> reach_;
-    std::vector<int> stack_;
-    std::vector<int> path_;
-    int collected_ = 0;
+    std::uint64_t required_ = 0;  // segments that carry black dots
     std::unordered_set<std::uint64_t> failed_;
 };
 
-std::vector<int> toIds(const std::vector<int>& path) {
-    std::vector<int> ids;
-    ids.reserve(path.size());
-    for (const int v : path) ids.push_back(v + 1);
-    return ids;
+// The answer when no search is needed: the key cannot hold the board, or a black dot can never
+// be collected.
+std::optional<SolveStatus> settledWithoutSearch(const StrokeRules& rules) {
+    if (rules.blueCount() > kMaxKeyDot || rules.segmentCount() > kSolverMaxSegments)
+        return SolveStatus::TooLarge;
+    if (!rules.blackDotsCollectable()) return SolveStatus::Unsolvable;
+    return std::nullopt;
 }
 
 }  // namespace
 
 StrokeSolution solveStroke(const MapData& map, int startDot) {
-    const Graph g = buildGraph(map);
-    if (g.tooLarge) return {SolveStatus::TooLarge, {}};
-    if (g.hopeless || g.edges.empty()) return {SolveStatus::Unsolvable, {}};
-    if (startDot != 0 && (startDot < 1 || startDot > g.vertices)) return {SolveStatus::Unsolvable, {}};
-    StrokeSearch search(g);
+    const auto rules = std::make_shared<const StrokeRules>(map);
+    if (const auto settled = settledWithoutSearch(*rules)) return {*settled, {}};
+    StrokeSearch search(rules);
     std::vector<int> path;
-    for (int s = 0; s < g.vertices; ++s) {
-        if (startDot != 0 && s != startDot - 1) continue;
-        if (search.solveFrom(s, path)) return {SolveStatus::Solved, toIds(path)};
+    for (int s = 1; s <= rules->blueCount(); ++s) {
+        if (startDot != 0 && s != startDot) continue;
+        if (search.solveFrom(s, path)) return {SolveStatus::Solved, path};
     }
     return {SolveStatus::Unsolvable, {}};
 }
 
 std::vector<int> solvableStartDots(const MapData& map) {
     std::vector<int> starts;
-    const Graph g = buildGraph(map);
-    if (g.tooLarge || g.hopeless || g.edges.empty()) return starts;
-    StrokeSearch search(g);
+    const auto rules = std::make_shared<const StrokeRules>(map);
+    if (settledWithoutSearch(*rules)) return starts;
+    StrokeSearch search(rules);
     std::vector<int> path;
-    for (int s = 0; s < g.vertices; ++s)
-        if (search.solveFrom(s, path)) starts.push_back(s + 1);
+    for (int s = 1; s <= rules->blueCount(); ++s)
+        if (search.solveFrom(s, path)) starts.push_back(s);
     return starts;
-}
-
-bool isCompleteStroke(const MapData& map, const std::vector<int>& pointMoved) {
-    const int blueCount = static_cast<int>(map.listBlueDot.size());
-    auto isBlue = [&](int id) { return id >= 1 && id <= blueCount; };
-    if (pointMoved.size() < 2 || !isBlue(pointMoved.front())) return false;
-    std::set<std::pair<int, int>> collected{{0, pointMoved.front()}};
-    const std::size_t total = map.listBlueDot.size() + map.listBlackDot.size();
-    for (std::size_t i = 1; i < pointMoved.size(); ++i) {
-        if (collected.size() == total) return false;  // the game would have ended the stroke already
-        const int o = pointMoved[i - 1];
-        const int n = pointMoved[i];
-        if (!isBlue(n) || n == o) return false;
-        for (std::size_t j = 1; j < i; ++j)
-            if (std::minmax(pointMoved[j - 1], pointMoved[j]) == std::minmax(o, n)) return false;
-        const bool joined = std::any_of(map.listStraightSegment.begin(), map.listStraightSegment.end(),
-                                        [&](const StraightSegment& s) { return s.joins(o, n); });
-        if (!joined) return false;
-        for (const auto& d : map.listBlackDot)
-            if (std::minmax(d.Point.first, d.Point.second) == std::minmax(o, n)) collected.insert({1, d.id});
-        collected.insert({0, n});
-    }
-    return collected.size() == total;
 }
 
 }  // namespace dd

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/json_fields.h"
+#include "levels/stroke_rules.h"
 
 namespace dd {
 
@@ -133,24 +134,39 @@ std::string buildMapText(const MapData& map) {
     return text;
 }
 
-std::vector<std::string> validateMap(const MapData& map) {
-    std::vector<std::string> faults;
-    const int blueCount = static_cast<int>(map.listBlueDot.size());
+namespace {
 
-    if (blueCount < 2) faults.push_back("fewer than two blue dots: no stroke can be drawn");
-    if (map.listStraightSegment.empty()) faults.push_back("no straight segments: no move is legal");
+using Faults = std::vector<std::string>;
 
-    // Identifiers follow file order: the game looks blue dots up by position.
-    for (int i = 0; i < blueCount; ++i)
-        if (map.listBlueDot[i].id != i + 1)
+bool validBlue(const MapData& map, int id) {
+    return id >= 1 && id <= static_cast<int>(map.listBlueDot.size());
+}
+
+Vec bluePos(const MapData& map, int id) {
+    return {map.listBlueDot[id - 1].x, map.listBlueDot[id - 1].y};
+}
+
+// Something to draw: two blue dots at least and a segment the stroke can move along.
+void checkSomethingToDraw(const MapData& map, const StrokeRules& rules, Faults& faults) {
+    if (map.listBlueDot.size() < 2) faults.push_back("fewer than two blue dots: no stroke can be drawn");
+    if (rules.segmentCount() == 0)
+        faults.push_back("no straight segments between two blue dots: no move is legal");
+}
+
+// Identifiers follow file order: the game looks blue dots up by position.
+void checkIds(const MapData& map, Faults& faults) {
+    for (std::size_t i = 0; i < map.listBlueDot.size(); ++i)
+        if (map.listBlueDot[i].id != static_cast<int>(i) + 1)
             faults.push_back("blue dot at position " + std::to_string(i + 1) + " has id " +
                              std::to_string(map.listBlueDot[i].id));
     for (std::size_t i = 0; i < map.listBlackDot.size(); ++i)
         if (map.listBlackDot[i].id != static_cast<int>(i) + 1)
             faults.push_back("black dot at position " + std::to_string(i + 1) + " has id " +
                              std::to_string(map.listBlackDot[i].id));
+}
 
-    // Cells: inside the board, one dot each.
+// Cells: inside the board, one dot each.
+void checkCells(const MapData& map, Faults& faults) {
     std::map<std::pair<int, int>, std::string> occupant;
     auto placeDot = [&](int x, int y, const std::string& name) {
         if (!onBoard(x, y)) {
@@ -163,104 +179,114 @@ std::vector<std::string> validateMap(const MapData& map) {
     };
     for (const auto& d : map.listBlueDot) placeDot(d.x, d.y, "blue dot " + std::to_string(d.id));
     for (const auto& d : map.listBlackDot) placeDot(d.x, d.y, "black dot " + std::to_string(d.id));
+}
 
-    auto validBlue = [&](int id) { return id >= 1 && id <= blueCount; };
-    auto bluePos = [&](int id) { return Vec{map.listBlueDot[id - 1].x, map.listBlueDot[id - 1].y}; };
-
-    // Segments: two distinct existing ends, each pair once.
+// Segments: two distinct existing ends, each pair once, and every blue dot at the end of one.
+void checkSegments(const MapData& map, const StrokeRules& rules, Faults& faults) {
     std::set<std::pair<int, int>> seen;
-    std::vector<bool> touched(blueCount + 1, false);
     for (const auto& s : map.listStraightSegment) {
         const std::string name = "segment " + segmentName(s);
-        if (!validBlue(s.a) || !validBlue(s.b)) {
+        if (!validBlue(map, s.a) || !validBlue(map, s.b))
             faults.push_back(name + " names a blue dot that does not exist");
-            continue;
-        }
-        if (s.a == s.b) {
+        else if (s.a == s.b)
             faults.push_back(name + " joins a dot to itself");
-            continue;
-        }
-        touched[s.a] = touched[s.b] = true;
-        if (!seen.insert(std::minmax(s.a, s.b)).second) faults.push_back(name + " is listed twice");
+        else if (!seen.insert(std::minmax(s.a, s.b)).second)
+            faults.push_back(name + " is listed twice");
     }
-    for (int id = 1; id <= blueCount; ++id)
-        if (!touched[id]) faults.push_back("blue dot " + std::to_string(id) + " has no segment");
+    for (int id = 1; id <= rules.blueCount(); ++id)
+        if (rules.segmentsAt(id).empty())
+            faults.push_back("blue dot " + std::to_string(id) + " has no segment");
+}
 
-    // Black dots: on their own segment, strictly between its ends.
+// Black dots: on their own segment, strictly between its ends.
+void checkBlackDots(const MapData& map, const StrokeRules& rules, Faults& faults) {
     for (const auto& d : map.listBlackDot) {
         const std::string name = "black dot " + std::to_string(d.id);
         const auto [a, b] = d.Point;
-        if (!validBlue(a) || !validBlue(b) || a == b) {
+        if (!validBlue(map, a) || !validBlue(map, b) || a == b) {
             faults.push_back(name + " has no valid Point pair (" + std::to_string(a) + ", " +
                              std::to_string(b) + ")");
             continue;
         }
-        if (!seen.count(std::minmax(a, b)))
+        if (rules.segmentBetween(a, b) < 0)
             faults.push_back(name + ": its pair " + std::to_string(a) + "-" + std::to_string(b) +
                              " is not a segment, so it can never be collected");
         const Vec p{d.x, d.y};
-        if (cross(bluePos(b) - bluePos(a), p - bluePos(a)) != 0 ||
-            distanceInside(p, bluePos(a), bluePos(b)) < 0)
+        const Vec pa = bluePos(map, a), pb = bluePos(map, b);
+        if (cross(pb - pa, p - pa) != 0 || distanceInside(p, pa, pb) < 0)
             faults.push_back(name + " does not lie between blue dots " + std::to_string(a) + " and " +
                              std::to_string(b));
     }
+}
 
-    // No segment runs over (or so close it reads as over) a dot that is not its own.
+// No segment runs over (or so close it reads as over) a dot that is not its own.
+void checkForeignDots(const MapData& map, Faults& faults) {
     for (const auto& s : map.listStraightSegment) {
-        if (!validBlue(s.a) || !validBlue(s.b) || s.a == s.b) continue;
-        const Vec a = bluePos(s.a);
-        const Vec b = bluePos(s.b);
-        for (const auto& d : map.listBlueDot) {
-            if (d.id == s.a || d.id == s.b) continue;
-            const double gap = distanceInside({d.x, d.y}, a, b);
+        if (!validBlue(map, s.a) || !validBlue(map, s.b) || s.a == s.b) continue;
+        const std::string name = "segment " + segmentName(s);
+        const Vec a = bluePos(map, s.a);
+        const Vec b = bluePos(map, s.b);
+        const auto clearance = [&](Vec dot, const std::string& dotName, const char* overNote) {
+            const double gap = distanceInside(dot, a, b);
             if (gap == 0.0)
-                faults.push_back("segment " + segmentName(s) + " passes over blue dot " +
-                                 std::to_string(d.id));
+                faults.push_back(name + " passes over " + dotName + overNote);
             else if (gap > 0.0 && gap < kDotClearance)
-                faults.push_back("segment " + segmentName(s) + " grazes blue dot " + std::to_string(d.id));
-        }
-        for (const auto& d : map.listBlackDot) {
-            if (s.joins(d.Point.first, d.Point.second)) continue;
-            const double gap = distanceInside({d.x, d.y}, a, b);
-            if (gap == 0.0)
-                faults.push_back("segment " + segmentName(s) + " passes over black dot " +
-                                 std::to_string(d.id) + " of another segment");
-            else if (gap > 0.0 && gap < kDotClearance)
-                faults.push_back("segment " + segmentName(s) + " grazes black dot " + std::to_string(d.id));
-        }
+                faults.push_back(name + " grazes " + dotName);
+        };
+        for (const auto& d : map.listBlueDot)
+            if (d.id != s.a && d.id != s.b) clearance({d.x, d.y}, "blue dot " + std::to_string(d.id), "");
+        for (const auto& d : map.listBlackDot)
+            if (!s.joins(d.Point.first, d.Point.second))
+                clearance({d.x, d.y}, "black dot " + std::to_string(d.id), " of another segment");
     }
+}
 
-    // The grid picture must show the same dots.
+// The grid picture must show the same dots.
+void checkMapText(const MapData& map, Faults& faults) {
     const std::size_t rowLength = kBoardSize + 1;
     if (map.mapText.size() != rowLength * kBoardSize) {
         faults.push_back("MapText has " + std::to_string(map.mapText.size()) + " characters, not " +
                          std::to_string(rowLength * kBoardSize));
-    } else {
-        const std::string expected = buildMapText(map);
-        int mismatches = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            if (map.mapText[i] == expected[i]) continue;
-            const int y = static_cast<int>(i / rowLength) + 1;
-            const int x = static_cast<int>(i % rowLength) + 1;
-            if (++mismatches <= 3) {
-                if (x > kBoardSize)
-                    faults.push_back("MapText row " + std::to_string(y) + " does not end in '-'");
-                else
-                    faults.push_back("MapText shows '" + std::string(1, map.mapText[i]) + "' at (" +
-                                     std::to_string(x) + ", " + std::to_string(y) +
-                                     ") where the dots give '" + expected[i] + "'");
-            }
-        }
-        if (mismatches > 3)
-            faults.push_back("MapText: " + std::to_string(mismatches - 3) + " more mismatches");
+        return;
     }
+    const std::string expected = buildMapText(map);
+    int mismatches = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (map.mapText[i] == expected[i] || ++mismatches > 3) continue;
+        const int y = static_cast<int>(i / rowLength) + 1;
+        const int x = static_cast<int>(i % rowLength) + 1;
+        if (x > kBoardSize)
+            faults.push_back("MapText row " + std::to_string(y) + " does not end in '-'");
+        else
+            faults.push_back("MapText shows '" + std::string(1, map.mapText[i]) + "' at (" +
+                             std::to_string(x) + ", " + std::to_string(y) + ") where the dots give '" +
+                             expected[i] + "'");
+    }
+    if (mismatches > 3) faults.push_back("MapText: " + std::to_string(mismatches - 3) + " more mismatches");
+}
 
-    // Any ended stroke collects at least two dots; a head start that wins with that is no level.
+// Any ended stroke collects at least two dots; a head start that wins with that is no level.
+void checkHeadStart(const MapData& map, Faults& faults) {
     if (map.bonus < 0)
         faults.push_back("negative head start " + std::to_string(map.bonus));
     else if (map.bonus > map.dotCount() - 3)
         faults.push_back("head start " + std::to_string(map.bonus) + " wins with any stroke on " +
                          std::to_string(map.dotCount()) + " dots");
+}
+
+}  // namespace
+
+std::vector<std::string> validateMap(const MapData& map) {
+    const StrokeRules rules(map);
+    Faults faults;
+    checkSomethingToDraw(map, rules, faults);
+    checkIds(map, faults);
+    checkCells(map, faults);
+    checkSegments(map, rules, faults);
+    checkBlackDots(map, rules, faults);
+    checkForeignDots(map, faults);
+    checkMapText(map, faults);
+    checkHeadStart(map, faults);
     return faults;
 }
 

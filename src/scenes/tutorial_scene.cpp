@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -74,9 +73,7 @@ GameObject* nextDot() {
     const int dots = static_cast<int>(gc->board().blueCells().size());
     for (int id = 1; id <= dots; ++id) {
         GameObject* cell = gc->blueDotCell(id);
-        if (!shown(cell) ||
-            std::find(gc->pointMoved.begin(), gc->pointMoved.end(), id) != gc->pointMoved.end())
-            continue;
+        if (!shown(cell) || gc->stroke().hasCollected({CollectedDot::kBlue, id})) continue;
         const Vec3 d = cell->position() - from;
         const float distance = d.x * d.x + d.y * d.y;
         if (distance < bestDistance) {

@@ -203,7 +203,7 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     EXPECT_EQ(boardGroup(0)->childCount(), 2);
     EXPECT_EQ(boardGroup(1)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
-    EXPECT_TRUE(gc->pointMoved.empty() && gc->pointDotList.empty());
+    EXPECT_TRUE(gc->stroke().path().empty() && gc->stroke().collected().empty());
     EXPECT_EQ(gc->board().blueCells().size(), 3u);
     EXPECT_EQ(gc->board().blackCells().size(), 2u);
     EXPECT_EQ(gc->arrowPos->childCount(), 0);

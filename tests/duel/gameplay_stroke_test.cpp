@@ -25,12 +25,12 @@ TEST_F(DuelScene, StartAndMoveRadiiAreStrict) {
         if (!c.move) {
             pressPixel(screenAbove(dot(1), c.distance));
             EXPECT_EQ(gc->isHold, c.reached);
-            EXPECT_EQ(gc->pointMoved, c.reached ? std::vector<int>{1} : std::vector<int>{});
+            EXPECT_EQ(gc->stroke().path(), c.reached ? std::vector<int>{1} : std::vector<int>{});
         } else {
             press(dot(1));
             ASSERT_TRUE(gc->isHold);
             movePixel(screenAbove(dot(2), c.distance));
-            EXPECT_EQ(gc->pointMoved, c.reached ? std::vector<int>({1, 2}) : std::vector<int>{1});
+            EXPECT_EQ(gc->stroke().path(), c.reached ? std::vector<int>({1, 2}) : std::vector<int>{1});
         }
         release();
     }
@@ -40,16 +40,16 @@ TEST_F(DuelScene, TiesGoToTheDotEarlierInTheMap) {
     finishTutorial();
     build(55);  // blue dots 7 and 9 are neighbours, joined by a segment, and dot 12 joins both
     press(toward(dot(7), dot(9), 0.55f));  // nearer to 9
-    ASSERT_FALSE(gc->pointMoved.empty());
-    EXPECT_EQ(gc->pointMoved.front(), 7);
+    ASSERT_FALSE(gc->stroke().path().empty());
+    EXPECT_EQ(gc->stroke().path().front(), 7);
     // The press frame also reads the hold: the pointer is on 9 as well, one move a frame.
-    EXPECT_EQ(gc->pointMoved, std::vector<int>({7, 9}));
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>({7, 9}));
     release();
 
     build(55);
     press(dot(12));
     moveTo(toward(dot(7), dot(9), 0.6f));  // 0.6 from 7, 0.3 from 9
-    EXPECT_EQ(gc->pointMoved, std::vector<int>({12, 7}));
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>({12, 7}));
 }
 
 TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
@@ -58,7 +58,7 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     press(dot(1));
     moveTo(dot(2));
     moveTo(dot(1));  // back along the segment just drawn: refused
-    EXPECT_EQ(gc->pointMoved, std::vector<int>({1, 2}));
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>({1, 2}));
     EXPECT_EQ(boardGroup(1)->childCount(), 1);
     EXPECT_TRUE(dragLine()->activeSelf());
     moveTo(dot(3));
@@ -66,8 +66,8 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     moveTo(dot(1));  // closes the triangle; dot 1 is not collected twice
 
     EXPECT_EQ(shots(), 1);
-    EXPECT_EQ(gc->pointMoved, std::vector<int>({1, 2, 3, 1}));
-    EXPECT_EQ(gc->pointDotList,
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>({1, 2, 3, 1}));
+    EXPECT_EQ(gc->stroke().collected(),
               (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}, {kBlack, 3}, {kBlue, 3}, {kBlack, 2}}));
     EXPECT_FALSE(gc->isHold);
     EXPECT_EQ(gc->posPointChoose, nullptr);
@@ -81,22 +81,25 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     press(dot(2));
     EXPECT_EQ(shots(), 1);
     EXPECT_FALSE(gc->isHold);
-    EXPECT_EQ(gc->pointMoved.size(), 4u);
+    EXPECT_EQ(gc->stroke().path().size(), 4u);
 }
 
 TEST_F(DuelScene, UsedSegmentsAreRefusedInBothDirections) {
     build(2);
-    gc->pointMoved = {1, 2, 3};
+    press(dot(1));
+    moveTo(dot(2));
+    moveTo(dot(3));
+    ASSERT_EQ(gc->stroke().path(), std::vector<int>({1, 2, 3}));
     const struct {
         int from, to;
         bool allowed;
     } cases[] = {{1, 2, false}, {2, 1, false}, {2, 3, false}, {3, 2, false}, {3, 1, true}, {1, 3, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(gc->checkNextPoint(c.from, c.to), c.allowed) << c.from << "-" << c.to;
+        EXPECT_EQ(gc->stroke().canDraw(c.from, c.to), c.allowed) << c.from << "-" << c.to;
 
     build(0);  // the line 1-2-3: no segment joins its ends
-    EXPECT_FALSE(gc->checkNextPoint(1, 3));
-    EXPECT_TRUE(gc->checkNextPoint(2, 1));
+    EXPECT_FALSE(gc->stroke().canDraw(1, 3));
+    EXPECT_TRUE(gc->stroke().canDraw(2, 1));
 }
 
 TEST_F(DuelScene, BlackDotsOfAMoveComeBeforeItsBlueDotInMapOrder) {
@@ -104,7 +107,7 @@ TEST_F(DuelScene, BlackDotsOfAMoveComeBeforeItsBlueDotInMapOrder) {
     build(8);  // black dots 5 and 6 both lie on the segment 4-3; 6 is the one nearer to 4
     press(dot(4));
     moveTo(dot(3));
-    EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 4}, {kBlack, 5}, {kBlack, 6}, {kBlue, 3}}));
+    EXPECT_EQ(gc->stroke().collected(), (Dots{{kBlue, 4}, {kBlack, 5}, {kBlack, 6}, {kBlue, 3}}));
     EXPECT_TRUE(lit(gc->blackDotCell(4), 1));
     EXPECT_TRUE(lit(gc->blackDotCell(5), 1));
     EXPECT_FALSE(lit(gc->blackDotCell(0), 1));
@@ -132,7 +135,7 @@ TEST_F(DuelScene, ReleaseAfterAMoveEndsThePartialStroke) {
     moveTo(dot(2));
     release();
     EXPECT_EQ(shots(), 1);
-    EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}}));
+    EXPECT_EQ(gc->stroke().collected(), (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}}));
     EXPECT_FALSE(dragLine()->activeSelf());
 
     press(dot(1));  // an ended stroke cannot be resumed
@@ -152,8 +155,8 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
 
     press(dot(2));
     EXPECT_TRUE(gc->isHold);
-    EXPECT_EQ(gc->pointMoved, std::vector<int>{2});
-    EXPECT_EQ(gc->pointDotList, (Dots{{kBlue, 2}}));
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>{2});
+    EXPECT_EQ(gc->stroke().collected(), (Dots{{kBlue, 2}}));
 }
 
 TEST_F(DuelScene, ABoardRebuiltMidStrokeStartsWithNoStrokeHeld) {
@@ -164,10 +167,10 @@ TEST_F(DuelScene, ABoardRebuiltMidStrokeStartsWithNoStrokeHeld) {
     EXPECT_FALSE(gc->isHold);
     EXPECT_EQ(gc->posPointChoose, nullptr);
     moveTo(dot(2));
-    EXPECT_TRUE(gc->pointMoved.empty());
+    EXPECT_TRUE(gc->stroke().path().empty());
     release();
     press(dot(1));
-    EXPECT_EQ(gc->pointMoved, std::vector<int>{1});
+    EXPECT_EQ(gc->stroke().path(), std::vector<int>{1});
 }
 
 TEST_F(DuelScene, PressesOverTheInterfaceOrAnAdStartNoStroke) {

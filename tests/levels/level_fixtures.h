@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levels/map_data.h"
@@ -32,6 +33,20 @@ inline MapData makeMap(std::vector<BlueDot> blue, std::vector<BlackDot> black,
     map.listBlackDot = std::move(black);
     map.listStraightSegment = std::move(segments);
     return map;
+}
+
+// Blue dots 1..n spread over the board, for tests that only read the graph.
+inline std::vector<BlueDot> blueDots(int n) {
+    std::vector<BlueDot> blue;
+    for (int i = 1; i <= n; ++i) blue.push_back({1 + (i - 1) % 11, 1 + (i - 1) / 11, i});
+    return blue;
+}
+
+// Black dots 1, 2, ... on the given blue-dot pairs (their cells do not matter to the graph).
+inline std::vector<BlackDot> blackDotsOn(std::vector<std::pair<int, int>> pairs) {
+    std::vector<BlackDot> out;
+    for (std::size_t i = 0; i < pairs.size(); ++i) out.push_back({1, 11, static_cast<int>(i) + 1, pairs[i]});
+    return out;
 }
 
 }  // namespace dd::test

@@ -6,40 +6,21 @@
 #include <gtest/gtest.h>
 
 #include "level_fixtures.h"
+#include "levels/stroke.h"
 
 namespace dd {
 namespace {
 
+using test::blackDotsOn;
+using test::blueDots;
 using test::makeMap;
 
-// Blue dots 1..n spread over the board; the solver only reads the graph.
-std::vector<BlueDot> dots(int n) {
-    std::vector<BlueDot> blue;
-    for (int i = 1; i <= n; ++i) blue.push_back({1 + (i - 1) % 11, 1 + (i - 1) / 11, i});
-    return blue;
-}
-
-// Black dots on the given segments (positions do not matter to the solver).
-std::vector<BlackDot> blacks(std::vector<std::pair<int, int>> pairs) {
-    std::vector<BlackDot> out;
-    for (std::size_t i = 0; i < pairs.size(); ++i) out.push_back({1, 11, static_cast<int>(i) + 1, pairs[i]});
-    return out;
-}
-
-// Every legal stroke, tried exhaustively without any pruning: the reference for the solver.
-bool bruteForceFrom(const MapData& map, std::vector<int>& stroke) {
-    if (isCompleteStroke(map, stroke)) return true;
-    const int at = stroke.back();
-    for (const auto& s : map.listStraightSegment) {
-        if (s.a != at && s.b != at) continue;
-        const int next = s.a == at ? s.b : s.a;
-        bool used = next == at;
-        for (std::size_t i = 1; i < stroke.size(); ++i)
-            used |= std::minmax(stroke[i - 1], stroke[i]) == std::minmax(at, next);
-        if (used) continue;
-        stroke.push_back(next);
-        if (bruteForceFrom(map, stroke)) return true;
-        stroke.pop_back();
+// Every stroke the rules allow, tried exhaustively without any pruning: the reference for the solver.
+bool completes(Stroke& stroke) {
+    for (int next = 1; next <= stroke.rules()->blueCount(); ++next) {
+        if (!stroke.move(next)) continue;
+        if (stroke.complete() || completes(stroke)) return true;
+        stroke.undo();
     }
     return false;
 }
@@ -50,28 +31,33 @@ TEST(MapSolver, SmallBoards) {
         MapData map;
         std::vector<int> starts;  // the dots a complete stroke can start from
     } cases[] = {
-        {"path: only its ends", makeMap(dots(3), {}, {{1, 2}, {2, 3}}), {1, 3}},
-        {"path with black dots", makeMap(dots(3), blacks({{1, 2}, {3, 2}}), {{1, 2}, {2, 3}}), {1, 3}},
+        {"path: only its ends", makeMap(blueDots(3), {}, {{1, 2}, {2, 3}}), {1, 3}},
+        {"path with black dots",
+         makeMap(blueDots(3), blackDotsOn({{1, 2}, {3, 2}}), {{1, 2}, {2, 3}}),
+         {1, 3}},
         {"triangle: anywhere",
-         makeMap(dots(3), blacks({{1, 2}, {2, 3}, {3, 1}}), {{1, 2}, {2, 3}, {3, 1}}),
+         makeMap(blueDots(3), blackDotsOn({{1, 2}, {2, 3}, {3, 1}}), {{1, 2}, {2, 3}, {3, 1}}),
          {1, 2, 3}},
-        {"three dead ends", makeMap(dots(4), {}, {{1, 2}, {1, 3}, {1, 4}}), {}},
+        {"three dead ends", makeMap(blueDots(4), {}, {{1, 2}, {1, 3}, {1, 4}}), {}},
         {"odd dots of drawn segments",
-         makeMap(dots(4), blacks({{1, 2}, {2, 3}, {3, 1}, {1, 4}}), {{1, 2}, {2, 3}, {3, 1}, {1, 4}}),
+         makeMap(blueDots(4), blackDotsOn({{1, 2}, {2, 3}, {3, 1}, {1, 4}}),
+                 {{1, 2}, {2, 3}, {3, 1}, {1, 4}}),
          {1, 4}},
         {"plain segments may stay undrawn",
-         makeMap(dots(4), blacks({{1, 2}, {3, 4}}), {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}}),
+         makeMap(blueDots(4), blackDotsOn({{1, 2}, {3, 4}}), {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}}),
          {1, 2, 3, 4}},
         {"four odd black-dot ends",
-         makeMap(dots(4), blacks({{1, 2}, {1, 3}, {1, 4}, {2, 3}, {3, 4}, {4, 2}}),
+         makeMap(blueDots(4), blackDotsOn({{1, 2}, {1, 3}, {1, 4}, {2, 3}, {3, 4}, {4, 2}}),
                  {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {3, 4}, {4, 2}}),
          {}},
-        {"black dot off every segment", makeMap(dots(3), blacks({{1, 3}}), {{1, 2}, {2, 3}}), {}},
-        {"no segments", makeMap(dots(2), {}, {}), {}},
-        {"a lone dot", makeMap(dots(1), {}, {}), {}},
-        {"disconnected", makeMap(dots(4), {}, {{1, 2}, {3, 4}}), {}},
-        {"repeated and broken segments ignored", makeMap(dots(3), {}, {{1, 2}, {2, 1}, {2, 2}, {2, 9}}), {}},
-        {"reversed segment text", makeMap(dots(2), blacks({{2, 1}}), {{2, 1}}), {1, 2}},
+        {"black dot off every segment", makeMap(blueDots(3), blackDotsOn({{1, 3}}), {{1, 2}, {2, 3}}), {}},
+        {"no segments", makeMap(blueDots(2), {}, {}), {}},
+        {"a lone dot", makeMap(blueDots(1), {}, {}), {}},
+        {"disconnected", makeMap(blueDots(4), {}, {{1, 2}, {3, 4}}), {}},
+        {"repeated and broken segments ignored",
+         makeMap(blueDots(3), {}, {{1, 2}, {2, 1}, {2, 2}, {2, 9}}),
+         {}},
+        {"reversed segment text", makeMap(blueDots(2), blackDotsOn({{2, 1}}), {{2, 1}}), {1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,8 +69,8 @@ TEST(MapSolver, SmallBoards) {
             const bool expected = std::count(c.starts.begin(), c.starts.end(), start) > 0;
             ASSERT_EQ(from.status == SolveStatus::Solved, expected) << "start " << start;
             if (expected) {
-                EXPECT_EQ(from.pointMoved.front(), start);
-                EXPECT_TRUE(isCompleteStroke(c.map, from.pointMoved));
+                EXPECT_EQ(from.path.front(), start);
+                EXPECT_TRUE(isCompleteStroke(c.map, from.path));
             }
         }
     }
@@ -108,11 +94,12 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
             segments.push_back({a, b});
             if (rng() % 2) carried.push_back({a, b});
         }
-        const auto map = makeMap(dots(n), blacks(carried), segments);
+        const auto map = makeMap(blueDots(n), blackDotsOn(carried), segments);
         std::vector<int> reference;
         for (int s = 1; s <= n; ++s) {
-            std::vector<int> stroke{s};
-            if (bruteForceFrom(map, stroke)) reference.push_back(s);
+            Stroke stroke(map);
+            stroke.start(s);
+            if (completes(stroke)) reference.push_back(s);
         }
         SCOPED_TRACE(round);
         ASSERT_EQ(solvableStartDots(map), reference);
@@ -126,54 +113,36 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
 TEST(MapSolver, ProvesALargerBoardUnsolvable) {
     // A plus-shaped outline with spokes to its centre: four inner corners of odd degree that no
     // choice of plain segments can make even.
-    const auto map =
-        makeMap(dots(13), blacks({{1, 2}, {4, 5}, {7, 8}, {10, 11}, {13, 12}, {13, 3}, {13, 6}, {13, 9}}),
-                {{12, 1},
-                 {1, 2},
-                 {2, 3},
-                 {3, 4},
-                 {4, 5},
-                 {5, 6},
-                 {6, 7},
-                 {7, 8},
-                 {8, 9},
-                 {9, 10},
-                 {10, 11},
-                 {11, 12},
-                 {13, 12},
-                 {13, 3},
-                 {13, 6},
-                 {13, 9}});
+    const auto map = makeMap(
+        blueDots(13), blackDotsOn({{1, 2}, {4, 5}, {7, 8}, {10, 11}, {13, 12}, {13, 3}, {13, 6}, {13, 9}}),
+        {{12, 1},
+         {1, 2},
+         {2, 3},
+         {3, 4},
+         {4, 5},
+         {5, 6},
+         {6, 7},
+         {7, 8},
+         {8, 9},
+         {9, 10},
+         {10, 11},
+         {11, 12},
+         {13, 12},
+         {13, 3},
+         {13, 6},
+         {13, 9}});
     EXPECT_EQ(solveStroke(map).status, SolveStatus::Unsolvable);
     auto opened = map;
     opened.listStraightSegment.push_back({12, 3});
     const auto solution = solveStroke(opened);
     ASSERT_EQ(solution.status, SolveStatus::Solved);
-    EXPECT_TRUE(isCompleteStroke(opened, solution.pointMoved));
-}
-
-TEST(MapSolver, StrokeReplayFollowsTheDrawingRules) {
-    const auto map = makeMap(dots(4), blacks({{2, 3}}), {{1, 2}, {2, 3}, {3, 1}, {3, 4}});
-    const struct {
-        std::vector<int> stroke;
-        bool complete;
-    } cases[] = {
-        {{1, 2, 3, 4}, true},     {{4, 3, 2, 1}, true}, {{1, 2, 3, 1, 2}, false},  // 1-2 drawn twice
-        {{2, 1, 3, 2, 4}, false},                                                  // no segment 2-4
-        {{1, 3, 4}, false},        // black dot on 2-3 never collected
-        {{4, 3, 2, 1, 3}, false},  // complete at 1 already; the stroke would have ended there
-        {{1, 2, 3}, false},       {{1}, false},         {{5, 3, 4}, false},       {{}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.stroke));
-        EXPECT_EQ(isCompleteStroke(map, c.stroke), c.complete);
-    }
+    EXPECT_TRUE(isCompleteStroke(opened, solution.path));
 }
 
 TEST(MapSolver, RefusesBoardsBeyondItsKeyWidth) {
     std::vector<StraightSegment> segments;
     for (int i = 1; i <= kSolverMaxSegments + 1; ++i) segments.push_back({i, i + 1});
-    const auto map = makeMap(dots(kSolverMaxSegments + 2), {}, segments);
+    const auto map = makeMap(blueDots(kSolverMaxSegments + 2), {}, segments);
     EXPECT_EQ(solveStroke(map).status, SolveStatus::TooLarge);
     EXPECT_TRUE(solvableStartDots(map).empty());
 }

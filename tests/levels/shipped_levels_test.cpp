@@ -14,6 +14,7 @@
 #include "levels/map_folder.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
+#include "levels/stroke.h"
 
 namespace dd {
 namespace {
@@ -49,7 +50,7 @@ TEST(ShippedLevels, EveryMapIsValidAndSolvable) {
         // The tutorial plays map 0, where only blue dot 1 may start.
         const auto solution = solveStroke(*map, id == 0 ? 1 : 0);
         ASSERT_EQ(solution.status, SolveStatus::Solved);
-        EXPECT_TRUE(isCompleteStroke(*map, solution.pointMoved));
+        EXPECT_TRUE(isCompleteStroke(*map, solution.path));
     }
 }
 

@@ -152,7 +152,7 @@ int runSolve(const TextLoader& load, int id, int start) {
         std::cerr << "map " << id << " has no complete stroke" << (start ? " from that dot" : "") << "\n";
         return 1;
     }
-    std::cout << joinIds(solution.pointMoved, " ") << "\n";
+    std::cout << joinIds(solution.path, " ") << "\n";
     return 0;
 }
 
