@@ -72,19 +72,15 @@ std::optional<StraightSegment> parseSegment(const std::string& text) {
     return StraightSegment{*a, *b};
 }
 
-std::optional<MapData> parseMapFile(const std::string& text, const std::string& source) {
-    const auto doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::error(source + ": not a JSON object");
-        return std::nullopt;
-    }
-    MapData map;
+namespace {
 
+// The header fields: "MapID", "MapName" and "MapText", each optional.
+bool readHeader(const json& doc, MapData& map, const std::string& source) {
     if (const auto it = doc.find("MapID"); it != doc.end()) {
         const auto value = json_fields::asInt32(*it);
         if (!value) {
             log::error(source + ": \"MapID\" is not an integer");
-            return std::nullopt;
+            return false;
         }
         map.mapId = *value;
     }
@@ -93,10 +89,80 @@ std::optional<MapData> parseMapFile(const std::string& text, const std::string& 
         if (it == doc.end()) continue;
         if (!it->is_string()) {
             log::error(source + ": \"" + key + "\" is not a string");
-            return std::nullopt;
+            return false;
         }
         *out = it->get<std::string>();
     }
+    return true;
+}
+
+bool readBlueDots(const json& list, MapData& map, const std::string& source) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        BlueDot dot;
+        if (!readInts(list[i], {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}},
+                      source + ": blue dot " + std::to_string(i)))
+            return false;
+        map.listBlueDot.push_back(dot);
+    }
+    return true;
+}
+
+// The converter leaves "Point" empty for the designer; such a dot keeps (0, 0), a pair no blue dot
+// answers to, and the validator names it.
+bool readBlackDotPoint(const json& item, BlackDot& dot, const std::string& where) {
+    const auto point = item.find("Point");
+    if (point == item.end()) return true;
+    if (!point->is_array() || (point->size() != 0 && point->size() != 2)) {
+        log::error(where + ": \"Point\" is not a pair");
+        return false;
+    }
+    if (point->size() == 0) return true;
+    const auto a = json_fields::asInt32((*point)[0]);
+    const auto b = json_fields::asInt32((*point)[1]);
+    if (!a || !b) {
+        log::error(where + ": \"Point\" holds a non-integer");
+        return false;
+    }
+    dot.Point = {*a, *b};
+    return true;
+}
+
+bool readBlackDots(const json& list, MapData& map, const std::string& source) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& item = list[i];
+        const std::string where = source + ": black dot " + std::to_string(i);
+        BlackDot dot;
+        if (!readInts(item, {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}}, where)) return false;
+        if (!readBlackDotPoint(item, dot, where)) return false;
+        map.listBlackDot.push_back(dot);
+    }
+    return true;
+}
+
+bool readSegments(const json& list, MapData& map, const std::string& source) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& item = list[i];
+        const auto segment = item.is_string() ? parseSegment(item.get<std::string>()) : std::nullopt;
+        if (!segment) {
+            log::error(source + ": straight segment " + std::to_string(i) +
+                       " is not of the form a-b: " + item.dump());
+            return false;
+        }
+        map.listStraightSegment.push_back(*segment);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<MapData> parseMapFile(const std::string& text, const std::string& source) {
+    const auto doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log::error(source + ": not a JSON object");
+        return std::nullopt;
+    }
+    MapData map;
+    if (!readHeader(doc, map, source)) return std::nullopt;
 
     const json* blue = nullptr;
     const json* black = nullptr;
@@ -104,54 +170,9 @@ std::optional<MapData> parseMapFile(const std::string& text, const std::string& 
     if (!arraySection(doc, "BlueDot", blue, source) || !arraySection(doc, "BlackDot", black, source) ||
         !arraySection(doc, "StraightSegment", segments, source))
         return std::nullopt;
-
-    if (blue) {
-        for (std::size_t i = 0; i < blue->size(); ++i) {
-            BlueDot dot;
-            if (!readInts((*blue)[i], {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}},
-                          source + ": blue dot " + std::to_string(i)))
-                return std::nullopt;
-            map.listBlueDot.push_back(dot);
-        }
-    }
-    if (black) {
-        for (std::size_t i = 0; i < black->size(); ++i) {
-            const auto& item = (*black)[i];
-            const std::string where = source + ": black dot " + std::to_string(i);
-            BlackDot dot;
-            if (!readInts(item, {{"x", &dot.x}, {"y", &dot.y}, {"id", &dot.id}}, where)) return std::nullopt;
-            // The converter leaves "Point" empty for the designer; such a dot keeps (0, 0), a pair
-            // no blue dot answers to, and the validator names it.
-            if (const auto point = item.find("Point"); point != item.end()) {
-                if (!point->is_array() || (point->size() != 0 && point->size() != 2)) {
-                    log::error(where + ": \"Point\" is not a pair");
-                    return std::nullopt;
-                }
-                if (point->size() == 2) {
-                    const auto a = json_fields::asInt32((*point)[0]);
-                    const auto b = json_fields::asInt32((*point)[1]);
-                    if (!a || !b) {
-                        log::error(where + ": \"Point\" holds a non-integer");
-                        return std::nullopt;
-                    }
-                    dot.Point = {*a, *b};
-                }
-            }
-            map.listBlackDot.push_back(dot);
-        }
-    }
-    if (segments) {
-        for (std::size_t i = 0; i < segments->size(); ++i) {
-            const auto& item = (*segments)[i];
-            const auto segment = item.is_string() ? parseSegment(item.get<std::string>()) : std::nullopt;
-            if (!segment) {
-                log::error(source + ": straight segment " + std::to_string(i) +
-                           " is not of the form a-b: " + item.dump());
-                return std::nullopt;
-            }
-            map.listStraightSegment.push_back(*segment);
-        }
-    }
+    if ((blue && !readBlueDots(*blue, map, source)) || (black && !readBlackDots(*black, map, source)) ||
+        (segments && !readSegments(*segments, map, source)))
+        return std::nullopt;
     return map;
 }
 
