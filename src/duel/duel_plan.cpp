@@ -15,4 +15,12 @@ DuelPlan planDuel(int heroHP, int enemyHP) {
     return plan;
 }
 
+int heroStartHP(const MapData& map) {
+    return map.bonus + 1;
+}
+
+int enemyHP(const MapData& map) {
+    return map.dotCount() + 1;
+}
+
 }  // namespace dd

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "levels/map_data.h"
+
 namespace dd {
 
 // Sides of the duel: the hero stands left, the enemy right.
@@ -26,5 +28,10 @@ struct DuelPlan {
 };
 
 DuelPlan planDuel(int heroHP, int enemyHP);
+
+// Strengths at the start of an attempt: the hero has the map's head start plus one, the enemy one
+// more than the dots on the board, so a complete stroke always wins.
+int heroStartHP(const MapData& map);
+int enemyHP(const MapData& map);
 
 }  // namespace dd

@@ -145,18 +145,17 @@ void GameplayController::prepareBoard() {
     }
 }
 
-// The hero starts with the map's head start in the chosen outfit, the enemy with one more than the
-// dots on the board in a random enemy outfit.
+// The hero in the chosen outfit, the enemy in a random enemy outfit.
 void GameplayController::placeDuellists() {
     const MapData& map = *board_.map();
     Duellist& hero = match_.hero();
-    hero.HP = map.bonus + 1;
+    hero.HP = heroStartHP(map);
     hero.skinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
     hero.figure = createCharacter(kHeroSide, false, hero.HP, hero.skinId);
     showSide(kHeroSide, hero.HP);
 
     Duellist& enemy = match_.enemy();
-    enemy.HP = map.dotCount() + 1;
+    enemy.HP = enemyHP(map);
     constexpr int enemyOutfits = static_cast<int>(StaticVar::SkinEnemyId.size());
     enemy.skinId = StaticVar::SkinEnemyId[world().random().range(0, 1000) % enemyOutfits];
     enemy.figure = createCharacter(kEnemySide, true, enemy.HP, enemy.skinId);

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,65 @@ TEST(ShippedLevels, ToolFailsOnABrokenCampaign) {
     std::filesystem::remove_all(dir);
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_EQ(lastLine(result.output), "57 maps, 56 valid, 56 solvable");
+}
+
+// A player may leave the tutorial on any level, where only blue dot 1 starts a stroke.
+TEST(ShippedLevels, ToolRefusesAMapWithNoStrokeFromDotOne) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dotduel-levels-dot1-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(kAssets + "/Data", dir / "Data", std::filesystem::copy_options::recursive);
+    // An L whose corner is dot 1: a stroke must start at one of its ends.
+    std::ofstream(dir / "Data" / "MapText" / "Map_01_Corner.json") << R"({
+  "MapID": 1,
+  "MapName": "Corner",
+  "MapText": "...........-...........-..1..2..1..-...........-...........-..2........-...........-...........-..1........-...........-...........-",
+  "BlueDot": [{"x": 3, "y": 3, "id": 1}, {"x": 9, "y": 3, "id": 2}, {"x": 3, "y": 9, "id": 3}],
+  "BlackDot": [{"x": 6, "y": 3, "id": 1, "Point": [1, 2]}, {"x": 3, "y": 6, "id": 2, "Point": [3, 1]}],
+  "StraightSegment": ["3-1", "1-2"]
+})";
+    const auto result = run(quoted(kTool) + " validate --assets " + quoted(dir.string()));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("solvable from dots 2,3, NOT solvable from dot 1"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 56 solvable");
+}
+
+// Run from anywhere, the tool finds the resource folder the game uses.
+TEST(ShippedLevels, ToolFindsTheAssetsFromAnyFolder) {
+    const auto result = run("cd / && " + quoted(kTool) + " validate");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 57 solvable");
+}
+
+// The share of scribbled strokes that win: no map is a wall among its neighbours (a third of their
+// median or less), and the table is the same on every run.
+TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
+    const auto first = run(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(run(quoted(kTool) + " difficulty --assets " + quoted(kAssets)).output, first.output);
+    std::vector<double> shares;
+    std::istringstream lines(first.output);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        const auto percent = line.find(" %");
+        ASSERT_NE(percent, std::string::npos) << line;
+        shares.push_back(std::stod(line.substr(line.rfind(' ', percent - 1) + 1)));
+    }
+    ASSERT_EQ(shares.size(), 57u);
+    // The late levels are all hard and close together; the ramp is read where it climbs.
+    constexpr std::size_t kRampEnd = 38;
+    for (std::size_t i = 2; i < kRampEnd; ++i) {
+        std::vector<double> around;
+        for (std::size_t j = i - 2; j <= i + 2; ++j)
+            if (j != i) around.push_back(shares[j]);
+        std::sort(around.begin(), around.end());
+        const double median = (around[1] + around[2]) / 2;
+        EXPECT_GT(shares[i], median / 3)
+            << "map " << i << " is a spike: " << shares[i] << " % against " << median << " % around it";
+    }
 }
 
 TEST(ShippedLevels, ToolSolvesAndRenders) {

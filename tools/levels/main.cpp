@@ -2,6 +2,7 @@
 //   dotduel-levels validate [--assets DIR]
 //   dotduel-levels solve ID [--start DOT] [--assets DIR]
 //   dotduel-levels render ID FILE.png [--assets DIR]
+//   dotduel-levels difficulty [--assets DIR]
 
 #include <cstdio>
 #include <filesystem>
@@ -10,44 +11,42 @@
 #include <string>
 #include <vector>
 
+#include "difficulty.h"
 #include "levels/map_catalogue.h"
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
 #include "map_preview.h"
+#include "platform/core/random.h"
+#include "platform/resources/resources.h"
 
 namespace fs = std::filesystem;
 using namespace dd;
 
 namespace {
 
-// The tutorial plays ID 0, where only blue dot 1 may start a stroke.
-constexpr int kTutorialMapId = 0;
+// Until the tutorial is done only blue dot 1 may start a stroke, and a player may leave the tutorial
+// on any level, so every map must be winnable from dot 1.
+constexpr int kTutorialStartDot = 1;
+
+// The difficulty table is the same on every run: a fixed seed and count.
+constexpr std::uint64_t kDifficultySeed = 1;
+constexpr int kDifficultyStrokes = 2000;
 
 int usage() {
     std::cerr << "usage: dotduel-levels validate [--assets DIR]\n"
                  "       dotduel-levels solve ID [--start DOT] [--assets DIR]\n"
-                 "       dotduel-levels render ID FILE.png [--assets DIR]\n";
+                 "       dotduel-levels render ID FILE.png [--assets DIR]\n"
+                 "       dotduel-levels difficulty [--assets DIR]\n";
     return 2;
 }
 
-bool hasCatalogue(const fs::path& dir) {
+// The folder the game itself would use, found from this program's place.
+fs::path findAssets(const std::string& given) {
     std::error_code ec;
-    return fs::is_regular_file(dir / "Data" / "MapData.json", ec) ||
-           fs::is_regular_file(dir / "Data" / "MapData.txt", ec);
-}
-
-// --assets wins; otherwise ./assets, then the source tree two levels above the executable.
-fs::path findAssets(const std::string& given, const char* argv0) {
-    if (!given.empty()) return given;
-    if (hasCatalogue("assets")) return "assets";
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    const fs::path candidate = exe.parent_path().parent_path().parent_path() / "assets";
-    if (hasCatalogue(candidate)) return candidate;
-    return "assets";
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return Resources::locate(given.empty() ? std::nullopt : std::optional<fs::path>(given), exe);
 }
 
 bool parseId(const std::string& text, int& out) {
@@ -108,25 +107,19 @@ int runValidate(const TextLoader& load) {
         }
         for (const auto& f : validateMap(*map)) faults.push_back(f);
 
-        std::vector<int> starts = solvableStartDots(*map);
-        const bool tutorial = id == kTutorialMapId;
-        const bool canStart = tutorial ? (!starts.empty() && starts.front() == 1) : !starts.empty();
+        const std::vector<int> starts = solvableStartDots(*map);
+        const bool canStart = !starts.empty() && starts.front() == kTutorialStartDot;
         char line[160];
         std::snprintf(line, sizeof line, "%-18s %2zu blue %2zu black %2zu segments  bonus %d  ",
                       map->mapName.c_str(), map->listBlueDot.size(), map->listBlackDot.size(),
                       map->listStraightSegment.size(), map->bonus);
         std::cout << line;
         std::cout << (faults.empty() ? "valid" : "INVALID");
-        if (canStart) {
-            if (tutorial)
-                std::cout << ", solvable from dot 1 (tutorial)";
-            else if (static_cast<int>(starts.size()) == static_cast<int>(map->listBlueDot.size()))
-                std::cout << ", solvable from any dot";
-            else
-                std::cout << ", solvable from dots " << joinIds(starts, ",");
-        } else {
-            std::cout << (tutorial ? ", NOT solvable from dot 1" : ", NOT solvable");
-        }
+        if (static_cast<int>(starts.size()) == static_cast<int>(map->listBlueDot.size()))
+            std::cout << ", solvable from any dot";
+        else if (!starts.empty())
+            std::cout << ", solvable from dot" << (starts.size() > 1 ? "s " : " ") << joinIds(starts, ",");
+        std::cout << (canStart ? "" : starts.empty() ? ", NOT solvable" : ", NOT solvable from dot 1");
         std::cout << "\n";
         for (const auto& f : faults) std::cout << "        " << f << "\n";
         valid += faults.empty();
@@ -142,7 +135,6 @@ int runSolve(const TextLoader& load, int id, int start) {
         std::cerr << "map " << id << " cannot be loaded\n";
         return 1;
     }
-    if (id == kTutorialMapId && start == 0) start = 1;
     const auto solution = solveStroke(*map, start);
     if (solution.status == SolveStatus::TooLarge) {
         std::cerr << "map " << id << " has too many segments for the solver\n";
@@ -154,6 +146,28 @@ int runSolve(const TextLoader& load, int id, int start) {
     }
     std::cout << joinIds(solution.path, " ") << "\n";
     return 0;
+}
+
+// The share of scribbled strokes that win each map, to see the ramp and its spikes.
+int runDifficulty(const TextLoader& load) {
+    Random random(kDifficultySeed);
+    std::cout << "ID  map                 dots bonus  wins (" << kDifficultyStrokes
+              << " random strokes, seed " << kDifficultySeed << ")\n";
+    bool ok = true;
+    for (int id = 0; id <= kLastMapId; ++id) {
+        const auto map = loadMapData(id, id, load);
+        if (!map) {
+            std::cout << id << ": cannot be loaded\n";
+            ok = false;
+            continue;
+        }
+        const tools::Difficulty d = tools::measureDifficulty(*map, random, kDifficultyStrokes);
+        char line[160];
+        std::snprintf(line, sizeof line, "%2d  %-18s  %4d %5d  %5.1f %%  ", id, map->mapName.c_str(),
+                      map->dotCount(), map->bonus, 100 * d.winShare());
+        std::cout << line << std::string(static_cast<std::size_t>(d.winShare() * 40 + 0.5), '#') << "\n";
+    }
+    return ok ? 0 : 1;
 }
 
 int runRender(const TextLoader& load, int id, const std::string& png) {
@@ -189,11 +203,20 @@ int main(int argc, char** argv) {
         }
     }
     if (args.empty()) return usage();
-    const TextLoader load = folderTextLoader(findAssets(assets, argv[0]));
+    const fs::path folder = findAssets(assets);
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / "Data" / "MapData.json", ec) &&
+        !fs::is_regular_file(folder / "Data" / "MapData.txt", ec)) {
+        std::cerr << "dotduel-levels: no level catalogue (Data/MapData.json) in " << folder.string()
+                  << "; give the resource folder with --assets DIR\n";
+        return 1;
+    }
+    const TextLoader load = folderTextLoader(folder);
 
     int id = 0;
     if (args[0] == "validate" && args.size() == 1) return runValidate(load);
     if (args[0] == "solve" && args.size() == 2 && parseId(args[1], id)) return runSolve(load, id, start);
+    if (args[0] == "difficulty" && args.size() == 1) return runDifficulty(load);
     if (args[0] == "render" && args.size() == 3 && parseId(args[1], id)) return runRender(load, id, args[2]);
     return usage();
 }
