@@ -10,10 +10,12 @@
 // `World::get` gives nullptr once a part is gone.
 namespace dd {
 
-// The menu: the figure the shop dresses, Play, and the top bar the shop's button joins.
+// The menu: its backdrop with the figure the shop dresses on it, Play, and the top bar the shop's
+// button joins.
 struct MenuView {
     ObjectId panel;
-    ObjectId figure;  // a CharacterLobby
+    ObjectId stand;   // slides aside to uncover the board
+    ObjectId figure;  // a CharacterLobby, on the stand
     ObjectId play;
     ObjectId topBar;
 };

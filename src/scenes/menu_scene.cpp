@@ -46,6 +46,7 @@ void buildMenuPanel(World& world, GameplayController& gc) {
     stand.gameObject().addComponent<CoverScreen>();
     MenuView& view = gc.views.menu;
     view.panel = panel.id();
+    view.stand = stand.gameObject().id();
     if (GameObject* figure = world.instantiate(kCharacterLobbyTemplate, &stand.gameObject())) {
         figure->setLocalPosition({0, -170, 0});  // feet on the grass
         figure->setLocalScale({220, 220, 1});    // world units to canvas units: about 480 tall

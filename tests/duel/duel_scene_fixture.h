@@ -1,8 +1,12 @@
 #pragma once
 
+#include "support/view_parts.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "config/level_carrier.h"
 #include "config/static_var.h"
@@ -20,7 +24,7 @@ namespace dd::test {
 
 // The game scene as the game assembles it, the camera fitted as at start, and pointer input in
 // world terms.
-struct DuelScene : ::testing::Test {
+struct DuelScene : ::testing::Test, ViewParts<DuelScene> {
     headless::TestWorld tw;
     World& w = tw.world();
     GameplayController* gc = nullptr;
@@ -92,9 +96,31 @@ struct DuelScene : ::testing::Test {
         tw.step();
     }
 
-    GameObject* boardGroup(int i) const { return gc->PointDotPanel->child(i); }
-    GameObject* dragLine() const { return boardGroup(2)->child(0); }
-    static bool lit(GameObject* cell, int visual) { return cell->child(visual)->child(1)->activeSelf(); }
+    // The board's layers in drawing order: 0 guide lines, 1 stroke lines, 2 the drag line's holder,
+    // 3 the grid.
+    GameObject* boardGroup(int i) const {
+        const BoardView& board = gc->views.board;
+        const std::array layers{board.guideLines, board.strokeLines, board.dragLineHolder, board.grid};
+        return i >= 0 && i < static_cast<int>(layers.size()) ? part(layers[static_cast<std::size_t>(i)])
+                                                             : nullptr;
+    }
+    GameObject* dragLine() const { return part(gc->views.board.dragLine); }
+    // The view of a grid cell; nullptr for an object off the grid.
+    const CellView* cellView(const GameObject* cell) const {
+        for (const CellView& view : gc->views.board.cells)
+            if (cell && view.cell == cell->id()) return &view;
+        return nullptr;
+    }
+    // Whether a cell's dot (1 black, 2 blue) shows lit.
+    bool lit(const GameObject* cell, int visual) const {
+        const CellView* view = cellView(cell);
+        if (!view) ADD_FAILURE() << "not a grid cell";
+        return view && part((visual == 2 ? view->blue : view->black).lit)->activeSelf();
+    }
+    // A duellist's status (kHeroSide, kEnemySide).
+    const SideStatusView& status(int side) const {
+        return gc->views.status.sides.at(static_cast<std::size_t>(side));
+    }
 };
 
 }  // namespace dd::test

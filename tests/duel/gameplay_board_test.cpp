@@ -58,18 +58,20 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
         for (int x = 1; x <= 11; ++x) {
             GameObject* cell = gc->getTransformPoint(x, y);
             ASSERT_TRUE(cell);
+            const CellView* view = cellView(cell);
+            ASSERT_TRUE(view);
             const bool isBlue = blue.count({x, y}) != 0, isBlack = black.count({x, y}) != 0;
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            EXPECT_FALSE(cell->child(0)->activeSelf());
-            EXPECT_EQ(cell->child(1)->activeSelf(), isBlack);
-            EXPECT_EQ(cell->child(2)->activeSelf(), isBlue);
+            EXPECT_FALSE(part(view->marker)->activeSelf());
+            EXPECT_EQ(part(view->black.visual)->activeSelf(), isBlack);
+            EXPECT_EQ(part(view->blue.visual)->activeSelf(), isBlue);
             EXPECT_EQ(cell->getComponent<Image>()->sprite,
                       isBlue || isBlack ? gc->circleImage : gc->circleImageNoColor);
             if (isBlue || isBlack) {
-                GameObject* visual = cell->child(isBlue ? 2 : 1);
-                EXPECT_TRUE(visual->child(0)->activeSelf());
-                EXPECT_FALSE(visual->child(1)->activeSelf());
-                EXPECT_EQ(visual->child(1)->getComponent<Image>()->sprite,
+                const DotView& shown = isBlue ? view->blue : view->black;
+                EXPECT_TRUE(part(shown.rest)->activeSelf());
+                EXPECT_FALSE(part(shown.lit)->activeSelf());
+                EXPECT_EQ(imageAt(shown.lit)->sprite,
                           (isBlue ? t.dotLargeActive : t.dotSmallActive)[gc->board().colorIndex]);
             }
         }
@@ -79,7 +81,7 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
     EXPECT_LT(gc->getPosPoint(1, 1).y, gc->getPosPoint(1, 2).y);
     EXPECT_FALSE(gc->getTransformPoint(0, 1) || gc->getTransformPoint(1, 12) || gc->getTransformPoint(12, 1));
 
-    GameObject* guides = boardGroup(0);
+    GameObject* guides = part(gc->views.board.guideLines);
     ASSERT_EQ(guides->childCount(), static_cast<int>(map.listStraightSegment.size()));
     for (int i = 0; i < guides->childCount(); ++i) {
         const StraightSegment& s = map.listStraightSegment[i];
@@ -94,18 +96,17 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
         EXPECT_LT(angleDifference(line->eulerAngles().z, std::atan2(b.y - a.y, b.x - a.x) * kRadToDeg),
                   1e-2f);
     }
-    EXPECT_EQ(boardGroup(1)->childCount(), 0);
+    EXPECT_EQ(part(gc->views.board.strokeLines)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
-    EXPECT_EQ(dragLine()->getComponent<Image>()->sprite, t.lineDotActive[gc->board().colorIndex]);
+    EXPECT_EQ(imageAt(gc->views.board.dragLine)->sprite, t.lineDotActive[gc->board().colorIndex]);
 
     // Hero: the map's head start plus one; enemy: one more than the dots on the board.
     EXPECT_EQ(gc->match().hero().HP, 1);
     EXPECT_EQ(gc->match().enemy().HP, 5 + 6 + 1);
     for (int side = 0; side < 2; ++side) {
-        GameObject* status = gc->stickPos->child(side)->child(0);
-        EXPECT_TRUE(status->activeSelf());
-        EXPECT_EQ(status->child(0)->child(0)->getComponent<Image>()->fillAmount, 1);
-        EXPECT_EQ(textOf(status->child(0)->child(1))->text, side == 0 ? "Lv.1" : "Lv.12");
+        EXPECT_TRUE(part(status(side).group)->activeSelf());
+        EXPECT_EQ(imageAt(status(side).hpBar)->fillAmount, 1);
+        EXPECT_EQ(textAt(status(side).level), side == 0 ? "Lv.1" : "Lv.12");
     }
     EXPECT_EQ(gc->stickPos->position(), (Vec3{0, 3.4f, 0}));
     EXPECT_EQ(gc->levelInGame->text, "Lv.9");
@@ -139,8 +140,7 @@ TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
         ASSERT_TRUE(tw.stepUntil([&] { return gc->match().hero().HP != 1; }, 120));
         EXPECT_EQ(gc->match().hero().HP, 1 + bonus);
         EXPECT_EQ(gc->playerCharacter()->HP, 1 + bonus) << "the hero is as strong as its label says";
-        EXPECT_EQ(textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text,
-                  "Lv." + std::to_string(1 + bonus));
+        EXPECT_EQ(textAt(status(kHeroSide).level), "Lv." + std::to_string(1 + bonus));
         const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
         const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
         ASSERT_TRUE(large && plus);
@@ -176,7 +176,7 @@ TEST_F(DuelScene, TwoNarrowDefeatsOpenTheDamageOfferInsteadOfTheTalent) {
         EXPECT_EQ(gc->rewardDamagePanel->activeSelf(), c.offer != 0);
         EXPECT_EQ(gc->damageOffer().bonus(), c.offer);
         if (c.offer) {
-            EXPECT_EQ(textOf(gc->rewardDamagePanel->child(0)->child(0))->text,
+            EXPECT_EQ(textAt(gc->views.rewards.damage.text),
                       "Watch a video to get " + std::to_string(c.offer) + " damage bonus.");
             EXPECT_EQ(gc->match().hero().HP, 1);  // no talent on such an attempt
         }
@@ -185,43 +185,45 @@ TEST_F(DuelScene, TwoNarrowDefeatsOpenTheDamageOfferInsteadOfTheTalent) {
 }
 
 TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
+    const BoardView& board = gc->views.board;
+    const auto showsADot = [&](const CellView& cell) {
+        return part(cell.black.visual)->activeSelf() || part(cell.blue.visual)->activeSelf();
+    };
     finishTutorial();
     build(8);
     press(dot(4));
     moveTo(dot(3));
     release();
-    ASSERT_EQ(boardGroup(1)->childCount(), 1);
+    ASSERT_EQ(part(board.strokeLines)->childCount(), 1);
     w.createObject("Arrow", gc->arrowPos);
 
     build(0);
     const MapData& map = *gc->board().map();
-    int shownCells = 0;
-    for (GameObject* row : boardGroup(3)->children())
-        for (GameObject* cell : row->children())
-            shownCells += cell->child(1)->activeSelf() || cell->child(2)->activeSelf();
+    ASSERT_EQ(board.cells.size(), 11u * 11u);
+    const auto shownCells = std::count_if(board.cells.begin(), board.cells.end(), showsADot);
     EXPECT_EQ(shownCells, map.dotCount());
-    EXPECT_EQ(boardGroup(0)->childCount(), 2);
-    EXPECT_EQ(boardGroup(1)->childCount(), 0);
+    EXPECT_EQ(part(board.guideLines)->childCount(), 2);
+    EXPECT_EQ(part(board.strokeLines)->childCount(), 0);
     EXPECT_FALSE(dragLine()->activeSelf());
     EXPECT_TRUE(gc->stroke().path().empty() && gc->stroke().collected().empty());
     EXPECT_EQ(gc->board().blueCells().size(), 3u);
     EXPECT_EQ(gc->board().blackCells().size(), 2u);
     EXPECT_EQ(gc->arrowPos->childCount(), 0);
     // Each anchor: its status group and this attempt's character only.
-    EXPECT_EQ(gc->stickPos->child(0)->childCount(), 2);
-    EXPECT_EQ(gc->stickPos->child(0)->child(1)->getComponent<CharacterController>(), gc->playerCharacter());
+    ASSERT_TRUE(gc->playerCharacter());
+    EXPECT_EQ(
+        part(status(kHeroSide).anchor)->children(),
+        (std::vector<GameObject*>{part(status(kHeroSide).group), &gc->playerCharacter()->gameObject()}));
 
     // Clearing an empty board twice leaves it empty.
     gc->clearMap();
     gc->clearMap();
     tw.step();
     EXPECT_FALSE(gc->match().isCreateMap);
-    for (GameObject* row : boardGroup(3)->children())
-        for (GameObject* cell : row->children())
-            EXPECT_FALSE(cell->child(1)->activeSelf() || cell->child(2)->activeSelf());
-    EXPECT_EQ(boardGroup(0)->childCount(), 0);
-    EXPECT_FALSE(gc->stickPos->child(0)->child(0)->activeSelf());
-    EXPECT_EQ(gc->stickPos->child(1)->childCount(), 1);
+    EXPECT_TRUE(std::none_of(board.cells.begin(), board.cells.end(), showsADot));
+    EXPECT_EQ(part(board.guideLines)->childCount(), 0);
+    EXPECT_FALSE(part(status(kHeroSide).group)->activeSelf());
+    EXPECT_EQ(part(status(kEnemySide).anchor)->childCount(), 1);
 }
 
 TEST_F(DuelScene, LinesReachFromTheirFirstPointToTheSecond) {
@@ -230,7 +232,8 @@ TEST_F(DuelScene, LinesReachFromTheirFirstPointToTheSecond) {
         float width, angle;
     } cases[] = {{{0, 0}, {0, 1}, 100, 90}, {{1, 0}, {0, 0}, 100, 180}, {{0, 0}, {3, -4}, 500, -53.1301f}};
     for (const auto& c : cases) {
-        GameObject* line = gc->drawLineTwoPoint(c.a, c.b, gc->lineGrayObject, boardGroup(0), true);
+        GameObject* line =
+            gc->drawLineTwoPoint(c.a, c.b, gc->lineGrayObject, part(gc->views.board.guideLines), true);
         ASSERT_TRUE(line);
         EXPECT_NEAR(line->getComponent<RectTransform>()->size.x, c.width, 1e-3f);
         EXPECT_EQ(line->getComponent<RectTransform>()->size.y, 12);

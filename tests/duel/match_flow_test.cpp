@@ -60,16 +60,17 @@ TEST_F(MatchFlow, PlayFromTheMenuStartsTheSavedLevelAndTheOverlayClears) {
     EXPECT_FALSE(UIController::instance->blackBG->activeSelf());
 
     // A stray second Play (the N shortcut) does not build the level again on top.
-    const int guides = gc->PointDotPanel->child(0)->childCount();
+    GameObject* guideLines = part(gc->views.board.guideLines);
+    const int guides = guideLines->childCount();
     gc->play();
     tw.stepSeconds(1.0);
-    EXPECT_EQ(gc->PointDotPanel->child(0)->childCount(), guides);
+    EXPECT_EQ(guideLines->childCount(), guides);
 }
 
 TEST_F(MatchFlow, TheMenuSlidesOutForAMatchAndInAgainOnTheWayHome) {
     finishTutorial();
     GameObject& play = button(gc->menuPanel, "PlayButton");
-    GameObject& stand = *gc->menuPanel->child(0);
+    GameObject& stand = *part(gc->views.menu.stand);
     GameObject& settings = button(gc->menuPanel, "TopBar/SettingsButton");
     const auto atRest = [&] {
         return std::abs(play.localPosition().y - -580) < 0.5f && std::abs(stand.localPosition().x) < 0.5f;

@@ -15,16 +15,8 @@ namespace {
 struct Payouts : test::DuelScene {
     SaveGame& save() { return *SaveGame::instance; }
     int gold() { return save().getKey("Gold", 0); }
-    static GameObject* at(GameObject* o, std::initializer_list<int> path) {
-        for (int i : path) o = o ? o->child(i) : nullptr;
-        return o;
-    }
-    static std::string text(GameObject* o) { return o->getComponent<Text>()->text; }
-    GameObject* info(GameObject* panel) { return at(panel, {0, 1}); }
-    GameObject* onward(GameObject* panel) { return at(panel, {0, 3}); }
-    GameObject* videos(GameObject* panel) { return at(panel, {0, 2, 0, 4}); }
-    void finish(GameObject* panel) {
-        ASSERT_TRUE(tw.stepUntil([&] { return onward(panel)->activeInHierarchy(); }, 60 * 12));
+    void finish(const ResultPanelView& panel) {
+        ASSERT_TRUE(tw.stepUntil([&] { return part(panel.onward)->activeInHierarchy(); }, 60 * 12));
     }
     void leaveMenu() { gc->menuPanel->setActive(false); }
 };
@@ -36,17 +28,18 @@ TEST_F(Payouts, AWinPaysAHundredAndTheMeterNeverPassesAHundred) {
     save().setKey(95, "ProcessGiftAccumulation");
     const int before = gold();
     gc->win();
-    finish(gc->winPanel);
+    const ResultPanelView& panel = gc->views.win;
+    finish(panel);
     EXPECT_EQ(gold(), before + 100);
     EXPECT_EQ(save().getKey("ProcessGiftAccumulation", 0), 100);
-    EXPECT_EQ(text(at(info(gc->winPanel), {0, 0})), "7");
-    EXPECT_EQ(text(at(info(gc->winPanel), {0, 1, 0, 0})), "x1");
-    EXPECT_EQ(text(at(info(gc->winPanel), {1})), "+90");
-    EXPECT_EQ(text(at(info(gc->winPanel), {2})), "+10");
-    EXPECT_EQ(text(at(info(gc->winPanel), {4})), "Total  +100");
+    EXPECT_EQ(textAt(panel.levelNumber), "7");
+    EXPECT_EQ(textAt(panel.multiplier), "x1");
+    EXPECT_EQ(textAt(panel.coins), "+90");
+    EXPECT_EQ(textAt(panel.bonus), "+10");
+    EXPECT_EQ(textAt(panel.total), "Total  +100");
     // A full meter opens the gift offer instead of the meter video.
-    EXPECT_FALSE(at(videos(gc->winPanel), {0})->activeSelf());
-    EXPECT_TRUE(at(videos(gc->winPanel), {1})->activeSelf());
+    EXPECT_FALSE(part(panel.giftVideo)->activeSelf());
+    EXPECT_TRUE(part(panel.tripleVideo)->activeSelf());
 }
 
 TEST_F(Payouts, AStoredMeterOutsideZeroToAHundredReadsWithinIt) {
@@ -65,8 +58,8 @@ TEST_F(Payouts, AStoredMeterOutsideZeroToAHundredReadsWithinIt) {
         const int after = save().getKey("ProcessGiftAccumulation", 0);
         EXPECT_GE(after, c.low);
         EXPECT_LE(after, c.high);
-        EXPECT_EQ(text(at(gc->winPanel, {0, 2, 0, 1})), std::to_string(after) + "%");
-        finish(gc->winPanel);
+        EXPECT_EQ(textAt(gc->views.win.meterPercent), std::to_string(after) + "%");
+        finish(gc->views.win);
         gc->winPanel->setActive(false);
         if (gc->processGiftPanel) gc->processGiftPanel->setActive(false);
     }
@@ -77,13 +70,14 @@ TEST_F(Payouts, ALossPaysThirtyAndLeavesTheMeter) {
     save().setKey(40, "ProcessGiftAccumulation");
     const int before = gold();
     gc->lostPanelOpen();
-    finish(gc->lostPanel);
+    const ResultPanelView& panel = gc->views.lost;
+    finish(panel);
     EXPECT_EQ(gold(), before + 30);
     EXPECT_EQ(save().getKey("ProcessGiftAccumulation", 0), 40);
-    EXPECT_EQ(text(at(info(gc->lostPanel), {2})), "+0");
-    EXPECT_EQ(text(at(info(gc->lostPanel), {4})), "Total  +30");
-    EXPECT_EQ(text(at(gc->lostPanel, {0, 2, 0, 1})), "40%");
-    EXPECT_TRUE(at(videos(gc->lostPanel), {0})->activeSelf());
+    EXPECT_EQ(textAt(panel.bonus), "+0");
+    EXPECT_EQ(textAt(panel.total), "Total  +30");
+    EXPECT_EQ(textAt(panel.meterPercent), "40%");
+    EXPECT_TRUE(part(panel.giftVideo)->activeSelf());
 }
 
 // The result routine holds its panel by id: a panel torn down while the gold counts up ends the
@@ -133,14 +127,14 @@ TEST_F(TripleReward, PaysOnlyForAVideoWatchedToTheEndAndOnce) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "lost");
         GameObject* panel = win ? gc->winPanel : gc->lostPanel;
+        const ResultPanelView& view = win ? gc->views.win : gc->views.lost;
         if (win)
             gc->win();
         else
             gc->lostPanelOpen();
-        GameObject* onward = panel->child(0)->child(3);
+        GameObject* onward = part(view.onward);
         ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 12));
-        GameObject* triple = panel->child(0)->child(2)->child(0)->child(4)->child(1);
-        Text* total = panel->child(0)->child(1)->child(4)->getComponent<Text>();
+        GameObject* triple = part(view.tripleVideo);
         const int paid = SaveGame::instance->getKey("Gold", 0);
 
         watchVideo(false, [&] { tap(*triple); });
@@ -151,7 +145,7 @@ TEST_F(TripleReward, PaysOnlyForAVideoWatchedToTheEndAndOnce) {
         watchVideo(true, [&] { tap(*triple); });
         tw.stepSeconds(0.6);
         EXPECT_EQ(SaveGame::instance->getKey("Gold", 0), paid + (win ? 200 : 60));
-        EXPECT_EQ(total->text, win ? "Total  +300" : "Total  +90");
+        EXPECT_EQ(textAt(view.total), win ? "Total  +300" : "Total  +90");
         EXPECT_FALSE(triple->activeSelf());
         panel->setActive(false);
     }

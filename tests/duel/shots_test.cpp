@@ -23,11 +23,8 @@ struct Shots : test::DuelScene {
         gc->match().hero().HP = 1;
         ASSERT_TRUE(gc->playerCharacter() && gc->enemyCharacter());
     }
-    GameObject* anchor(int side) const { return gc->stickPos->child(side); }
-    Image* bar(int side) const { return anchor(side)->child(0)->child(0)->child(0)->getComponent<Image>(); }
-    std::string label(int side) const {
-        return anchor(side)->child(0)->child(0)->child(1)->getComponent<Text>()->text;
-    }
+    Image* bar(int side) const { return imageAt(status(side).hpBar); }
+    std::string label(int side) const { return textAt(status(side).level); }
     // At the fall: the kill zone takes the parts, arrow and all, soon after.
     static bool hasArrow(CharacterController* c) {
         GameObject* head = c->getBoneByName("Head");
@@ -49,13 +46,18 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
 
     // The dots leave the board one by one and each adds a point when it lands.
     tw.stepSeconds(1.5);
-    GameObject* first = gc->blueDotCell(1);
-    EXPECT_FALSE(first->child(2)->activeSelf());
+    const CellView* first = cellView(gc->blueDotCell(1));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(part(first->blue.visual)->activeSelf());
     EXPECT_EQ(gc->match().hero().HP, 1);
     tw.stepSeconds(3.5);
     EXPECT_EQ(gc->match().hero().HP, 7);
     EXPECT_EQ(label(0), "Lv.7");
-    for (GameObject* cell : gc->blackDotCells()) EXPECT_FALSE(cell->child(1)->activeSelf());
+    for (GameObject* cell : gc->blackDotCells()) {
+        const CellView* view = cellView(cell);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(part(view->black.visual)->activeSelf());
+    }
 
     ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
     EXPECT_TRUE(hasArrow(gc->enemyCharacter()));

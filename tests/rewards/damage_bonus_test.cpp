@@ -29,16 +29,14 @@ struct DamageOffer : RewardsScene {
         ASSERT_EQ(gc->match().hero().HP, 1);
         ASSERT_TRUE(gc->playerCharacter());
     }
-    GameObject* card() const { return gc->rewardDamagePanel->child(0); }
-    std::string heroLabel() const {
-        return textOf(gc->stickPos->child(0)->child(0)->child(0)->child(1))->text;
-    }
+    const DamageOfferView& offer() const { return gc->views.rewards.damage; }
+    std::string heroLabel() const { return textAt(gc->views.status.sides[kHeroSide].level); }
 };
 
 TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
     openOffer();
     // Closed early: nothing, and the offer stays.
-    watchVideo(false, [&] { tap(*card()->find("VideoButton")); });
+    watchVideo(false, [&] { tap(*part(offer().video)); });
     tw.stepSeconds(0.6);
     EXPECT_EQ(gc->match().hero().HP, 1);
     EXPECT_TRUE(gc->rewardDamagePanel->activeSelf());
@@ -46,7 +44,7 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
 
     const int receives = sounds("Receive");
     const int clicks = sounds("Button");
-    watchVideo(true, [&] { tap(*card()->find("VideoButton")); });
+    watchVideo(true, [&] { tap(*part(offer().video)); });
     EXPECT_EQ(sounds("Button"), clicks) << "a video button, like the others: the video is the feedback";
     EXPECT_EQ(gc->match().hero().HP, 3);
     EXPECT_EQ(gc->playerCharacter()->HP, 3) << "the hero itself is stronger at once, not only its label";
@@ -67,7 +65,7 @@ TEST_F(DamageOffer, AWatchedVideoAddsTheBonusToThisAttempt) {
 
 TEST_F(DamageOffer, NoThanksClosesTheOfferWithoutABonus) {
     openOffer();
-    tap(*card()->find("Close"));
+    tap(*part(offer().close));
     EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
     EXPECT_EQ(gc->match().hero().HP, 1);
     EXPECT_EQ(heroLabel(), "Lv.1");

@@ -21,25 +21,19 @@ struct GiftOffer : RewardsScene {
         win = &gc->views.win;
         lost = &gc->views.lost;
     }
-    GameObject* part(ObjectId id) const { return w.get(id); }
-    std::string percent(const ResultPanelView* panel) const {
-        return part(panel->meterPercent)->getComponent<Text>()->text;
-    }
-    float fill(const ResultPanelView* panel) const {
-        return part(panel->meterFill)->getComponent<Image>()->fillAmount;
-    }
+    std::string percent(const ResultPanelView* panel) const { return textAt(panel->meterPercent); }
+    float fill(const ResultPanelView* panel) const { return imageAt(panel->meterFill)->fillAmount; }
     GameObject* meterButton(const ResultPanelView* panel) const { return part(panel->giftVideo); }
 
     int meter() { return save().getKey("ProcessGiftAccumulation", 0); }
     GameObject* gift() const { return gc->processGiftPanel; }
-    GameObject* claim() const { return gift()->child(2)->child(1); }
-    GameObject* decline() const { return gift()->child(2)->child(2); }
+    const GiftOfferView& offer() const { return gc->views.rewards.gift; }
+    GameObject* claim() const { return part(offer().claim); }
+    GameObject* decline() const { return part(offer().decline); }
     bool revealed() const {
-        return !gift()->child(1)->child(0)->activeSelf() && gift()->child(1)->child(1)->activeSelf();
+        return !part(offer().closed)->activeSelf() && part(offer().reveal)->activeSelf();
     }
-    const SpriteRef& giftHead() const {
-        return gift()->child(1)->child(1)->child(0)->child(0)->getComponent<Image>()->sprite;
-    }
+    const SpriteRef& giftHead() const { return imageAt(offer().head)->sprite; }
     void own(const std::string& list) { save().setKey(list, "CharacterSkinUnlock"); }
     void openOffer() {
         save().setKey(100, "ProcessGiftAccumulation");

@@ -2,12 +2,14 @@
 
 #include "support/fake_sdks.h"
 #include "support/ui_taps.h"
+#include "support/view_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/save_game.h"
@@ -37,7 +39,7 @@ constexpr long long kDay = 24 * 60 * 60;
 
 // The game scene as the game assembles it, with a web clock on a loopback time page (or none),
 // scriptable ad networks and a recording analytics SDK; taps go to interface elements.
-struct RewardsScene : ::testing::Test, FakeSdks {
+struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
     LoopbackHttpServer server;
     headless::TestWorld tw{withAssets(DOTDUEL_SOURCE_DIR "/assets")};
     World& w = tw.world();
@@ -83,18 +85,22 @@ struct RewardsScene : ::testing::Test, FakeSdks {
         return n;
     }
 
-    GameObject* dailyClose() const { return gc->dailyPanel->child(0); }
-    GameObject* day(int d) const { return gc->dailyPanel->child(1)->child(1)->child(d); }
+    const CalendarView& calendarView() const { return gc->views.rewards.calendar; }
+    const DayView& dayView(int d) const { return calendarView().days.at(static_cast<std::size_t>(d)); }
+    GameObject* dailyClose() const { return part(calendarView().close); }
+    GameObject* day(int d) const { return part(dayView(d).cell); }
     // The one mark of a cell that shows: 0 claimable, 2 claimed, 3 not yet; -1 for none or several.
     int mark(int d) const {
+        const DayView& cell = dayView(d);
+        const std::pair<int, ObjectId> kinds[] = {{0, cell.claimable}, {2, cell.claimed}, {3, cell.notYet}};
         int shown = -1;
-        for (int m : {0, 2, 3})
-            if (day(d)->child(m)->activeSelf()) shown = shown == -1 ? m : -2;
+        for (const auto& [kind, id] : kinds)
+            if (part(id)->activeSelf()) shown = shown == -1 ? kind : -2;
         return shown < 0 ? -1 : shown;
     }
     std::vector<int> marks() const {
         std::vector<int> out;
-        for (int d = 0; d < 7; ++d) out.push_back(mark(d));
+        for (int d = 0; d < CalendarView::kDays; ++d) out.push_back(mark(d));
         return out;
     }
 

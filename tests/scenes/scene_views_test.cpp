@@ -106,7 +106,8 @@ TEST_F(SceneViews, TheBoardAndTheStandSitWhereTheBoardCodeCountsThem) {
 
 TEST_F(SceneViews, ThePanelsPartsSitWhereTheirRulesCountThem) {
     ASSERT_TRUE(gc && shop);
-    std::vector<Place> places{{"menu figure", gc->views.menu.figure, gc->menuPanel, {0, 0}}};
+    std::vector<Place> places{{"menu stand", gc->views.menu.stand, gc->menuPanel, {0}},
+                              {"menu figure", gc->views.menu.figure, gc->menuPanel, {0, 0}}};
     for (const auto& [name, view, panel] : {std::tuple{"win ", &gc->views.win, gc->winPanel},
                                             std::tuple{"lost ", &gc->views.lost, gc->lostPanel}}) {
         const std::string n = name;
@@ -143,7 +144,9 @@ TEST_F(SceneViews, ThePanelsPartsSitWhereTheirRulesCountThem) {
                    {"gift head", gift.head, gc->processGiftPanel, {1, 1, 0, 0}},
                    {"gift claim", gift.claim, gc->processGiftPanel, {2, 1}},
                    {"gift decline", gift.decline, gc->processGiftPanel, {2, 2}},
-                   {"damage text", gc->views.rewards.damage.text, gc->rewardDamagePanel, {0, 0}}});
+                   {"damage text", gc->views.rewards.damage.text, gc->rewardDamagePanel, {0, 0}},
+                   {"damage close", gc->views.rewards.damage.close, gc->rewardDamagePanel, {0, 1}},
+                   {"damage video", gc->views.rewards.damage.video, gc->rewardDamagePanel, {0, 2}}});
     expectPlaces(places);
 }
 
