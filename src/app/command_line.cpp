@@ -1,12 +1,14 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace dd {
 
 const char* const kUsage =
     "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
-    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev]\n";
+    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev]\n"
+    "               [--autoplay N [--lose-rate R] [--refuse-videos] [--skip-shop-hint]]\n";
 
 namespace {
 template <class T>
@@ -32,6 +34,28 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         } else if (a == "--dev") {
             cl.developer = true;
+        } else if (a == "--refuse-videos") {
+            cl.refuseVideos = true;
+        } else if (a == "--skip-shop-hint") {
+            cl.skipShopHint = true;
+        } else if (a == "--autoplay") {
+            const std::string* v = value();
+            int matches = 0;
+            if (!v || !parseNumber(*v, matches) || matches < 1) {
+                if (v) error = "--autoplay takes a number of matches, 1 or more";
+                return std::nullopt;
+            }
+            cl.autoplay = matches;
+        } else if (a == "--lose-rate") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const double rate = std::strtod(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(rate >= 0 && rate <= 1)) {
+                error = "--lose-rate takes a share between 0 and 1, e.g. 0.25";
+                return std::nullopt;
+            }
+            cl.loseRate = rate;
         } else if (a == "--data-dir" || a == "--assets") {
             const std::string* v = value();
             if (!v) return std::nullopt;

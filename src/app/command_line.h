@@ -20,6 +20,11 @@ struct CommandLine {
     std::optional<long> frames;                       // quit after this many frames
     std::optional<std::filesystem::path> screenshot;  // the last frame is written here as PNG
     std::optional<std::filesystem::path> script;      // input to replay (see InputScript)
+    // --autoplay N: a player plays N matches; the other three shape how.
+    std::optional<int> autoplay;
+    double loseRate = 0;        // --lose-rate R: share of matches lost on purpose, 0..1
+    bool refuseVideos = false;  // --refuse-videos
+    bool skipShopHint = false;  // --skip-shop-hint
     // --set KEY=VALUE: build settings to override for this run, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
 };

@@ -2,8 +2,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/setting_overrides.h"
@@ -21,6 +23,20 @@
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 #include "scenes/scenes.h"
+
+namespace {
+
+dd::AutoplayOptions autoplayOptions(const dd::CommandLine& cl) {
+    dd::AutoplayOptions o;
+    o.matches = *cl.autoplay;
+    o.loseRate = cl.loseRate;
+    o.acceptVideos = !cl.refuseVideos;
+    o.skipShopHint = cl.skipShopHint;
+    o.seed = cl.seed.value_or(1);
+    return o;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -89,14 +105,20 @@ int main(int argc, char** argv) {
     }
     world.input().setScreenSize(cl->windowWidth, cl->windowHeight);
 
+    std::optional<dd::Autoplay> autoplay;
+    if (cl->autoplay) autoplay.emplace(world, autoplayOptions(*cl), std::cout);
+
     const double headlessStep = 1.0 / world.time().targetFrameRate;
     for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
         if (window && !window->pumpEvents(world)) break;
+        if (autoplay && autoplay->finished()) break;
         const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
+        if (autoplay) autoplay->feed(frame);
         world.step(window ? window->pace(world) : headlessStep);
         for (const std::string& file : shots) saveFrame(file);
     }
     dd::UrlOpener::install(nullptr);
     if (cl->screenshot && !saveFrame(*cl->screenshot)) return 1;
+    if (autoplay) return autoplay->finished() ? autoplay->exitCode() : 1;
     return 0;
 }
