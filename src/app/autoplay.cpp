@@ -71,6 +71,11 @@ void Autoplay::feed(long frame) {
         hand_.feed(world_.input());
         return;
     }
+    // The last Continue is let through before stopping, so the saved level is the one after it.
+    if (played_ >= options_.matches) {
+        if (++settledAfterLast_ > kLookFrames) finish();
+        return;
+    }
     if (frame_ - lastProgress_ > kStuckFrames)
         return fail("no match ended in " + std::to_string(kStuckFrames / 60) + " s");
     const std::optional<Aim> aim = look();
@@ -252,7 +257,6 @@ void Autoplay::recordMatch(GameplayController& gc) {
     strokeDrawn_ = false;
     meantToWin_ = true;
     lastProgress_ = frame_;
-    if (played_ >= options_.matches) finish();
 }
 
 void Autoplay::fail(const std::string& why) {

@@ -69,6 +69,7 @@ private:
     std::vector<ObjectId> videosTried_;  // on the result or offer now shown
     bool strokeDrawn_ = false;           // on the current board
     bool meantToWin_ = true;
+    long settledAfterLast_ = 0;  // frames since the last match's result was left
 
     int played_ = 0;
     int wins_ = 0;

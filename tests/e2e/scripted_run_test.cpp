@@ -4,11 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +19,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/temp_assets.h"
 #include "services/real_time.h"
+#include "support/child_process.h"
 #include "support/loopback_http_server.h"
 
 namespace dd {
@@ -37,34 +34,8 @@ constexpr int kHeight = 960;
 
 // Runs the game in `folder` (where the script's screenshots land) with its output in run.log there;
 // returns its exit status, or -1 when it did not exit normally.
-int runGame(const fs::path& folder, std::vector<std::string> args) {
-    const std::string program = (kBinary / "dotduel").string();
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const std::string log = (folder / "run.log").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int runGame(const fs::path& folder, const std::vector<std::string>& args) {
+    return test::runHeadless(kBinary / "dotduel", args, folder, folder / "run.log", folder / "run.log");
 }
 
 // A picture as the player sees it: size, and how many distinct colours a coarse sample finds.

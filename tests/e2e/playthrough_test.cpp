@@ -1,0 +1,176 @@
+// The whole game as a player meets it: the game binary plays itself from the loading screen by
+// pointer alone (--autoplay), and what it leaves behind (its match lines, the save, the analytics
+// sink) is checked against the game's rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.h"
+#include "platform/store/key_value_store.h"
+#include "support/child_process.h"
+#include "support/loopback_http_server.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kNow = 1623916800;  // 17 June 2021, 08:00 UTC, as the time page tells it
+
+// Payouts and prices a player meets in the first levels.
+constexpr int kStartGold = 200;
+constexpr int kWinGold = 100;
+constexpr int kLossGold = 30;
+constexpr int kFirstRoll = 300;
+constexpr int kFirstDay = 200;
+
+struct Autoplayed {
+    int exitCode = -1;
+    std::vector<Json> matches;
+    Json summary;
+    std::string output;
+    fs::path data;
+};
+
+// One autoplay of the game binary on a fresh save, with the web clock on a loopback page.
+class Playthrough : public ::testing::Test {
+protected:
+    Playthrough() {
+        server.route("/time",
+                     {200, "<input type=\"hidden\" name=\"stamp\" value=\"" + std::to_string(kNow) + "\">"});
+    }
+    ~Playthrough() override {
+        std::error_code ec;
+        for (const fs::path& dir : folders_) fs::remove_all(dir, ec);
+    }
+
+    Autoplayed play(std::vector<std::string> args) {
+        Autoplayed run;
+        run.data = fs::temp_directory_path() / ("dotduel-playthrough-" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(folders_.size()));
+        fs::remove_all(run.data);
+        fs::create_directories(run.data);
+        folders_.push_back(run.data);
+        args.insert(args.end(), {"--headless", "--data-dir", run.data.string(), "--set",
+                                 "timePage=" + server.url("/time")});
+        run.exitCode = test::runHeadless(fs::path(DOTDUEL_BINARY_DIR) / "dotduel", args, run.data,
+                                         run.data / "out.jsonl", run.data / "err.log");
+        run.output = test::readText(run.data / "out.jsonl");
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            const Json j = Json::parse(line, nullptr, false);
+            if (j.is_discarded()) continue;
+            (j.contains("match") ? run.matches.push_back(j) : void(run.summary = j));
+        }
+        return run;
+    }
+
+    static std::vector<std::string> events(const Autoplayed& run) {
+        std::vector<std::string> names;
+        std::istringstream lines(test::readText(run.data / "analytics.jsonl"));
+        for (std::string line; std::getline(lines, line);) names.push_back(Json::parse(line)["event"]);
+        return names;
+    }
+
+    static std::string errors(const Autoplayed& run) { return test::readText(run.data / "err.log"); }
+
+    test::LoopbackHttpServer server;
+
+private:
+    std::vector<fs::path> folders_;
+};
+
+TEST_F(Playthrough, ANewPlayerWalksTheTutorialAndWinsTheFirstTenLevels) {
+    const Autoplayed run = play({"--autoplay", "10", "--seed", "1", "--refuse-videos"});
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 10u);
+    EXPECT_EQ(run.summary["result"], "ok");
+    EXPECT_EQ(run.summary["tutorialDone"], true);
+    EXPECT_EQ(run.summary["errorsLogged"], 0);
+
+    // Each result shows the level just played, paid, still saved where it stands; Continue saves the
+    // next one. After the first win the tutorial rolls an outfit and claims the calendar's first day.
+    int gold = kStartGold;
+    for (std::size_t i = 0; i < run.matches.size(); ++i) {
+        SCOPED_TRACE("match " + std::to_string(i + 1));
+        const Json& m = run.matches[i];
+        EXPECT_EQ(m["level"], static_cast<int>(i));
+        EXPECT_EQ(m["won"], true);
+        EXPECT_GE(m["hero"], m["enemy"]);
+        if (i == 1) gold += kFirstDay - kFirstRoll;
+        gold += kWinGold;
+        EXPECT_EQ(m["gold"], gold);
+        EXPECT_EQ(m["savedLevel"], static_cast<int>(i));
+    }
+
+    const auto store = KeyValueStore::open(run.data / "save.db");
+    EXPECT_EQ(store->getInt("LevelCampaign"), 10);
+    EXPECT_EQ(store->getInt("Gold"), gold);
+    EXPECT_TRUE(store->hasKey("IsDoneTurtorial"));
+    // Steps 0..11 marked, the record's spare entries untouched.
+    std::vector<std::string> steps;
+    std::istringstream record(store->getString("Turtorial").value_or(""));
+    for (std::string step; std::getline(record, step, ',');) steps.push_back(step);
+    ASSERT_GT(steps.size(), 12u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], i < 12 ? "1" : "0") << "entry " << i;
+
+    // The first two matches and what lies between them, in the order the events are sent.
+    const std::vector<std::string> firstTwo{
+        "A1_OpenGame_01",   "B_PlayWinLv_001", "A4_CountPlayDone", "A4_PlayWin",      "B1_WinPhase1",
+        "A3_RollOutffit",   "A6_EarnDaily_1",  "A1_DoneTutorial",  "B_PlayWinLv_002", "A5_Play02LvOneSession",
+        "A4_CountPlayDone", "A4_PlayWin",      "B1_WinPhase1"};
+    const std::vector<std::string> sent = events(run);
+    ASSERT_GE(sent.size(), firstTwo.size());
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + static_cast<long>(firstTwo.size())),
+              firstTwo);
+}
+
+// Play instead of the shop: the tutorial stays at its shop step, and with it the rule that a stroke
+// starts on dot 1, on every level.
+TEST_F(Playthrough, APlayerWhoSkipsTheShopHintStillWinsEveryLevel) {
+    const Autoplayed run = play({"--autoplay", "10", "--seed", "1", "--refuse-videos", "--skip-shop-hint"});
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 10u);
+    EXPECT_EQ(run.summary["tutorialDone"], false);
+    for (std::size_t i = 0; i < run.matches.size(); ++i) {
+        EXPECT_EQ(run.matches[i]["won"], true) << "level index " << i;
+        EXPECT_EQ(run.matches[i]["gold"], kStartGold + kWinGold * static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(KeyValueStore::open(run.data / "save.db")->getInt("LevelCampaign"), 10);
+}
+
+// Defeats pay their consolation and replay the level; a win moves on. The damage offer that narrow
+// defeats bring is turned down.
+TEST_F(Playthrough, DefeatsPayLessAndReplayTheLevel) {
+    const Autoplayed run = play({"--autoplay", "14", "--seed", "3", "--refuse-videos", "--lose-rate", "0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 14u);
+    int losses = 0;
+    for (std::size_t i = 1; i < run.matches.size(); ++i) {
+        SCOPED_TRACE("match " + std::to_string(i + 1));
+        const Json& before = run.matches[i - 1];
+        const Json& m = run.matches[i];
+        const bool won = m["won"];
+        losses += !won;
+        EXPECT_EQ(m["level"], before["level"].get<int>() + (before["won"].get<bool>() ? 1 : 0));
+        if (i > 1) {  // the tutorial's roll and calendar sit between the first two
+            EXPECT_EQ(m["gold"].get<int>() - before["gold"].get<int>(), won ? kWinGold : kLossGold);
+        }
+        EXPECT_EQ(won, m["hero"].get<int>() >= m["enemy"].get<int>());
+    }
+    EXPECT_GT(losses, 0);
+}
+
+TEST_F(Playthrough, ASeededRunPlaysTheSameTwice) {
+    const std::vector<std::string> args{"--autoplay", "6", "--seed", "7", "--lose-rate", "0.4"};
+    const Autoplayed first = play(args);
+    const Autoplayed second = play(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output << errors(first);
+    EXPECT_EQ(second.output, first.output);
+}
+
+}  // namespace
+}  // namespace dd

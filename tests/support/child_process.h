@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dd::test {
+
+// Runs `program` with `args` in `folder` under SDL's dummy video and audio drivers, its standard
+// output written to `out` and its standard error to `err` (the same file takes both). Returns the
+// exit status, or -1 when it could not start or did not exit normally.
+int runHeadless(const std::filesystem::path& program, std::vector<std::string> args,
+                const std::filesystem::path& folder, const std::filesystem::path& out,
+                const std::filesystem::path& err);
+
+// A file's text; empty when it cannot be read.
+std::string readText(const std::filesystem::path& file);
+
+}  // namespace dd::test
