@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "config/save_game.h"
+#include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "levels/map_solver.h"
 #include "platform/ads/ad_overlay.h"
@@ -103,8 +104,11 @@ std::optional<Autoplay::Aim> Autoplay::look() {
     GameObject* board = world_.get(gc->views.board.panel);
     GameObject* menu = world_.get(gc->views.menu.panel);
     if (gc->match().isCreateMap && !strokeDrawn_ && board && board->activeInHierarchy() &&
-        !(menu && menu->activeInHierarchy()))
+        !(menu && menu->activeInHierarchy())) {
+        // The shop is on the menu: a player who can afford a roll goes home first.
+        if (wantsRoll() && pressable(gc->views.pause.button)) return Aim{gc->views.pause.button};
         return Aim{gc->views.board.panel, true};
+    }
     return lookAtMenu(*gc);
 }
 
@@ -113,6 +117,10 @@ std::optional<Autoplay::Aim> Autoplay::lookAtPopups(GameplayController& gc) {
         ui && ui->rateGamePanel && ui->rateGamePanel->activeInHierarchy()) {
         GameObject* later = findNamed(ui->rateGamePanel, "Later");
         return later && pressable(later->id()) ? std::optional<Aim>(Aim{later->id()}) : std::nullopt;
+    }
+    if (GameObject* pause = world_.get(gc.views.pause.panel); pause && pause->activeInHierarchy()) {
+        const ObjectId button = wantsRoll() ? gc.views.pause.home : gc.views.pause.resume;
+        return pressable(button) ? std::optional<Aim>(Aim{button}) : std::nullopt;
     }
     const RewardViews& rewards = gc.views.rewards;
     if (GameObject* gift = world_.get(rewards.gift.panel); gift && gift->activeInHierarchy()) {
@@ -135,14 +143,22 @@ std::optional<Autoplay::Aim> Autoplay::lookAtPopups(GameplayController& gc) {
         return std::nullopt;
     }
     if (ShopController* shop = ShopController::instance;
-        shop && shop->skinPanel && shop->skinPanel->activeInHierarchy()) {
-        const int step = tutorialStep();
-        if (step == kRollingStep) return std::nullopt;
-        if (step == kRollStep)
-            return pressable(shop->view.roll) ? std::optional<Aim>(Aim{shop->view.roll}) : std::nullopt;
-        return pressable(shop->view.close) ? std::optional<Aim>(Aim{shop->view.close}) : std::nullopt;
-    }
+        shop && shop->skinPanel && shop->skinPanel->activeInHierarchy())
+        return lookAtShop(*shop);
+    rolledThisVisit_ = false;
     return std::nullopt;
+}
+
+// The tutorial's roll, or one roll a visit when rolling whenever affordable; the roll's own blocker
+// keeps every button out of reach until it is over.
+std::optional<Autoplay::Aim> Autoplay::lookAtShop(ShopController& shop) {
+    const int step = tutorialStep();
+    if (step == kRollingStep) return std::nullopt;
+    const bool wantsRoll =
+        step == kRollStep || (options_.rollWhenAffordable && tutorialDone() && !rolledThisVisit_);
+    if (wantsRoll && pressable(shop.view.roll)) return Aim{shop.view.roll};
+    if (step == kRollStep) return std::nullopt;
+    return pressable(shop.view.close) ? std::optional<Aim>(Aim{shop.view.close}) : std::nullopt;
 }
 
 // The result waits for its button on: the videos first (each tried once), then on.
@@ -162,10 +178,16 @@ std::optional<Autoplay::Aim> Autoplay::lookAtMenu(GameplayController& gc) {
     GameObject* menu = world_.get(gc.views.menu.panel);
     if (!menu || !menu->activeInHierarchy() || !pressable(gc.views.menu.play)) return std::nullopt;
     ShopController* shop = ShopController::instance;
-    if (tutorialStep() == kShopStep && !options_.skipShopHint && shop && shop->buttonMenu &&
-        pressable(shop->buttonMenu->id()))
+    const bool toShop = (tutorialStep() == kShopStep && !options_.skipShopHint) || wantsRoll();
+    if (toShop && shop && shop->buttonMenu && pressable(shop->buttonMenu->id()))
         return Aim{shop->buttonMenu->id()};
     return Aim{gc.views.menu.play};
+}
+
+// After the tutorial, whenever the next roll is affordable.
+bool Autoplay::wantsRoll() const {
+    return options_.rollWhenAffordable && tutorialDone() && SaveGame::instance &&
+           SaveGame::instance->checkGold(StaticVar::getCostRoll());
 }
 
 // A video button is pressed once per showing; refused videos are never pressed.
@@ -203,6 +225,8 @@ void Autoplay::act(const Aim& aim) {
         return aim.target == gc->views.rewards.gift.claim || aim.target == gc->views.rewards.damage.video;
     }();
     if (isVideo) videosTried_.push_back(aim.target);
+    if (ShopController* shop = ShopController::instance; shop && aim.target == shop->view.roll)
+        rolledThisVisit_ = true;
     if (aim.target == gc->views.win.onward || aim.target == gc->views.lost.onward) recordMatch(*gc);
     hand_.tap(rect->corner(0.5f, 0.5f));
 }

@@ -14,6 +14,7 @@ namespace dd {
 
 class GameObject;
 class GameplayController;
+class ShopController;
 class World;
 
 struct AutoplayOptions {
@@ -21,7 +22,9 @@ struct AutoplayOptions {
     double loseRate = 0;        // share of matches (after the tutorial) lost on purpose
     bool acceptVideos = true;   // press the rewarded-video buttons and watch to the end
     bool skipShopHint = false;  // press Play where the tutorial points at the shop
-    std::uint64_t seed = 1;     // of the player's own choices, apart from the game's random source
+    bool rollWhenAffordable =
+        false;  // after the tutorial, roll an outfit whenever the shop's badge says one is affordable
+    std::uint64_t seed = 1;  // of the player's own choices, apart from the game's random source
 };
 
 // Plays the game as a person would, from the loading screen on, through the real scene and pointer
@@ -46,9 +49,11 @@ private:
     };
     std::optional<Aim> look();
     std::optional<Aim> lookAtPopups(GameplayController& gc);
+    std::optional<Aim> lookAtShop(ShopController& shop);
     std::optional<Aim> lookAtResult(GameplayController& gc);
     std::optional<Aim> lookAtMenu(GameplayController& gc);
     std::optional<ObjectId> videoOnce(ObjectId button);
+    bool wantsRoll() const;
     bool pressable(ObjectId id) const;
     void act(const Aim& aim);
     void drawStroke(GameplayController& gc);
@@ -69,7 +74,8 @@ private:
     std::vector<ObjectId> videosTried_;  // on the result or offer now shown
     bool strokeDrawn_ = false;           // on the current board
     bool meantToWin_ = true;
-    long settledAfterLast_ = 0;  // frames since the last match's result was left
+    bool rolledThisVisit_ = false;  // in the shop now open
+    long settledAfterLast_ = 0;     // frames since the last match's result was left
 
     int played_ = 0;
     int wins_ = 0;

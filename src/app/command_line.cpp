@@ -8,7 +8,7 @@ namespace dd {
 const char* const kUsage =
     "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev]\n"
-    "               [--autoplay N [--lose-rate R] [--refuse-videos] [--skip-shop-hint]]\n";
+    "               [--autoplay N [--lose-rate R] [--refuse-videos] [--skip-shop-hint] [--rolls]]\n";
 
 namespace {
 template <class T>
@@ -38,6 +38,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.refuseVideos = true;
         } else if (a == "--skip-shop-hint") {
             cl.skipShopHint = true;
+        } else if (a == "--rolls") {
+            cl.rolls = true;
         } else if (a == "--autoplay") {
             const std::string* v = value();
             int matches = 0;

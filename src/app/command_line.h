@@ -25,6 +25,7 @@ struct CommandLine {
     double loseRate = 0;        // --lose-rate R: share of matches lost on purpose, 0..1
     bool refuseVideos = false;  // --refuse-videos
     bool skipShopHint = false;  // --skip-shop-hint
+    bool rolls = false;         // --rolls: roll an outfit whenever one is affordable
     // --set KEY=VALUE: build settings to override for this run, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
 };

@@ -32,6 +32,7 @@ dd::AutoplayOptions autoplayOptions(const dd::CommandLine& cl) {
     o.loseRate = cl.loseRate;
     o.acceptVideos = !cl.refuseVideos;
     o.skipShopHint = cl.skipShopHint;
+    o.rollWhenAffordable = cl.rolls;
     o.seed = cl.seed.value_or(1);
     return o;
 }
