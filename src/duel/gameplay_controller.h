@@ -47,20 +47,16 @@ public:
     // The parts of the screens below, by name; the scene fills them.
     MatchViews views;
 
-    // Scene: board and characters.
-    // Children: 0 guide lines, 1 stroke lines, 2 drag-line holder (its child 0 is the drag line),
-    // 3 grid (row y is child rowCount - y, cell x is that row's child x - 1).
+    // Scene: board and characters (their parts are in `views`).
     GameObject* PointDotPanel = nullptr;
     SpriteRef circleImage;         // cell background under a dot
     SpriteRef circleImageNoColor;  // cell background of an empty cell
     std::string lineGrayObject;    // template names of the guide and the stroke line
     std::string lineGreenObject;
-    // Child 0 the player's anchor, child 1 the enemy's; an anchor's child 0 is its status group
-    // (status box -> child 0 HP bar, child 1 level label), its child 1 the character.
-    GameObject* stickPos = nullptr;
+    GameObject* stickPos = nullptr;  // holds both sides' anchors; moved as one in the duel
     Text* levelInGame = nullptr;
     GameObject* processGiftPanel = nullptr;
-    GameObject* rewardDamagePanel = nullptr;  // child 0 -> child 0 is the offer text
+    GameObject* rewardDamagePanel = nullptr;
     GameObject* textEffectPool = nullptr;
     GameObject* effectPool = nullptr;
     GameObject* arrowPos = nullptr;
@@ -75,8 +71,6 @@ public:
     GameObject* winPanel = nullptr;
     GameObject* lostPanel = nullptr;
     Animator* menuAnimator = nullptr;  // found on first use
-
-    // Flow state.
 
     // What the match is made of: where it stands and its two duellists, the current board, and its
     // analytics milestones.
@@ -174,9 +168,7 @@ public:
                        Vec3 pos);
     void setEffect(std::string_view idName, Vec3 pos);
 
-    // Daily reward.
-    // Child 0 the close button; child 1 -> child 1 the seven day cells (a cell: 0 claimable mark,
-    // 1 reward art, 2 claimed mark, 3 not-yet mark).
+    // Daily reward (its days are in `views.rewards.calendar`).
     GameObject* dailyPanel = nullptr;
     void checkDaily();
     void setDailyPanel(int countEarn);
@@ -190,10 +182,7 @@ public:
     // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
     void watchVideoRewardDamage();
 
-    // Gift progress.
-    // processGiftPanel: child 1 -> 0 the closed view, 1 -> 1 the reveal view (its 0 -> 0 the head
-    // image), 2 -> 1 and 2 -> 2 the claim and decline buttons. The result panels' meter block is
-    // body (child 0) -> child 2 -> child 0: 0 the meter image, 1 its percent text.
+    // Gift progress (the offer's parts are in `views.rewards.gift`, the meters in the result views).
     void setProcessGift();
     std::pair<int, std::string> randomGift() { return GiftMeter::randomGift(); }
     std::string randomGift(const std::vector<std::pair<std::string, int>>& list) {
