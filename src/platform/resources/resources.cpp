@@ -27,15 +27,22 @@ Resources::Resources(fs::path root) : root_(std::move(root)) {}
 fs::path Resources::locate(const std::optional<fs::path>& override, const fs::path& executable) {
     if (override) return *override;
     std::error_code ec;
-    const fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
-    for (const fs::path& candidate :
-         {dir / "assets", dir.parent_path() / "assets", dir.parent_path().parent_path() / "assets"})
-        if (fs::is_directory(candidate / "Data", ec)) return candidate;
-#ifdef DOTDUEL_SOURCE_ASSETS
-    return DOTDUEL_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
+    fs::path dir;
+    if (executable.has_parent_path()) {
+        dir = fs::weakly_canonical(executable, ec).parent_path();
+    } else if (char* base = SDL_GetBasePath()) {
+        // A bare name was found through PATH and says nothing about where the program lives.
+        dir = fs::weakly_canonical(fs::path(base).parent_path(), ec);
+        SDL_free(base);
+    }
+    const fs::path installed = (dir / DOTDUEL_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(installed / "Data", ec)) return installed;
+    // Only a program still inside its build tree reads the source tree's resources: an installed
+    // copy must never depend on a checkout that happens to be on the machine.
+    const fs::path fromBuildTree = dir.lexically_relative(fs::weakly_canonical(DOTDUEL_BUILD_TREE, ec));
+    if (!fromBuildTree.empty() && *fromBuildTree.begin() != "..") return DOTDUEL_SOURCE_ASSETS;
+    // What is missing is then logged under the folder it was looked for in.
+    return installed;
 }
 
 std::optional<fs::path> Resources::resolve(std::string_view path,

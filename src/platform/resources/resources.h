@@ -18,8 +18,9 @@ class Resources {
 public:
     explicit Resources(std::filesystem::path root);
 
-    // The assets folder: the override when given, else "assets" beside the executable or one or two
-    // folders above it, else the source tree's assets.
+    // The assets folder: the override when given, else the installed one (share/dotduel beside the
+    // executable's folder), else the source tree's assets for an executable inside its build tree.
+    // A bare executable name (found through PATH) is placed by the running program's own path.
     static std::filesystem::path locate(const std::optional<std::filesystem::path>& override,
                                         const std::filesystem::path& executable);
 
