@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config clang-format git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core ca-certificates
   desktop-file-utils dpkg-dev file
 )

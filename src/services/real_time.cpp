@@ -1,5 +1,6 @@
 #include "services/real_time.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -15,24 +16,107 @@ namespace {
 constexpr std::string_view kStampMarker = "name=\"stamp\" value=\"";
 constexpr std::size_t kMaxStampScan = 100;
 constexpr double kDefaultTimeoutSeconds = 8;
+
+// The text after the first marker; nullopt without one.
+std::optional<std::string_view> afterStampMarker(std::string_view page) {
+    const std::size_t a = page.find(kStampMarker);
+    if (a == std::string_view::npos) return std::nullopt;
+    return page.substr(a + kStampMarker.size());
+}
+
+std::optional<std::int64_t> stampValue(std::string_view after) {
+    const std::string_view window = after.substr(0, kMaxStampScan);
+    const std::size_t quote = window.find('"');
+    const std::size_t len = quote == std::string_view::npos ? 0 : quote;
+    std::string_view digits = window.substr(0, len);
+    // Blanks around the number are allowed; inside it, no sign, no space, nothing that does not fit.
+    const std::size_t first = digits.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    digits = digits.substr(first, digits.find_last_not_of(" \t") - first + 1);
+    if (digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// Exactly the text's characters as decimal digits.
+std::optional<int> fixedDigits(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The 0-based position of `name` in `names`.
+template <std::size_t N>
+std::optional<int> indexIn(const std::array<std::string_view, N>& names, std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+int daysInMonth(int year, int month) {  // month 1..12
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Days from 1970-01-01 to a date of the Gregorian calendar, from year 1970 on.
+std::int64_t daysSinceEpoch(int year, int month, int day) {
+    const int y = year - (month <= 2 ? 1 : 0);  // years counted from March, so a leap day ends one
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return std::int64_t{era} * 146097 + dayOfEra - 719468;
+}
+
+// The time an answer gives. A page with the marker is a time page: its stamp or nothing. Any other
+// page's Date header counts only over verified HTTPS, as a plain answer may come from anyone on
+// the way.
+std::optional<std::int64_t> onlineTimeOf(const HttpResponse& response) {
+    if (const auto after = afterStampMarker(response.body)) return stampValue(*after);
+    if (!response.overVerifiedHttps()) return std::nullopt;
+    const auto date = response.header("Date");
+    return date ? parseHttpDate(*date) : std::nullopt;
+}
+
 }  // namespace
 
 RealTime* RealTime::instance = nullptr;
 
 std::optional<std::int64_t> parseTimeStamp(std::string_view page) {
-    const std::size_t a = page.find(kStampMarker);
-    if (a == std::string_view::npos) return std::nullopt;
-    const std::string_view after = page.substr(a + kStampMarker.size());
-    const std::string_view window = after.substr(0, kMaxStampScan);
-    const std::size_t quote = window.find('"');
-    const std::size_t len = quote == std::string_view::npos ? 0 : quote;
-    const std::string_view digits = window.substr(0, len);
-    // Plain decimal digits only: no sign, no spaces, nothing that does not fit.
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
+    const auto after = afterStampMarker(page);
+    return after ? stampValue(*after) : std::nullopt;
+}
+
+std::optional<std::int64_t> parseHttpDate(std::string_view text) {
+    // Weekdays counted from a Thursday, the weekday of 1970-01-01.
+    constexpr std::array<std::string_view, 7> kWeekdays = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+    constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // "Sun, 06 Nov 1994 08:49:37 GMT": every part at a fixed place.
+    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' ||
+        text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+        return std::nullopt;
+    const auto weekday = indexIn(kWeekdays, text.substr(0, 3));
+    const auto month = indexIn(kMonths, text.substr(8, 3));
+    const auto day = fixedDigits(text.substr(5, 2));
+    const auto year = fixedDigits(text.substr(12, 4));
+    const auto hour = fixedDigits(text.substr(17, 2));
+    const auto minute = fixedDigits(text.substr(20, 2));
+    const auto second = fixedDigits(text.substr(23, 2));
+    if (!weekday || !month || !day || !year || !hour || !minute || !second) return std::nullopt;
+    // A leap second (:60) reads as the start of the next minute: Unix time has no place for it.
+    if (*year < 1970 || *day < 1 || *day > daysInMonth(*year, *month + 1) || *hour > 23 || *minute > 59 ||
+        *second > 60)
+        return std::nullopt;
+    const std::int64_t days = daysSinceEpoch(*year, *month + 1, *day);
+    if (days % 7 != *weekday) return std::nullopt;
+    return days * 86400 + *hour * 3600 + *minute * 60 + *second;
 }
 
 std::optional<std::string> localDateText(std::int64_t secondsSinceEpoch) {
@@ -95,7 +179,7 @@ Routine RealTime::getTimeOnline() {
 
 void RealTime::apply(const HttpResponse& response) {
     if (!response.ok()) return;
-    const auto stamp = parseTimeStamp(response.body);
+    const auto stamp = onlineTimeOf(response);
     if (!stamp) return;
     auto date = localDateText(*stamp);
     if (!date) return;

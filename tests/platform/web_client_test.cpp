@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -143,6 +145,103 @@ TEST_F(WebClientTest, AnInjectedTransportServesLaterRequestsAndItsFailuresComeBa
     EXPECT_TRUE(got[0].ok());
     EXPECT_FALSE(got[1].ok());
     EXPECT_EQ(got[1].error, "wire cut");
+}
+
+// Fetches one address through `transport` and steps until the answer is back.
+HttpResponse fetchThrough(std::shared_ptr<HttpTransport> transport, const std::string& url) {
+    headless::TestWorld tw;
+    WebClient& client = tw.world().system<WebClient>();
+    client.setTransport(std::move(transport));
+    std::optional<HttpResponse> got;
+    client.get(url, [&](const HttpResponse& r) { got = r; });
+    EXPECT_TRUE(stepUntilDone(tw, [&] { return got.has_value(); }));
+    return got.value_or(HttpResponse{});
+}
+
+TEST_F(WebClientTest, TheLastAnswersHeaderFieldsComeBackTrimmedAndFoundInAnyCase) {
+    server.route("/dated",
+                 {200, "ok", {{"Date", "Thu, 17 Jun 2021 08:00:00 GMT  "}, {"X-Hop", "last"}}, 0, true});
+    server.route("/hop",
+                 {302, "", {{"Location", "/dated"}, {"X-Hop", "first"}, {"X-Only-First", "1"}}, 0, true});
+    server.route("/folded", {200, "ok", {{"X-Long", "one\r\n\ttwo"}}, 0, true});
+    server.route("/missing-dated", {404, "", {{"Date", "Thu, 17 Jun 2021 08:00:00 GMT"}}, 0, true});
+    server.route("/endless-head", {200, "ok", {{"X-Filler", std::string(70 * 1024, 'h')}}, 0, true});
+    const auto curl = std::make_shared<CurlTransport>();
+
+    const HttpResponse direct = fetchThrough(curl, server.url("/dated"));
+    ASSERT_TRUE(direct.ok()) << direct.error;
+    EXPECT_EQ(direct.header("date"), "Thu, 17 Jun 2021 08:00:00 GMT");
+    EXPECT_EQ(direct.header("DATE"), direct.header("Date"));
+    EXPECT_EQ(direct.header("X-Hop"), "last");
+    EXPECT_EQ(direct.header("Dat"), std::nullopt);
+    EXPECT_EQ(direct.scheme, "http");
+    EXPECT_FALSE(direct.certificateVerified);
+    EXPECT_FALSE(direct.overVerifiedHttps());
+
+    // After a redirect only the answer that ended it speaks.
+    const HttpResponse redirected = fetchThrough(curl, server.url("/hop"));
+    ASSERT_TRUE(redirected.ok()) << redirected.error;
+    EXPECT_EQ(redirected.header("X-Hop"), "last");
+    EXPECT_EQ(redirected.header("X-Only-First"), std::nullopt);
+
+    const HttpResponse folded = fetchThrough(curl, server.url("/folded"));
+    EXPECT_EQ(folded.header("X-Long"), "one two");
+
+    // A failed answer still says what it was, without a body.
+    const HttpResponse missing = fetchThrough(curl, server.url("/missing-dated"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.header("Date"), "Thu, 17 Jun 2021 08:00:00 GMT");
+
+    const HttpResponse endless = fetchThrough(curl, server.url("/endless-head"));
+    EXPECT_FALSE(endless.ok());
+    EXPECT_EQ(endless.error, "headers larger than 65536 bytes");
+
+    const HttpResponse none = fetchThrough(curl, server.closedUrl());
+    EXPECT_TRUE(none.headers.empty());
+    EXPECT_EQ(none.scheme, "");
+}
+
+TEST_F(WebClientTest, HttpsAnswersOnlyWithATrustedCertificateForTheAddressedName) {
+    LoopbackHttpServer secure(LoopbackHttpServer::Scheme::Https);
+    LoopbackHttpServer stranger(LoopbackHttpServer::Scheme::Https);
+    secure.route("/page", {200, "<html>secret</html>", {{"Date", "Thu, 17 Jun 2021 08:00:00 GMT"}}, 0, true});
+    secure.route("/to-plain", {302, "", {{"Location", server.url("/page")}}, 0, true});
+    server.route("/to-secure", {302, "", {{"Location", secure.url("/page")}}, 0, true});
+    const std::string byName = "https://localhost:" + std::to_string(secure.port()) + "/page";
+    ASSERT_NE(secure.certificatePem().find("BEGIN CERTIFICATE"), std::string::npos);
+    EXPECT_EQ(server.certificatePem(), "");
+
+    const struct {
+        const char* name;
+        std::string url;
+        std::string trustedCaPem;  // empty: the system's authorities
+        bool ok;
+        const char* scheme;
+        bool verified;
+    } cases[] = {
+        {"trusted", secure.url("/page"), secure.certificatePem(), true, "https", true},
+        {"the system's authorities only", secure.url("/page"), "", false, "", false},
+        {"another server's certificate", secure.url("/page"), stranger.certificatePem(), false, "", false},
+        {"a name the certificate does not hold", byName, secure.certificatePem(), false, "", false},
+        {"redirected to plain http", secure.url("/to-plain"), secure.certificatePem(), true, "http", false},
+        {"redirected from plain http", server.url("/to-secure"), secure.certificatePem(), true, "https",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResponse got = fetchThrough(std::make_shared<CurlTransport>(c.trustedCaPem), c.url);
+        EXPECT_EQ(got.ok(), c.ok) << got.error;
+        EXPECT_EQ(got.scheme, c.scheme);
+        EXPECT_EQ(got.certificateVerified, c.verified);
+        EXPECT_EQ(got.overVerifiedHttps(), c.verified);
+        if (c.ok) {
+            EXPECT_EQ(got.body, c.verified ? "<html>secret</html>" : "<html>hello</html>");
+        } else {
+            EXPECT_EQ(got.httpCode, 0);
+            EXPECT_TRUE(got.headers.empty());
+        }
+    }
+    EXPECT_EQ(stranger.requestsReceived(), 0);
 }
 
 // ---------------------------------------------------------------- settings

@@ -72,7 +72,11 @@ TEST(TimeStamp, ParsesOnlyAWellFormedStamp) {
         {"trailing text", timePage("1623916800s"), std::nullopt},
         {"negative", timePage("-5"), std::nullopt},
         {"plus sign", timePage("+5"), std::nullopt},
-        {"leading space", timePage(" 5"), std::nullopt},
+        {"spaces around", timePage("  1623916800 "), kJune17At8Utc},
+        {"a tab before", timePage("\t5"), 5},
+        {"only spaces", timePage("   "), std::nullopt},
+        {"space inside", timePage("16239 16800"), std::nullopt},
+        {"space after the sign", timePage(" - 5"), std::nullopt},
         {"overflow", timePage("9223372036854775808"), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -82,6 +86,50 @@ TEST(TimeStamp, ParsesOnlyAWellFormedStamp) {
     // A stamp cut off by the end of the text is never read past it.
     const std::string text = timePage("1623916800");
     EXPECT_EQ(parseTimeStamp(std::string_view(text).substr(0, text.find("1623") + 4)), std::nullopt);
+}
+
+TEST(TimeStamp, ReadsOnlyAnHttpDateInTheFormServersSend) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {"Thu, 17 Jun 2021 08:00:00 GMT", kJune17At8Utc},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"Thu, 29 Feb 2024 12:00:00 GMT", 1709208000},
+        {"Tue, 29 Feb 2000 00:00:00 GMT", 951782400},   // every 400 years a leap year after all
+        {"Wed, 30 Jun 2021 23:59:60 GMT", 1625097600},  // a leap second: the next minute's start
+        {"Fri, 31 Dec 9999 23:59:59 GMT", 253402300799},
+        // Dates that do not exist, fields out of range, a weekday that is not the date's.
+        {"Fri, 29 Feb 2019 08:00:00 GMT", std::nullopt},
+        {"Mon, 29 Feb 2100 08:00:00 GMT", std::nullopt},
+        {"Thu, 31 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, 00 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 24:00:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 08:60:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 08:00:61 GMT", std::nullopt},
+        {"Wed, 17 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Wed, 31 Dec 1969 23:59:59 GMT", std::nullopt},
+        // Other shapes: obsolete forms, other zones, other spellings, anything extra.
+        {"Thursday, 17-Jun-21 08:00:00 GMT", std::nullopt},
+        {"Thu Jun 17 08:00:00 2021", std::nullopt},
+        {"Thu, 17 Jun 2021 08:00:00 UTC", std::nullopt},
+        {"Thu, 17 Jun 2021 08:00:00 +0000", std::nullopt},
+        {"thu, 17 jun 2021 08:00:00 gmt", std::nullopt},
+        {"Thu, 17 June 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, 7 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, +7 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 8:00:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 08:00:00 GMT ", std::nullopt},
+        {" Thu, 17 Jun 2021 08:00:00 GMT", std::nullopt},
+        {"Thu, 17 Jun 2021 08.00.00 GMT", std::nullopt},
+        {"1623916800", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseHttpDate(c.text), c.expected);
+    }
 }
 
 TEST(TimeStamp, LocalDateFollowsTheDeviceTimeZone) {
@@ -117,17 +165,35 @@ protected:
         server.route("/huge", {200, timePage(std::string(120, '1')), {}, 0, true});
         server.route("/stalled", {200, timePage("1623916800"), {}, -1, true});
         server.route("/error-with-stamp", {500, timePage("1623916800"), {}, 0, true});
+        // Pages with a Date header, over both schemes; the header is a day after the stamp.
+        for (LoopbackHttpServer* s : {&server, &secure}) {
+            s->route("/dated", {200, "<html>no stamp here</html>", {{"Date", kJune18At930}}, 0, true});
+            s->route("/stamped-and-dated", {200, timePage("1623916800"), {{"Date", kJune18At930}}, 0, true});
+        }
+        secure.route("/bad-stamp-good-date", {200, timePage("soon"), {{"Date", kJune18At930}}, 0, true});
+        secure.route("/no-date", {200, "<html>no stamp here</html>", {}, 0, true});
+        secure.route("/malformed-date", {200, "", {{"Date", "yesterday"}}, 0, true});
+        secure.route("/impossible-date", {200, "", {{"Date", "Thu, 31 Jun 2021 08:00:00 GMT"}}, 0, true});
+        secure.route("/error-with-date", {500, "", {{"Date", kJune18At930}}, 0, true});
     }
 
-    RealTime& addService(headless::TestWorld& tw, const std::string& url, double timeout = 5) {
+    // `trustedCaPem`: the certificates the service's web client trusts instead of the system's.
+    RealTime& addService(headless::TestWorld& tw, const std::string& url, double timeout = 5,
+                         const std::string& trustedCaPem = {}) {
         Settings& settings = Settings::of(tw.world());
         settings.set("timePage", url);
         settings.set("timePageTimeoutSeconds", timeout);
+        if (!trustedCaPem.empty())
+            tw.world().system<WebClient>().setTransport(std::make_shared<CurlTransport>(trustedCaPem));
         return tw.world().createObject("RealTime").addComponent<RealTime>();
     }
 
+    static constexpr const char* kJune18At930 = "Fri, 18 Jun 2021 09:30:00 GMT";
+    static constexpr std::int64_t kJune18At930Utc = 1624008600;
+
     ScopedTimeZone utc{"UTC0"};
     LoopbackHttpServer server;
+    LoopbackHttpServer secure{LoopbackHttpServer::Scheme::Https};
 };
 
 TEST_F(RealTimeTest, PublishesTheStampAndDateOnlyForAGoodPage) {
@@ -158,6 +224,41 @@ TEST_F(RealTimeTest, PublishesTheStampAndDateOnlyForAGoodPage) {
         EXPECT_EQ(clock.dateOnline, c.date);
     }
     EXPECT_EQ(RealTime::instance, nullptr);
+}
+
+TEST_F(RealTimeTest, WithoutTheMarkerTakesTheDateHeaderOfAVerifiedHttpsAnswerOnly) {
+    const std::string trusted = secure.certificatePem();
+    const struct {
+        const char* name;
+        std::string url;
+        std::string trustedCaPem;
+        std::int64_t seconds;
+        std::optional<std::string> date;
+    } cases[] = {
+        {"the marker wins over the header", secure.url("/stamped-and-dated"), trusted, kJune17At8Utc,
+         "17:06:2021"},
+        {"the header without a marker", secure.url("/dated"), trusted, kJune18At930Utc, "18:06:2021"},
+        {"a bad stamp is not passed over", secure.url("/bad-stamp-good-date"), trusted, 0, std::nullopt},
+        {"no header", secure.url("/no-date"), trusted, 0, std::nullopt},
+        {"a malformed header", secure.url("/malformed-date"), trusted, 0, std::nullopt},
+        {"a date that does not exist", secure.url("/impossible-date"), trusted, 0, std::nullopt},
+        {"an error status", secure.url("/error-with-date"), trusted, 0, std::nullopt},
+        {"a certificate nobody vouches for", secure.url("/dated"), "", 0, std::nullopt},
+        {"no answer", secure.closedUrl("/dated"), trusted, 0, std::nullopt},
+        {"plain HTTP, header only", server.url("/dated"), trusted, 0, std::nullopt},
+        {"plain HTTP, marker and header", server.url("/stamped-and-dated"), trusted, kJune17At8Utc,
+         "17:06:2021"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::TestWorld tw;
+        RealTime& clock = addService(tw, c.url, 5, c.trustedCaPem);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(stepUntilDone(tw, [&] { return tw.world().routineCount() == 0; }));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(clock.secondsOnline, c.seconds);
+        EXPECT_EQ(clock.dateOnline, c.date);
+    }
 }
 
 TEST_F(RealTimeTest, ATimedOutFetchNeverHeldUpTheFrames) {

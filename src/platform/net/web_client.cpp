@@ -14,10 +14,16 @@ namespace {
 
 std::once_flag gCurlInit;
 
+// Far above any real answer's head; a server streaming header lines forever fails the transfer.
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
 struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    std::vector<std::pair<std::string, std::string>> headers;  // of the latest answer only
+    std::size_t headerBytes = 0;
+    bool headersTooLarge = false;
     const std::atomic<bool>* cancelled = nullptr;
 };
 
@@ -29,6 +35,42 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
         return 0;  // any short count aborts the transfer
     }
     t.body.append(data, n);
+    return n;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Called once per header line of every answer, redirects and interim answers included.
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {  // a new answer begins: keep only its own fields
+        t.headers.clear();
+        t.headerBytes = 0;
+    }
+    t.headerBytes += n;
+    if (t.headerBytes > kMaxHeaderBytes) {
+        t.headersTooLarge = true;
+        return 0;
+    }
+    const std::size_t colon = line.find(':');
+    if ((line.starts_with(' ') || line.starts_with('\t')) && !t.headers.empty()) {
+        // An obsolete folded line continues the field before it.
+        t.headers.back().second += ' ';
+        t.headers.back().second += trimmed(line);
+    } else if (colon != std::string_view::npos && colon > 0 && !line.starts_with("HTTP/")) {
+        t.headers.emplace_back(std::string(line.substr(0, colon)),
+                               std::string(trimmed(line.substr(colon + 1))));
+    }
     return n;
 }
 
@@ -50,9 +92,47 @@ HttpResponse failed(std::string error, long code = 0) {
     return r;
 }
 
+// Why a finished transfer gives no page; nullopt when it gives one.
+std::optional<std::string> transferError(CURLcode rc, long code, const Transfer& t,
+                                         const HttpRequest& request, const char* errorText) {
+    if (rc != CURLE_OK) {
+        if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            return "page larger than " + std::to_string(request.maxBytes) + " bytes";
+        if (t.headersTooLarge) return "headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+        if (rc == CURLE_ABORTED_BY_CALLBACK) return "cancelled";
+        return errorText[0] ? errorText : curl_easy_strerror(rc);
+    }
+    if (code < 200 || code > 299) return "HTTP " + std::to_string(code);
+    return std::nullopt;
+}
+
+// What the last answer says about itself: its fields, its scheme and how it was secured.
+void describeAnswer(CURL* h, Transfer& t, HttpResponse& r) {
+    r.headers = std::move(t.headers);
+    const char* scheme = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme) {
+        r.scheme = scheme;
+        for (char& c : r.scheme) c = lowerAscii(c);
+    }
+    // The checks are on for every transfer; the verify result (0: passed) confirms it for this one.
+    long verifyResult = -1;
+    r.certificateVerified = r.scheme == "https" &&
+                            curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK &&
+                            verifyResult == 0;
+}
+
 }  // namespace
 
-CurlTransport::CurlTransport() {
+std::optional<std::string_view> HttpResponse::header(std::string_view name) const {
+    const auto same = [](char a, char b) { return lowerAscii(a) == lowerAscii(b); };
+    for (const auto& [field, value] : headers) {
+        if (field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), same))
+            return std::string_view(value);
+    }
+    return std::nullopt;
+}
+
+CurlTransport::CurlTransport(std::string trustedCaPem) : trustedCaPem_(std::move(trustedCaPem)) {
     // Global set-up is not thread-safe; do it once, from the thread that creates the first transport.
     std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -80,9 +160,18 @@ HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_USERAGENT, "DotDuel/1.0");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trustedCaPem_.empty()) {
+        curl_blob ca{trustedCaPem_.data(), trustedCaPem_.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &ca);
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);  // these certificates alone, not the system's too
+    }
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
@@ -92,17 +181,14 @@ HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<
     long code = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
 
-    if (rc != CURLE_OK) {
-        if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-            return failed("page larger than " + std::to_string(request.maxBytes) + " bytes", code);
-        if (rc == CURLE_ABORTED_BY_CALLBACK) return failed("cancelled", code);
-        return failed(errorText[0] ? errorText : curl_easy_strerror(rc), code);
-    }
-    if (code < 200 || code > 299) return failed("HTTP " + std::to_string(code), code);
-
     HttpResponse r;
-    r.status = HttpResponse::Status::Ok;
     r.httpCode = code;
+    if (code != 0) describeAnswer(h, t, r);
+    if (auto error = transferError(rc, code, t, request, errorText)) {
+        r.error = std::move(*error);
+        return r;
+    }
+    r.status = HttpResponse::Status::Ok;
     r.body = std::move(t.body);
     return r;
 }

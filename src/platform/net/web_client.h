@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/frame_system.h"
@@ -33,8 +36,17 @@ struct HttpResponse {
     long httpCode = 0;  // 0 when no response arrived
     std::string body;   // the page as text (a 2xx page only)
     std::string error;  // why it failed; empty when ok
+    // Of the answer that came last (after redirects), whenever one came: its header fields in
+    // order with their values trimmed, the scheme of its address in lower case ("http", "https"),
+    // and whether it came over TLS with the server's certificate and name checked.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string scheme;
+    bool certificateVerified = false;
 
     bool ok() const { return status == Status::Ok; }
+    // The first field of that name, any case.
+    std::optional<std::string_view> header(std::string_view name) const;
+    bool overVerifiedHttps() const { return scheme == "https" && certificateVerified; }
 };
 
 // Performs one blocking download. Runs on the web client's worker thread, never on the frame thread;
@@ -48,8 +60,13 @@ public:
 // The real transport: libcurl, http and https only, certificates checked, loopback never proxied.
 class CurlTransport : public HttpTransport {
 public:
-    CurlTransport();
+    // Certificates are checked against the system's authorities, or, given `trustedCaPem`, against
+    // those PEM certificates alone: a test's own server, never the game's.
+    explicit CurlTransport(std::string trustedCaPem = {});
     HttpResponse fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) override;
+
+private:
+    std::string trustedCaPem_;
 };
 
 // Downloads pages off the frame thread. get() only queues; the result comes back through the callback,
