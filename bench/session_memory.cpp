@@ -47,9 +47,10 @@ void BM_TenLevelAutoplayPeakMemory(benchmark::State& state) {
     double peakMb = 0;
     for (auto _ : state) {
         fs::remove_all(data);
-        const long kib = peakOfRun({(fs::path(DOTDUEL_BINARY_DIR) / "dotduel").string(), "--headless",
-                                    "--autoplay", "10", "--seed", "1", "--window", "540x960", "--data-dir",
-                                    data.string(), "--screenshot", (data / "last.png").string()});
+        const long kib =
+            peakOfRun({(fs::path(DOTDUEL_BINARY_DIR) / "dotduel").string(), "--headless", "--autoplay", "10",
+                       "--seed", "1", "--window", "540x960", "--data-dir", data.string(), "--set",
+                       "timePage=http://127.0.0.1:1/", "--screenshot", (data / "last.png").string()});
         if (kib < 0) {
             state.SkipWithError("the autoplay did not end cleanly");
             break;

@@ -46,7 +46,7 @@ play() {
   local log=$1 frames=$2
   shift 2
   (cd "$elsewhere" && env HOME="$home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$@" --headless --frames "$frames" --screenshot "$root/logs/$log.png" 2>"$root/logs/$log")
+    "$@" --headless --frames "$frames" --set timePage=http://127.0.0.1:1/ --screenshot "$root/logs/$log.png" 2>"$root/logs/$log")
 }
 
 touch "$root/logs/stamp"
