@@ -46,13 +46,15 @@ play() {
   local log=$1 frames=$2
   shift 2
   (cd "$elsewhere" && env HOME="$home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$@" --headless --frames "$frames" --set timePage=http://127.0.0.1:1/ --screenshot "$root/logs/$log.png" 2>"$root/logs/$log")
+    "$@" --headless --frames "$frames" --screenshot "$root/logs/$log.png" 2>"$root/logs/$log")
 }
 
 touch "$root/logs/stamp"
-# As a player starts it: by name, through PATH; and by its full path.
-play by-name 300 env PATH="$prefix/bin:$PATH" dotduel || { cat "$root/logs/by-name" >&2; fail "the game started by name failed"; }
-play by-path 60 "$game" || { cat "$root/logs/by-path" >&2; fail "the game started by its path failed"; }
+# As a player starts it: by name, through PATH; and by its full path. The web clock is pointed at a
+# closed loopback port: a test never reaches outside.
+offline="--set timePage=http://127.0.0.1:1/"
+play by-name 300 env PATH="$prefix/bin:$PATH" dotduel $offline || { cat "$root/logs/by-name" >&2; fail "the game started by name failed"; }
+play by-path 60 "$game" $offline || { cat "$root/logs/by-path" >&2; fail "the game started by its path failed"; }
 for run in by-name by-path; do
   if grep -q '^error:' "$root/logs/$run"; then
     cat "$root/logs/$run" >&2
