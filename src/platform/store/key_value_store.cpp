@@ -222,7 +222,6 @@ int readIdentity(sqlite3* db, Identity& id) {
 // What a save that cannot be opened for writing still holds, for this run to start from.
 std::vector<Change> readSave(const fs::path& file) {
     std::vector<Change> out;
-    if (!pathExists(file)) return out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         Identity id;
