@@ -34,6 +34,14 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
+// The record a finished tutorial leaves: steps 0..maxTutorialStep done, the unused entries not.
+std::string finishedTutorialRecord() {
+    std::string record;
+    for (int i = 0; i < StaticVar::tutorialEntries; ++i)
+        record.append(i ? "," : "").append(i <= StaticVar::maxTutorialStep ? "1" : "0");
+    return record;
+}
+
 long long saturatingAdd(long long a, long long b) {
     long long sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? LLONG_MAX : LLONG_MIN;
@@ -117,16 +125,23 @@ bool SaveGame::checkTutorial() {
     const auto done = [&](int step) {
         return step < static_cast<int>(entries.size()) && trim(entries[step]) != "0";
     };
-    if (!entries.empty() && trim(entries[0]) == "0") return false;
-    for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
-        if (done(step)) continue;
-        log::info("SaveGame: tutorial left at step " + std::to_string(step) + "; starting the save over");
-        auto batch = store().batch();
-        wipe();
-        defaultKey();
-        return false;
+    int undone = 0;
+    while (undone <= StaticVar::maxTutorialStep && done(undone)) ++undone;
+    if (undone > StaticVar::maxTutorialStep) return true;
+    // The flag is written only after the last step, so a record that disagrees with it was damaged
+    // later; starting a finished player over would cost them everything.
+    if (checkTutorialDone()) {
+        log::warn("SaveGame: the tutorial is finished but its record has step " + std::to_string(undone) +
+                  " undone; marking every step done again");
+        setKey(finishedTutorialRecord(), "Turtorial");
+        return true;
     }
-    return true;
+    if (!done(0)) return false;  // not begun
+    log::info("SaveGame: tutorial left at step " + std::to_string(undone) + "; starting the save over");
+    auto batch = store().batch();
+    wipe();
+    defaultKey();
+    return false;
 }
 
 void SaveGame::defaultKey() {
@@ -186,6 +201,10 @@ void SaveGame::addAnalyticsData(std::string_view name, int value, bool isChangeV
         record[member] = value;
     }
     setKey(record.dump(-1, ' ', false, Json::error_handler_t::replace), "AnalyticsData");
+}
+
+std::optional<std::filesystem::path> SaveGame::takeSetAside() {
+    return store().takeSetAside();
 }
 
 }  // namespace dd

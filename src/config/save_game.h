@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,10 @@ public:
     bool changeGold(int i);
 
     bool checkTutorialDone() const;
-    // False when the tutorial has not begun; a begun but unfinished tutorial wipes the whole save and
-    // writes the defaults again (false); true when steps 0..maxTutorialStep are all done.
+    // True when steps 0..maxTutorialStep are all done. With the finished flag present a record that
+    // says otherwise is damaged: it is written as finished again (true). Without the flag: false when
+    // the tutorial has not begun; a begun but unfinished tutorial wipes the whole save and writes the
+    // defaults again (false).
     bool checkTutorial();
     // Writes the first-run value of every absent key, as one commit.
     void defaultKey();
@@ -47,6 +50,8 @@ public:
     void reset();
     // Sets (isChangeValue) or increments one integer counter of the "AnalyticsData" record.
     void addAnalyticsData(std::string_view name, int value, bool isChangeValue);
+    // Where the store kept a save it could not use, told once a run, to whoever shows it to the player.
+    std::optional<std::filesystem::path> takeSetAside();
 
 protected:
     void awake() override;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <utility>
 
 #include "audio/sound_controller.h"
 #include "config/level_carrier.h"
@@ -43,6 +45,7 @@ void UIController::start() {
     if (blackBG) blackBG->setActive(true);
     setGold();
     if (SoundController::instance) SoundController::instance->loadSettingPanel();
+    tellSetAsideSave();
 }
 
 // ---------------------------------------------------------------- screen, gold and notices
@@ -75,8 +78,26 @@ void UIController::setGold() {
 }
 
 void UIController::setNoticationText(const std::string& s) {
-    if (noticationText) noticationText->text = s;
+    if (noticationText) {
+        if (sceneNoticeFontSize_)
+            noticationText->fontSize = *std::exchange(sceneNoticeFontSize_, std::nullopt);
+        noticationText->text = s;
+    }
     if (noticationTextPanel) noticationTextPanel->setActive(true);
+}
+
+// A save the store could not use was moved aside, never deleted: the player hears it once a run, with
+// the place of the old file, in print small enough for a path to fit the panel.
+void UIController::tellSetAsideSave() {
+    const std::optional<std::filesystem::path> kept =
+        SaveGame::instance ? SaveGame::instance->takeSetAside() : std::nullopt;
+    if (!kept) return;
+    constexpr int kSmallPrint = 30;
+    setNoticationText("Your save could not be read, so a new one was started. The old one is kept at " +
+                      kept->string());
+    if (!noticationText) return;
+    sceneNoticeFontSize_ = noticationText->fontSize;
+    noticationText->fontSize = kSmallPrint;
 }
 
 void UIController::setColorText(Text* t) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
     // Screen, gold and notices.
     void setOrthographicSize(float size);
     void setGold();
+    // The notice shows s at the scene's size; a notice set in smaller print keeps that only until the next.
     void setNoticationText(const std::string& s);
     void setColorText(Text* t);
 
@@ -111,6 +113,9 @@ private:
     void popupFrom(GameObject* g, Vec3 startScale, std::function<void()> onComplete);
     void popupTo(GameObject* g, Vec3 endScale);
     std::string storePage();
+    void tellSetAsideSave();
+
+    std::optional<int> sceneNoticeFontSize_;  // while a notice is in smaller print
 };
 
 }  // namespace dd

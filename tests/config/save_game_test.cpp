@@ -141,6 +141,43 @@ TEST_F(SaveGameTest, HalfFinishedTutorialStartsTheSaveOver) {
     }
 }
 
+TEST_F(SaveGameTest, FinishedPlayerKeepsTheirProgressWhenTheRecordIsDamaged) {
+    const std::string finished = tutorialRecord(StaticVar::maxTutorialStep);
+    std::string finishedAndMore = finished;
+    finishedAndMore.replace(24, 5, "1,0,1");
+    const struct {
+        const char* what;
+        std::string record;
+        std::string after;
+    } cases[] = {{"cut short", "1,1,1", finished},
+                 {"half done", tutorialRecord(3), finished},
+                 {"all undone", tutorialRecord(-1), finished},
+                 {"unreadable", "garbage", finished},
+                 {"empty", "", finished},
+                 {"sound", finishedAndMore, finishedAndMore}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        KeyValueStore& kv = tw.world().store();
+        kv.setString("Turtorial", c.record);
+        kv.setInt("IsDoneTurtorial", 0);
+        kv.setInt("Gold", 5000);
+        kv.setInt("LevelCampaign", 30);
+        kv.setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
+        kv.flush();
+
+        SaveGame& save = tw.world().createObject("SaveGame").addComponent<SaveGame>();
+        EXPECT_TRUE(save.checkTutorial());
+        tw.reopenStore();
+        KeyValueStore& after = tw.world().store();
+        EXPECT_EQ(after.getString("Turtorial"), c.after);
+        EXPECT_TRUE(after.hasKey("IsDoneTurtorial"));
+        EXPECT_EQ(after.getInt("Gold"), 5000);
+        EXPECT_EQ(after.getInt("LevelCampaign"), 30);
+        EXPECT_EQ(after.getString("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    }
+}
+
 TEST_F(SaveGameTest, ResetWipesEverythingAndWritesTheDefaults) {
     SaveGame& save = start();
     save.setKey(5000, "Gold");

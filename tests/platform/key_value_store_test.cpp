@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/faulty_disk.h"
 #include "platform/store/data_dir.h"
 #include "platform/temp_assets.h"
 
@@ -45,10 +48,66 @@ std::vector<fs::path> corruptCopies(const fs::path& dir) {
     return out;
 }
 
+// SQL run on a file directly, as another program or an older game would.
+void execOn(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+long long pragmaOf(const fs::path& file, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("PRAGMA " + name).c_str(), -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        value = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return value;
+}
+
+// What an older game wrote, before its saves carried a mark.
+constexpr const char* kUnmarkedSave =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
+    " CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;"
+    "INSERT INTO kv VALUES('Gold', 5000, NULL), ('LevelCampaign', 30, NULL),"
+    " ('CharacterSkinChoose', NULL, 'SkinRank1_1')";
+
 class KeyValueStoreTest : public ::testing::Test {
 protected:
+    // A player's save far into the game.
+    void writeSave() {
+        auto store = KeyValueStore::open(file);
+        store->setInt("Gold", 5000);
+        store->setInt("LevelCampaign", 30);
+        store->setString("CharacterSkinChoose", "SkinRank1_1");
+    }
+    void expectSave(const KeyValueStore& store) {
+        EXPECT_EQ(store.getInt("Gold"), 5000);
+        EXPECT_EQ(store.getInt("LevelCampaign"), 30);
+        EXPECT_EQ(store.getString("CharacterSkinChoose"), "SkinRank1_1");
+    }
+
+    // Opens the store and gives what it logged; exactly one error line is expected of a fault.
+    std::unique_ptr<KeyValueStore> openLogged(std::string& log) {
+        const std::size_t errors = log::errorCount();
+        testing::internal::CaptureStderr();
+        auto store = KeyValueStore::open(file);
+        log = testing::internal::GetCapturedStderr();
+        lines = log::errorCount() - errors;
+        return store;
+    }
+
     TempDir dir;
     fs::path file = dir.path() / "save.db";
+    fs::path wal = fs::path(file) += "-wal";
+    std::size_t lines = 0;
 };
 
 TEST_F(KeyValueStoreTest, KindsAreKeptApartAndSurviveReopen) {
@@ -236,16 +295,21 @@ TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
         if (c.withWal) writeFile(fs::path(file) += "-wal", wal);
 
         testing::internal::CaptureStderr();
+        std::optional<fs::path> setAside;
         {
             auto store = KeyValueStore::open(file);
             EXPECT_EQ(store->file(), file);
             EXPECT_FALSE(store->hasKey("key1"));
             store->setString("fresh", c.name);
+            setAside = store->takeSetAside();
+            EXPECT_EQ(store->takeSetAside(), std::nullopt) << "told once";
         }
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("save.db"), std::string::npos) << log;
 
         EXPECT_EQ(KeyValueStore::open(file)->getString("fresh"), c.name);
+        ASSERT_TRUE(setAside);
+        EXPECT_EQ(readFile(*setAside), original);
         // Every earlier copy is still there, and the new one holds exactly the damaged bytes.
         const auto copies = corruptCopies(dir.path());
         std::vector<fs::path> mains;
@@ -279,6 +343,213 @@ TEST_F(KeyValueStoreTest, UnusablePlaceFallsBackToMemory) {
     store->flush();
     EXPECT_EQ(store->getInt("gold"), 200);
     EXPECT_EQ(readFile(dir.path() / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(KeyValueStoreTest, EnvironmentalFaultsLeaveAnIntactSaveWhereItIs) {
+    using test::FaultyDisk;
+    const auto readOnly = [&](FaultyDisk& disk) {
+        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        // Root writes to it all the same; the disk then plays what everyone else meets.
+        disk.protect(file);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(FaultyDisk&)> fault;
+        std::function<void(FaultyDisk&)> repair;
+        const char* reason;  // in the log line
+        bool seesTheSave;    // whether the run starts from the saved values
+    };
+    const std::vector<Case> cases = {
+        {"full disk at start", [](FaultyDisk& disk) { disk.fill(); }, [](FaultyDisk& disk) { disk.empty(); },
+         "disk I/O error", false},
+        {"read-only file", readOnly,
+         [&](FaultyDisk&) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); },
+         "read-only", true},
+        {"-wal is a folder", [&](FaultyDisk&) { fs::create_directory(wal); },
+         [&](FaultyDisk&) { fs::remove(wal); }, "unable to open", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        writeSave();
+        const std::string saved = readFile(file);
+        {
+            FaultyDisk disk;
+            c.fault(disk);
+            std::string log;
+            auto store = openLogged(log);
+            if (disk.full()) {
+                EXPECT_GT(disk.refusals(), 0) << "the fault was never reached";
+            }
+            EXPECT_EQ(lines, 1u) << log;
+            EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+            EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+            EXPECT_NE(log.find("in memory"), std::string::npos) << log;
+            EXPECT_EQ(store->takeSetAside(), std::nullopt);
+            EXPECT_EQ(store->getInt("Gold"), c.seesTheSave ? 5000 : 0);
+
+            store->setInt("Gold", 1);
+            store->flush();
+            EXPECT_EQ(store->getInt("Gold"), 1);
+            store.reset();
+            EXPECT_EQ(lines, 1u);
+            c.repair(disk);
+        }
+        EXPECT_EQ(readFile(file), saved);
+        expectSave(*KeyValueStore::open(file));
+        EXPECT_TRUE(corruptCopies(dir.path()).empty());
+    }
+}
+
+// The disk fills while the game runs: the refused commit and everything after it stay in the run.
+TEST_F(KeyValueStoreTest, ARefusedCommitMovesTheRunIntoMemoryAndTheFileKeepsItsLastGoodOne) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> write;
+        int gold;
+        std::optional<std::string> outfit;
+    };
+    const std::vector<Case> cases = {
+        {"a player's action",
+         [](KeyValueStore& s) {
+             auto batch = s.batch();
+             s.setInt("Gold", 5300);
+             s.deleteKey("LevelCampaign");
+             s.setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
+         },
+         5300, "SkinRank1_1"},
+        {"a reset",
+         [](KeyValueStore& s) {
+             auto batch = s.batch();
+             s.deleteAll();
+             s.setInt("Gold", 200);
+         },
+         200, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        writeSave();
+        test::FaultyDisk disk;
+        auto store = KeyValueStore::open(file);
+        store->setInt("Gold", 5100);
+        store->flush();
+
+        disk.fill();
+        const std::size_t errors = log::errorCount();
+        testing::internal::CaptureStderr();
+        c.write(*store);
+        store->setInt("CountRollSkin", 1);
+        store->flush();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_GT(disk.refusals(), 0) << "the fault was never reached";
+        EXPECT_EQ(log::errorCount() - errors, 1u) << log;
+        EXPECT_NE(log.find("in memory"), std::string::npos) << log;
+
+        EXPECT_EQ(store->getInt("Gold"), c.gold);
+        EXPECT_FALSE(store->hasKey("LevelCampaign"));
+        EXPECT_EQ(store->getString("CharacterSkinChoose"), c.outfit);
+        EXPECT_EQ(store->getInt("CountRollSkin"), 1);
+        // Room again, but the run stays where it went.
+        disk.empty();
+        store->setInt("Gold", 1);
+        store->flush();
+        store.reset();
+
+        auto reopened = KeyValueStore::open(file);
+        EXPECT_EQ(reopened->getInt("Gold"), 5100);
+        EXPECT_EQ(reopened->getInt("LevelCampaign"), 30);
+        EXPECT_EQ(reopened->getString("CharacterSkinChoose"), "SkinRank1_1");
+        EXPECT_FALSE(reopened->hasKey("CharacterSkinUnlock"));
+        EXPECT_FALSE(reopened->hasKey("CountRollSkin"));
+        EXPECT_TRUE(corruptCopies(dir.path()).empty());
+    }
+}
+
+TEST_F(KeyValueStoreTest, OnlyOurOwnSavesAreOpenedOthersAreSetAside) {
+    // The mark a fresh store carries, and a version above its own.
+    KeyValueStore::open(file);
+    const long long mark = pragmaOf(file, "application_id");
+    const long long version = pragmaOf(file, "user_version");
+    ASSERT_NE(mark, 0);
+    ASSERT_GT(version, 0);
+    const std::string stamp = "PRAGMA application_id=" + std::to_string(mark) + ";";
+
+    const fs::path other = dir.path() / "other.db";
+    // Another database's log left beside our save: its pages would replay into ours.
+    const auto foreignLog = [&] {
+        writeSave();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE notes(line TEXT); INSERT INTO notes VALUES('x')",
+                     nullptr, nullptr, nullptr);
+        fs::copy_file(fs::path(other) += "-wal", wal);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool setAside;
+        bool seesTheSave;
+    };
+    const std::vector<Case> cases = {
+        {"a save from before the mark", [&] { execOn(file, kUnmarkedSave); }, false, true},
+        {"another program's database", [&] { execOn(file, "CREATE TABLE notes(line TEXT)"); }, true, false},
+        {"another program's mark on our table",
+         [&] { execOn(file, std::string(kUnmarkedSave) + ";PRAGMA application_id=1"); }, true, false},
+        {"our table among others",
+         [&] { execOn(file, std::string(kUnmarkedSave) + ";CREATE TABLE notes(line TEXT)"); }, true, false},
+        {"another database's log", foreignLog, true, false},
+        {"a newer game's save",
+         [&] {
+             execOn(file, std::string(kUnmarkedSave) + ";" + stamp +
+                              "PRAGMA user_version=" + std::to_string(version + 1));
+         },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : {file, wal, fs::path(file) += "-shm", other}) fs::remove(p);
+        for (const auto& p : corruptCopies(dir.path())) fs::remove(p);
+        c.make();
+        const std::string before = readFile(file);
+        const std::string log = fs::exists(wal) ? readFile(wal) : "";
+
+        std::string logged;
+        auto store = openLogged(logged);
+        if (c.seesTheSave) {
+            expectSave(*store);
+        } else {
+            EXPECT_FALSE(store->hasKey("Gold"));
+        }
+        const std::optional<fs::path> kept = store->takeSetAside();
+        EXPECT_EQ(kept.has_value(), c.setAside);
+        store->setInt("fresh", 1);
+        store.reset();
+
+        const auto copies = corruptCopies(dir.path());
+        if (c.setAside) {
+            EXPECT_EQ(lines, 1u) << logged;
+            EXPECT_NE(logged.find("not a save of this game"), std::string::npos) << logged;
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(readFile(*kept) == before) << "kept as found";
+            if (!log.empty()) {
+                EXPECT_TRUE(readFile(fs::path(*kept) += "-wal") == log) << "the log went with it";
+            }
+            EXPECT_EQ(pragmaOf(file, "application_id"), mark) << "the fresh store is ours";
+            EXPECT_EQ(KeyValueStore::open(file)->getInt("fresh"), 1);
+        } else {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(KeyValueStore::open(file)->hasKey("fresh"), c.seesTheSave);
+        }
+        if (c.seesTheSave) {
+            EXPECT_EQ(lines, 0u) << logged;
+            EXPECT_EQ(pragmaOf(file, "application_id"), mark) << "an older save gets the mark";
+            EXPECT_EQ(pragmaOf(file, "user_version"), version);
+        }
+    }
 }
 
 // Kills a writer at random moments; every number it reported as flushed must be in the store,

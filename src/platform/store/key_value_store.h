@@ -15,8 +15,10 @@ class KeyValueStore {
 public:
     class Batch;
 
-    // Never fails: an unreadable or corrupt file is renamed aside (kept, never deleted) and a fresh
-    // store is created in its place; if that fails too the store lives in memory for this run.
+    // Never fails. Only a file that is not a sound save of this game (not a database, damaged, or
+    // another program's database) is renamed aside, kept, never deleted, and a fresh store created in
+    // its place. Any other trouble (busy, read-only, full disk, unreachable files) leaves the file as
+    // it is and keeps this run's saves in memory, starting from what the file holds when it can be read.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
 
     ~KeyValueStore();
@@ -32,10 +34,14 @@ public:
     void deleteAll();
 
     // Commits every write since the last flush as one transaction; deferred while a Batch is alive.
+    // A write or commit the disk refuses moves the store into memory for the rest of the run, with
+    // every value it held, pending ones included; the file keeps its last good commit.
     void flush();
     Batch batch();
 
     const std::filesystem::path& file() const;
+    // Where open() kept a file it moved aside, told once: later calls give nothing.
+    std::optional<std::filesystem::path> takeSetAside();
 
 private:
     struct Impl;
