@@ -2,19 +2,19 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "levels/json_fields.h"
 #include "platform/core/log.h"
 
 namespace dd {
 
 std::optional<std::vector<CatalogueEntry>> parseMapCatalogue(const std::string& text) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        log::error("level catalogue: not a JSON array");
+    std::string fault;
+    const auto parsed = parseJson(text, fault);
+    if (!parsed || !parsed->is_array()) {
+        log::error("level catalogue: " + (parsed ? "not a JSON array" : fault));
         return std::nullopt;
     }
+    const Json& doc = *parsed;
     std::vector<CatalogueEntry> entries;
     entries.reserve(doc.size());
     for (std::size_t i = 0; i < doc.size(); ++i) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
 #include "levels/json_fields.h"
 #include "levels/map_catalogue.h"
 #include "platform/core/log.h"
@@ -13,7 +11,7 @@ namespace dd {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 // Reads the integer members `fields` of `item` into `out`; false (after logging) when one is
 // missing or not a 32-bit integer.
@@ -145,7 +143,7 @@ bool readSegments(const json& list, MapData& map, const std::string& source) {
         const auto segment = item.is_string() ? parseSegment(item.get<std::string>()) : std::nullopt;
         if (!segment) {
             log::error(source + ": straight segment " + std::to_string(i) +
-                       " is not of the form a-b: " + item.dump());
+                       " is not of the form a-b: " + jsonLine(item));
             return false;
         }
         map.listStraightSegment.push_back(*segment);
@@ -156,11 +154,13 @@ bool readSegments(const json& list, MapData& map, const std::string& source) {
 }  // namespace
 
 std::optional<MapData> parseMapFile(const std::string& text, const std::string& source) {
-    const auto doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::error(source + ": not a JSON object");
+    std::string fault;
+    const auto parsed = parseJson(text, fault);
+    if (!parsed || !parsed->is_object()) {
+        log::error(source + ": " + (parsed ? "not a JSON object" : fault));
         return std::nullopt;
     }
+    const json& doc = *parsed;
     MapData map;
     if (!readHeader(doc, map, source)) return std::nullopt;
 
