@@ -162,7 +162,7 @@ std::optional<std::vector<Outfit>> loadOutfits(const std::filesystem::path& file
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string fault;
         const auto table = parseJson(text, fault);
-        if (!table) throw TableError(fault);
+        if (!table) throw TableError("is not JSON (" + fault + ")");
         return readTable(*table);
     } catch (const std::exception& e) {
         // A table error, or a read that failed (a folder given as the table).
