@@ -95,7 +95,7 @@ void GameplayController::saveNextLevel() {
     LevelCarrier* carrier = LevelCarrier::instance;
     SaveGame* save = SaveGame::instance;
     if (!carrier || !save) return;
-    save->setKey(carrier->level + 1, "LevelCampaign");
+    save->setKey(carrier->nextLevel(), "LevelCampaign");
     carrier->level = save->getKey("LevelCampaign", 0);
 }
 
