@@ -290,20 +290,32 @@ std::vector<std::string> validateMap(const MapData& map) {
     return faults;
 }
 
+std::vector<std::string> validateMapFile(const std::string& text, const MapData& map) {
+    std::vector<std::string> faults = checkMapFileFormat(text);
+    for (auto& fault : validateMap(map)) faults.push_back(std::move(fault));
+    return faults;
+}
+
+std::vector<std::string> validateCatalogueEntry(const CatalogueEntry& e, const TextLoader& loadText) {
+    std::vector<std::string> faults;
+    const std::string where = "catalogue ID " + std::to_string(e.id);
+    if (e.id < 0 || e.id > kLastMapId)
+        faults.push_back(where + " is outside 0.." + std::to_string(kLastMapId));
+    if (e.bonus < 0) faults.push_back(where + " has a negative bonus");
+    if (!isSafeMapName(e.nameId))
+        faults.push_back(where + ": unusable map name \"" + e.nameId + "\"");
+    else if (!loadText(kMapTextFolder + e.nameId))
+        faults.push_back(where + ": map file " + kMapTextFolder + e.nameId + " not found");
+    return faults;
+}
+
 std::vector<std::string> validateCatalogue(const std::vector<CatalogueEntry>& entries,
                                            const TextLoader& loadText) {
     std::vector<std::string> faults;
     std::map<int, int> count;
     for (const auto& e : entries) {
-        const std::string where = "catalogue ID " + std::to_string(e.id);
         ++count[e.id];
-        if (e.id < 0 || e.id > kLastMapId)
-            faults.push_back(where + " is outside 0.." + std::to_string(kLastMapId));
-        if (e.bonus < 0) faults.push_back(where + " has a negative bonus");
-        if (!isSafeMapName(e.nameId))
-            faults.push_back(where + ": unusable map name \"" + e.nameId + "\"");
-        else if (!loadText(kMapTextFolder + e.nameId))
-            faults.push_back(where + ": map file " + kMapTextFolder + e.nameId + " not found");
+        for (auto& fault : validateCatalogueEntry(e, loadText)) faults.push_back(std::move(fault));
     }
     for (int id = 0; id <= kLastMapId; ++id) {
         const auto it = count.find(id);
