@@ -45,6 +45,11 @@ std::optional<std::vector<CatalogueEntry>> parseMapCatalogue(const std::string& 
                 log::error(where + ": \"Bonus\" is not an integer");
                 return std::nullopt;
             }
+            if (*bonusValue < -kMaxBonus || *bonusValue > kMaxBonus) {
+                log::error(where + ": \"Bonus\" " + std::to_string(*bonusValue) + " is outside " +
+                           std::to_string(-kMaxBonus) + ".." + std::to_string(kMaxBonus));
+                return std::nullopt;
+            }
             entry.bonus = *bonusValue;
         }
         entries.push_back(std::move(entry));

@@ -42,7 +42,10 @@ TEST(PlayableMap, OnlyAMapThatPassesEveryLevelCheckIsPlayedAndAFaultIsLoggedOnce
         {"negative bonus",
          [](FakeResources& r) { r.files["Data/MapData"] = R"([{"ID": 0, "NameID": "m", "Bonus": -2}])"; },
          false},
-        {"bonus that wins any stroke",
+        {"head start that wins any stroke",
+         [](FakeResources& r) { r.files["Data/MapData"] = R"([{"ID": 0, "NameID": "m", "Bonus": 3}])"; },
+         false},
+        {"bonus past any board",
          [](FakeResources& r) {
              r.files["Data/MapData"] = R"([{"ID": 0, "NameID": "m", "Bonus": 2147483647}])";
          },
