@@ -114,6 +114,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    // Without a window nothing would ever end the run.
+    if (cl.headless && !cl.frames && !cl.script && !cl.autoplay) {
+        error = "--headless needs --frames N, --script FILE or --autoplay N to end the run";
+        return std::nullopt;
+    }
     return cl;
 }
 

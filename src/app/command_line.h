@@ -15,7 +15,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
-    bool headless = false;
+    bool headless = false;                            // needs --frames, --script or --autoplay to end
     bool developer = false;                           // --dev: the match's keyboard shortcuts
     std::optional<long> frames;                       // quit after this many frames
     std::optional<std::filesystem::path> screenshot;  // the last frame is written here as PNG
@@ -30,7 +30,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
-// Parses the arguments after the program name; on a bad argument returns nullopt and sets `error`.
+// Parses the arguments after the program name; on a bad argument, or a headless run that nothing
+// would end, returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 extern const char* const kUsage;
 

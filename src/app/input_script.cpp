@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/input.h"
@@ -11,18 +12,28 @@ namespace dd {
 
 namespace {
 
-bool parseWhen(const std::string& word, InputScript::Command& c) {
+using Command = InputScript::Command;
+
+// Reads when a command happens into `c`; the reason when it cannot.
+std::string whenFault(const std::string& word, Command& c) {
+    const std::string expected = "expected a frame number or a time such as 2.5s, got \"" + word + "\"";
+    const std::string late = "\"" + word + "\" is later than a script may run (frame " +
+                             std::to_string(InputScript::kLastFrame) + " or " +
+                             std::to_string(static_cast<long>(InputScript::kLastSecond)) + "s)";
     const bool seconds = !word.empty() && word.back() == 's';
     const std::string number = seconds ? word.substr(0, word.size() - 1) : word;
-    if (number.empty()) return false;
+    if (number.empty()) return expected;
     if (seconds) {
         std::istringstream in(number);
         in >> c.seconds;
-        return !in.fail() && in.eof() && c.seconds >= 0;
+        if (in.fail() || !in.eof() || !(c.seconds >= 0)) return expected;
+        return c.seconds > InputScript::kLastSecond ? late : "";
     }
     const char* end = number.data() + number.size();
     auto [ptr, ec] = std::from_chars(number.data(), end, c.frame);
-    return ec == std::errc() && ptr == end && c.frame >= 0;
+    if (ec == std::errc::result_out_of_range && ptr == end && number[0] != '-') return late;
+    if (ec != std::errc() || ptr != end || c.frame < 0) return expected;
+    return c.frame > InputScript::kLastFrame ? late : "";
 }
 
 std::optional<Key> keyNamed(const std::string& name) {
@@ -34,9 +45,67 @@ std::optional<Key> keyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-double whenOf(const InputScript::Command& c) {
+double whenOf(const Command& c) {
     // Frames and seconds share one order at the nominal 60 frames a second.
     return c.frame >= 0 ? static_cast<double>(c.frame) / 60.0 : c.seconds;
+}
+
+// `c` moved on by `frames` frames, whichever way its time is given.
+Command later(Command c, int frames) {
+    if (c.frame >= 0)
+        c.frame += frames;
+    else
+        c.seconds += frames / 60.0;
+    return c;
+}
+
+// The commands of one line after its time, or the reason it is refused.
+std::string readCommands(std::istringstream& words, Command c, std::vector<Command>& out) {
+    std::string verb;
+    if (!(words >> verb)) return "missing command";
+    const auto point = [&](Vec2& p) { return static_cast<bool>(words >> p.x >> p.y); };
+    if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
+        if (!point(c.position)) return verb + " needs X Y";
+        c.kind = verb == "move" ? Command::Kind::Move
+                 : verb == "up" ? Command::Kind::Up
+                                : Command::Kind::Down;
+        out.push_back(c);
+        if (verb == "tap") {
+            Command up = later(c, 1);
+            up.kind = Command::Kind::Up;
+            out.push_back(up);
+        }
+    } else if (verb == "drag") {
+        Vec2 to;
+        int steps = 0;
+        if (!point(c.position) || !point(to) || !(words >> steps) || steps < 1)
+            return "drag needs X1 Y1 X2 Y2 FRAMES";
+        if (steps > InputScript::kMaxDragFrames)
+            return "a drag lasts at most " + std::to_string(InputScript::kMaxDragFrames) + " frames";
+        out.push_back(c);
+        for (int i = 1; i <= steps; ++i) {
+            Command m = later(c, i);
+            m.kind = i == steps ? Command::Kind::Up : Command::Kind::Move;
+            m.position = c.position + (to - c.position) * (static_cast<float>(i) / steps);
+            out.push_back(m);
+        }
+    } else if (verb == "key") {
+        std::string name;
+        const auto key = (words >> name) ? keyNamed(name) : std::nullopt;
+        if (!key) return "key needs A-Z, Escape, Space or Enter";
+        c.kind = Command::Kind::Key;
+        c.key = static_cast<int>(*key);
+        out.push_back(c);
+    } else if (verb == "screenshot") {
+        if (!(words >> c.file)) return "screenshot needs a file name";
+        c.kind = Command::Kind::Screenshot;
+        out.push_back(c);
+    } else {
+        return "unknown command \"" + verb + "\"";
+    }
+    std::string extra;
+    if (words >> extra) return "unexpected \"" + extra + "\"";
+    return {};
 }
 
 }  // namespace
@@ -47,67 +116,40 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream words(line);
-        std::string when, verb;
+        std::string when;
         if (!(words >> when) || when[0] == '#') continue;
-        const auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return std::nullopt;
-        };
         Command c{Command::Kind::Down};
-        if (!parseWhen(when, c))
-            return fail("expected a frame number or a time such as 2.5s, got \"" + when + "\"");
-        if (!(words >> verb)) return fail("missing command");
-        const auto point = [&](Vec2& p) { return static_cast<bool>(words >> p.x >> p.y); };
-        if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
-            if (!point(c.position)) return fail(verb + " needs X Y");
-            c.kind = verb == "move" ? Command::Kind::Move
-                     : verb == "up" ? Command::Kind::Up
-                                    : Command::Kind::Down;
-            script.commands_.push_back(c);
-            if (verb == "tap") {
-                Command up = c;
-                up.kind = Command::Kind::Up;
-                if (up.frame >= 0)
-                    ++up.frame;
-                else
-                    up.seconds += 1.0 / 60.0;
-                script.commands_.push_back(up);
-            }
-        } else if (verb == "drag") {
-            Vec2 to;
-            int steps = 0;
-            if (!point(c.position) || !point(to) || !(words >> steps) || steps < 1)
-                return fail("drag needs X1 Y1 X2 Y2 FRAMES");
-            script.commands_.push_back(c);
-            for (int i = 1; i <= steps; ++i) {
-                Command m = c;
-                m.kind = i == steps ? Command::Kind::Up : Command::Kind::Move;
-                m.position = c.position + (to - c.position) * (static_cast<float>(i) / steps);
-                if (m.frame >= 0)
-                    m.frame += i;
-                else
-                    m.seconds += i / 60.0;
-                script.commands_.push_back(m);
-            }
-        } else if (verb == "key") {
-            std::string name;
-            const auto key = (words >> name) ? keyNamed(name) : std::nullopt;
-            if (!key) return fail("key needs A-Z, Escape, Space or Enter");
-            c.kind = Command::Kind::Key;
-            c.key = static_cast<int>(*key);
-            script.commands_.push_back(c);
-        } else if (verb == "screenshot") {
-            if (!(words >> c.file)) return fail("screenshot needs a file name");
-            c.kind = Command::Kind::Screenshot;
-            script.commands_.push_back(c);
-        } else {
-            return fail("unknown command \"" + verb + "\"");
+        std::string fault = whenFault(when, c);
+        if (fault.empty()) fault = readCommands(words, c, script.commands_);
+        if (fault.empty() && script.commands_.size() > kMaxCommands)
+            fault = "the script makes more than " + std::to_string(kMaxCommands) + " commands";
+        if (!fault.empty()) {
+            error = "line " + std::to_string(number) + ": " + fault;
+            return std::nullopt;
         }
-        std::string extra;
-        if (words >> extra) return fail("unexpected \"" + extra + "\"");
     }
     std::stable_sort(script.commands_.begin(), script.commands_.end(),
                      [](const Command& a, const Command& b) { return whenOf(a) < whenOf(b); });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+    // Read through the stream, not its buffer: a folder opens and then fails its first read, which the
+    // stream turns into its bad state where the buffer's iterators would throw.
+    std::ifstream in(file, std::ios::binary);
+    std::string text(kMaxBytes + 1, '\0');
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in && !in.eof()) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        error = "cannot read " + file.string() + ": larger than " + std::to_string(kMaxBytes) + " bytes";
+        return std::nullopt;
+    }
+    auto script = parse(text, error);
+    if (!script) error = file.string() + ": " + error;
     return script;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +35,19 @@ public:
         std::string file;
     };
 
+    // Bounds that keep a script's commands and their frame arithmetic small: a script plays within a
+    // day, a drag lasts at most a minute, and a script makes at most this many commands.
+    static constexpr long kLastFrame = 60L * 60 * 60 * 24;
+    static constexpr double kLastSecond = 60.0 * 60 * 24;
+    static constexpr int kMaxDragFrames = 60 * 60;
+    static constexpr std::size_t kMaxCommands = 200000;
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
     // Parses a script; on a bad line returns nullopt with the line number and reason in `error`.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
+    // Reads and parses a script file; nullopt with "cannot read FILE ..." or "FILE: line N: ..." in
+    // `error`.
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
     // Feeds the commands due before the coming frame into the world's input; returns the screenshots
     // due after it.

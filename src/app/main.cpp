@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
@@ -37,6 +35,59 @@ dd::AutoplayOptions autoplayOptions(const dd::CommandLine& cl) {
     return o;
 }
 
+// Where the frames go: a window, or (headless) a picture in memory when one is wanted, or nothing.
+struct Output {
+    std::unique_ptr<dd::SdlBackend> window;
+    std::unique_ptr<dd::OffscreenTarget> offscreen;
+    dd::NoBrowserUrlOpener noBrowser;
+
+    bool saveFrame(dd::World& world, const std::filesystem::path& file) const {
+        const bool saved =
+            window ? window->saveScreenshot(world, file) : offscreen && offscreen->savePng(file);
+        if (!saved) dd::log::error("cannot write the screenshot " + file.string());
+        return saved;
+    }
+};
+
+bool wantsPictures(const dd::CommandLine& cl, const std::optional<dd::InputScript>& script) {
+    return cl.screenshot ||
+           (script && std::any_of(script->commands().begin(), script->commands().end(), [](auto& c) {
+                return c.kind == dd::InputScript::Command::Kind::Screenshot;
+            }));
+}
+
+void installOutput(dd::World& world, Output& out, const dd::CommandLine& cl, bool pictures) {
+    if (out.window) {
+        world.setRenderer(out.window.get());
+        dd::installSdlAudio(world);
+        dd::installSdlVibrator(world);
+    } else {
+        // Headless runs draw only when a screenshot is wanted, into memory at the window size; they
+        // are silent and never open the browser.
+        if (pictures) out.offscreen = dd::OffscreenTarget::create(cl.windowWidth, cl.windowHeight);
+        world.setRenderer(out.offscreen.get());
+        world.system<dd::Audio>().setBackend(nullptr);
+        dd::UrlOpener::install(&out.noBrowser);
+    }
+    world.input().setScreenSize(cl.windowWidth, cl.windowHeight);
+}
+
+// The frame loop. A headless run ends after --frames, at the end of its script or its autoplay, so it
+// never runs on unasked; a window runs until it is closed.
+void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
+               std::optional<dd::InputScript>& script, std::optional<dd::Autoplay>& autoplay) {
+    const double headlessStep = 1.0 / world.time().targetFrameRate;
+    for (long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
+        if (out.window && !out.window->pumpEvents(world)) break;
+        if (autoplay && autoplay->finished()) break;
+        if (!out.window && !cl.frames && !autoplay && script && script->finished()) break;
+        const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
+        if (autoplay) autoplay->feed(frame);
+        world.step(out.window ? out.window->pace(world) : headlessStep);
+        for (const std::string& file : shots) out.saveFrame(world, file);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +95,11 @@ int main(int argc, char** argv) {
     const auto cl = dd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
         std::fprintf(stderr, "dotduel: %s\n%s", error.c_str(), dd::kUsage);
+        return 2;
+    }
+    std::optional<dd::InputScript> script;
+    if (cl->script && !(script = dd::InputScript::load(*cl->script, error))) {
+        std::fprintf(stderr, "dotduel: %s\n", error.c_str());
         return 2;
     }
 
@@ -61,65 +117,20 @@ int main(int argc, char** argv) {
     dd::registerGameScenes(world);
     world.scenes().loadScene("Loading");
 
-    std::unique_ptr<dd::SdlBackend> window;
-    if (!cl->headless) {
-        window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight});
-        if (!window) dd::log::warn("no window; running headless");
+    Output out;
+    if (!cl->headless && !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}))) {
+        std::fprintf(stderr,
+                     "dotduel: cannot open a window (see the line above); to run without one, add --headless "
+                     "with --frames N, --script FILE or --autoplay N\n");
+        return 1;
     }
-    std::optional<dd::InputScript> script;
-    if (cl->script) {
-        std::ifstream in(*cl->script);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            std::fprintf(stderr, "dotduel: cannot read %s\n", cl->script->c_str());
-            return 2;
-        }
-        script = dd::InputScript::parse(text, error);
-        if (!script) {
-            std::fprintf(stderr, "dotduel: %s: %s\n", cl->script->c_str(), error.c_str());
-            return 2;
-        }
-    }
-    const bool wantsPictures =
-        cl->screenshot ||
-        (script && std::any_of(script->commands().begin(), script->commands().end(),
-                               [](auto& c) { return c.kind == dd::InputScript::Command::Kind::Screenshot; }));
-    // Headless runs draw only when a screenshot is wanted, into memory at the window size.
-    std::unique_ptr<dd::OffscreenTarget> offscreen;
-    if (!window && wantsPictures) offscreen = dd::OffscreenTarget::create(cl->windowWidth, cl->windowHeight);
-    const auto saveFrame = [&](const std::filesystem::path& file) {
-        const bool saved =
-            window ? window->saveScreenshot(world, file) : offscreen && offscreen->savePng(file);
-        if (!saved) dd::log::error("cannot write the screenshot " + file.string());
-        return saved;
-    };
-    // A headless run is silent and never opens the browser.
-    dd::NoBrowserUrlOpener noBrowser;
-    if (window) {
-        world.setRenderer(window.get());
-        dd::installSdlAudio(world);
-        dd::installSdlVibrator(world);
-    } else {
-        world.setRenderer(offscreen.get());
-        world.system<dd::Audio>().setBackend(nullptr);
-        dd::UrlOpener::install(&noBrowser);
-    }
-    world.input().setScreenSize(cl->windowWidth, cl->windowHeight);
+    installOutput(world, out, *cl, wantsPictures(*cl, script));
 
     std::optional<dd::Autoplay> autoplay;
     if (cl->autoplay) autoplay.emplace(world, autoplayOptions(*cl), std::cout);
-
-    const double headlessStep = 1.0 / world.time().targetFrameRate;
-    for (long frame = 0; !cl->frames || frame < *cl->frames; ++frame) {
-        if (window && !window->pumpEvents(world)) break;
-        if (autoplay && autoplay->finished()) break;
-        const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
-        if (autoplay) autoplay->feed(frame);
-        world.step(window ? window->pace(world) : headlessStep);
-        for (const std::string& file : shots) saveFrame(file);
-    }
+    runFrames(world, out, *cl, script, autoplay);
     dd::UrlOpener::install(nullptr);
-    if (cl->screenshot && !saveFrame(*cl->screenshot)) return 1;
+    if (cl->screenshot && !out.saveFrame(world, *cl->screenshot)) return 1;
     if (autoplay) return autoplay->finished() ? autoplay->exitCode() : 1;
     return 0;
 }

@@ -29,6 +29,10 @@ void LevelCarrier::onEnable() {
     if (level < 0) {
         log::error("LevelCarrier: stored level " + std::to_string(level) + " is negative; playing level 0");
         level = 0;
+    } else if (level > maxLevel) {
+        log::error("LevelCarrier: stored level " + std::to_string(level) + " is past the last level " +
+                   std::to_string(maxLevel) + "; playing that one");
+        level = maxLevel;
     }
 }
 

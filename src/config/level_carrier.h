@@ -16,8 +16,15 @@ class LevelCarrier : public Component {
 public:
     static inline LevelCarrier* instance = nullptr;
 
+    // Far past the last map (later levels replay it); a stored level above it is corrupt, and the
+    // bound keeps level + 1 from overflowing.
+    static constexpr int maxLevel = 1000000;
+
     int level = 0;  // 0-based campaign level; the player sees level + 1
     bool eventPlay = false;
+
+    // The level after this one; the last level repeats.
+    int nextLevel() const { return level < maxLevel ? level + 1 : maxLevel; }
 
     // Appends a line to the on-screen "LogText" when the scene has one.
     void setLog(std::string_view s);

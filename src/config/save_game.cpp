@@ -183,12 +183,14 @@ void SaveGame::addAnalyticsData(std::string_view name, int value, bool isChangeV
     const std::string member(name);
     Json record = Json::object();
     if (!text.empty()) {
-        Json parsed = Json::parse(text, nullptr, false);
-        if (parsed.is_object()) {
-            record = std::move(parsed);
+        std::string fault;
+        auto parsed = parseJson(text, fault);
+        if (parsed && parsed->is_object()) {
+            record = std::move(*parsed);
         } else {
             // The record is write-only bookkeeping: an unreadable one is replaced rather than kept.
-            log::error("SaveGame: unreadable AnalyticsData record; starting a new one");
+            log::error("SaveGame: unreadable AnalyticsData record (" + (parsed ? "not an object" : fault) +
+                       "); starting a new one");
         }
     }
     auto it = record.find(member);

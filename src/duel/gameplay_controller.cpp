@@ -1,6 +1,7 @@
 #include "duel/gameplay_controller.h"
 
 #include "config/developer_options.h"
+#include "levels/playable_map.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
 #include "tutorial/tutorial.h"
@@ -26,7 +27,7 @@ void GameplayController::update() {
 
 std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_LevelMap) const {
     const Resources& resources = world().resources();
-    return dd::loadMapData(level_Int, id_LevelMap,
+    return loadPlayableMap(level_Int, id_LevelMap,
                            [&resources](const std::string& path) { return resources.loadText(path); });
 }
 

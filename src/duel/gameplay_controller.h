@@ -97,7 +97,7 @@ public:
     const Stroke& stroke() const { return stroke_; }
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
-    // resource store; none when the catalogue or the map file fails.
+    // resource store; none (logged once) when the catalogue entry or the map fails the level checks.
     std::optional<MapData> loadMapData(int level_Int, int id_LevelMap) const;
 
     // Tutorial gate: marks step i done when it is the tutorial's current step.
@@ -208,6 +208,7 @@ private:
     Routine delayPlay();
     void saveNextLevel();
     void showMenuAgain();
+    void leaveUnplayableLevel();
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
     RoutineHandle duelRoutine_{};
@@ -245,6 +246,7 @@ private:
     ObjectId createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
 
     // Board steps.
+    std::optional<MapData> loadLevelMap();
     GameObject* liveObject(ObjectId id) const;
     const CellView* dotCellView(CollectedDot dot) const;
     void prepareBoard();

@@ -113,11 +113,9 @@ Routine GameplayController::delayInitCreateMap() {
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
     if (stickPos) stickPos->setPosition({0, 3.4f, 0});
     setActive(processGiftPanel, false);
-    const int level = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
-    board_.load(level, loadMapData(level, std::min(level, StaticVar::LevelMax)));
+    board_.load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
     if (!board_.map()) {
-        log::error("GameplayController: no map for level index " + std::to_string(level) +
-                   "; the board is not built");
+        leaveUnplayableLevel();
         co_return;
     }
     if (levelInGame) levelInGame->text = levelText(board_.map()->level + 1);
@@ -131,6 +129,16 @@ Routine GameplayController::delayInitCreateMap() {
     match_.boardReady();
     co_await openingRoutine();
     setTutorialIsCheckFirstTime(1);
+}
+
+// The carrier's level's map, checked; when it fails (logged by the loader) the notice tells the player.
+std::optional<MapData> GameplayController::loadLevelMap() {
+    const int level = LevelCarrier::instance ? LevelCarrier::instance->level : 0;
+    auto map = loadMapData(level, std::min(level, StaticVar::LevelMax));
+    if (!map && UIController::instance)
+        UIController::instance->setNoticationText("Level " + std::to_string(level + 1) +
+                                                  " cannot be played.");
+    return map;
 }
 
 // The colour variant of this board, and the game screen's pause button and dark backdrop.

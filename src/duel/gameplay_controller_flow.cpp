@@ -54,6 +54,8 @@ void GameplayController::initStart() {
 void GameplayController::play() {
     // A second tap on Play (or N) while the level starts would build the board twice.
     if (match_.inLevel) return;
+    // A level that fails its checks is not started: the player stays on the menu, told by the notice.
+    if (!loadLevelMap()) return;
     match_.inLevel = true;
     menu(false);
     playRoutine_ = startRoutine(delayPlay());
@@ -95,7 +97,7 @@ void GameplayController::saveNextLevel() {
     LevelCarrier* carrier = LevelCarrier::instance;
     SaveGame* save = SaveGame::instance;
     if (!carrier || !save) return;
-    save->setKey(carrier->level + 1, "LevelCampaign");
+    save->setKey(carrier->nextLevel(), "LevelCampaign");
     carrier->level = save->getKey("LevelCampaign", 0);
 }
 
@@ -137,6 +139,16 @@ void GameplayController::backMenu() {
     music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
     checkDaily();
     if (AdsController::instance) AdsController::instance->showInter(0.5f);
+}
+
+// A board that cannot be built (after a win or a retry) sends the player back to the menu, where the
+// notice tells why, instead of leaving an empty grid.
+void GameplayController::leaveUnplayableLevel() {
+    match_.inLevel = false;
+    stopRoutine(playRoutine_);
+    showMenuAgain();
+    clearMap();
+    music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
 }
 
 void GameplayController::showMenuAgain() {

@@ -1,5 +1,6 @@
 #include "duel/match_analytics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "platform/core/log.h"
 #include "services/analytics_logger.h"
 
 namespace dd {
@@ -23,6 +25,9 @@ constexpr std::array<std::pair<int, Event>, 6> kOpenings{{{1, Event::A1_OpenGame
                                                           {7, Event::A1_OpenGame_07},
                                                           {10, Event::A1_OpenGame_10}}};
 constexpr int kOpeningsMaxFrom = 15;
+// Openings are counted up to here, which keeps the count from overflowing; a stored count outside
+// 0..kMaxOpenings is corrupt.
+constexpr int kMaxOpenings = 1000000;
 
 constexpr std::array<std::pair<int, Event>, 8> kSessionMatches{{{2, Event::A5_Play02LvOneSession},
                                                                 {3, Event::A5_Play03LvOneSession},
@@ -71,7 +76,13 @@ void MatchAnalytics::send(std::string_view event) const {
 }
 
 void MatchAnalytics::appOpened(SaveGame& save) {
-    save.setKey(save.getKey("OpenGameCount", 0) + 1, "OpenGameCount");
+    int opened = save.getKey("OpenGameCount", 0);
+    if (opened < 0 || opened > kMaxOpenings) {
+        log::error("MatchAnalytics: stored opening count " + std::to_string(opened) + " is outside 0.." +
+                   std::to_string(kMaxOpenings) + "; counting on from the nearer end");
+        opened = std::clamp(opened, 0, kMaxOpenings);
+    }
+    save.setKey(std::min(opened + 1, kMaxOpenings), "OpenGameCount");
     const int count = save.getKey("OpenGameCount", 0);
     if (const Event* event = milestone(kOpenings, count))
         send(StaticVar::name(*event));

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/json.h"
 
 namespace dd::json_fields {
 
 // The map formats store 32-bit integers; floats, booleans and out-of-range numbers are faults.
-inline std::optional<int> asInt32(const nlohmann::json& value) {
+inline std::optional<int> asInt32(const Json& value) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;

@@ -2,19 +2,19 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "levels/json_fields.h"
 #include "platform/core/log.h"
 
 namespace dd {
 
 std::optional<std::vector<CatalogueEntry>> parseMapCatalogue(const std::string& text) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        log::error("level catalogue: not a JSON array");
+    std::string fault;
+    const auto parsed = parseJson(text, fault);
+    if (!parsed || !parsed->is_array()) {
+        log::error("level catalogue: " + (parsed ? "not a JSON array" : fault));
         return std::nullopt;
     }
+    const Json& doc = *parsed;
     std::vector<CatalogueEntry> entries;
     entries.reserve(doc.size());
     for (std::size_t i = 0; i < doc.size(); ++i) {
@@ -43,6 +43,11 @@ std::optional<std::vector<CatalogueEntry>> parseMapCatalogue(const std::string& 
             const auto bonusValue = json_fields::asInt32(*bonus);
             if (!bonusValue) {
                 log::error(where + ": \"Bonus\" is not an integer");
+                return std::nullopt;
+            }
+            if (*bonusValue < -kMaxBonus || *bonusValue > kMaxBonus) {
+                log::error(where + ": \"Bonus\" " + std::to_string(*bonusValue) + " is outside " +
+                           std::to_string(-kMaxBonus) + ".." + std::to_string(kMaxBonus));
                 return std::nullopt;
             }
             entry.bonus = *bonusValue;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
 #include "levels/json_fields.h"
 #include "levels/map_catalogue.h"
 #include "platform/core/log.h"
@@ -13,7 +11,7 @@ namespace dd {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 // Reads the integer members `fields` of `item` into `out`; false (after logging) when one is
 // missing or not a 32-bit integer.
@@ -145,7 +143,7 @@ bool readSegments(const json& list, MapData& map, const std::string& source) {
         const auto segment = item.is_string() ? parseSegment(item.get<std::string>()) : std::nullopt;
         if (!segment) {
             log::error(source + ": straight segment " + std::to_string(i) +
-                       " is not of the form a-b: " + item.dump());
+                       " is not of the form a-b: " + jsonLine(item));
             return false;
         }
         map.listStraightSegment.push_back(*segment);
@@ -156,11 +154,13 @@ bool readSegments(const json& list, MapData& map, const std::string& source) {
 }  // namespace
 
 std::optional<MapData> parseMapFile(const std::string& text, const std::string& source) {
-    const auto doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::error(source + ": not a JSON object");
+    std::string fault;
+    const auto parsed = parseJson(text, fault);
+    if (!parsed || !parsed->is_object()) {
+        log::error(source + ": " + (parsed ? "not a JSON object" : fault));
         return std::nullopt;
     }
+    const json& doc = *parsed;
     MapData map;
     if (!readHeader(doc, map, source)) return std::nullopt;
 
@@ -176,38 +176,49 @@ std::optional<MapData> parseMapFile(const std::string& text, const std::string& 
     return map;
 }
 
+std::optional<CatalogueEntry> findCatalogueEntry(int id_LevelMap, const TextLoader& loadText) {
+    const auto catalogueText = loadText(kMapCataloguePath);
+    if (!catalogueText) {
+        log::error(std::string("level catalogue ") + kMapCataloguePath + " not found");
+        return std::nullopt;
+    }
+    const auto catalogue = parseMapCatalogue(*catalogueText);
+    if (!catalogue) return std::nullopt;
+    // Repeated IDs: the last matching entry wins.
+    const auto chosen = std::find_if(catalogue->rbegin(), catalogue->rend(),
+                                     [id_LevelMap](const CatalogueEntry& e) { return e.id == id_LevelMap; });
+    if (chosen == catalogue->rend()) {
+        log::error("level catalogue has no ID " + std::to_string(id_LevelMap));
+        return std::nullopt;
+    }
+    return *chosen;
+}
+
+std::optional<std::string> loadMapFileText(const CatalogueEntry& entry, const TextLoader& loadText) {
+    if (!isSafeMapName(entry.nameId)) {
+        log::error("level catalogue ID " + std::to_string(entry.id) + ": unusable map name \"" +
+                   entry.nameId + "\"");
+        return std::nullopt;
+    }
+    const std::string path = kMapTextFolder + entry.nameId;
+    auto text = loadText(path);
+    if (!text) log::error("map file " + path + " not found");
+    return text;
+}
+
+std::optional<MapData> readLevelMap(int level_Int, const CatalogueEntry& entry, const std::string& text) {
+    auto map = parseMapFile(text, kMapTextFolder + entry.nameId);
+    if (!map) return std::nullopt;
+    map->level = level_Int;
+    map->bonus = entry.bonus;
+    return map;
+}
+
 std::optional<MapData> loadMapData(int level_Int, int id_LevelMap, const TextLoader& loadText) {
     try {
-        const auto catalogueText = loadText(kMapCataloguePath);
-        if (!catalogueText) {
-            log::error(std::string("level catalogue ") + kMapCataloguePath + " not found");
-            return std::nullopt;
-        }
-        const auto catalogue = parseMapCatalogue(*catalogueText);
-        if (!catalogue) return std::nullopt;
-
-        // Repeated IDs: the last matching entry wins.
-        const CatalogueEntry* chosen = nullptr;
-        for (const auto& entry : *catalogue)
-            if (entry.id == id_LevelMap) chosen = &entry;
-        if (!chosen) return std::nullopt;
-
-        if (!isSafeMapName(chosen->nameId)) {
-            log::error("level catalogue ID " + std::to_string(id_LevelMap) + ": unusable map name \"" +
-                       chosen->nameId + "\"");
-            return std::nullopt;
-        }
-        const std::string path = kMapTextFolder + chosen->nameId;
-        const auto mapText = loadText(path);
-        if (!mapText) {
-            log::error("map file " + path + " not found");
-            return std::nullopt;
-        }
-        auto map = parseMapFile(*mapText, path);
-        if (!map) return std::nullopt;
-        map->level = level_Int;
-        map->bonus = chosen->bonus;
-        return map;
+        const auto entry = findCatalogueEntry(id_LevelMap, loadText);
+        const auto text = entry ? loadMapFileText(*entry, loadText) : std::nullopt;
+        return text ? readLevelMap(level_Int, *entry, *text) : std::nullopt;
     } catch (const std::exception& e) {
         // A loader that throws must not take the board builder down with it.
         log::error(std::string("loading map ") + std::to_string(id_LevelMap) + " failed: " + e.what());

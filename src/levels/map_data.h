@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/static_var.h"
+#include "levels/map_catalogue.h"
 
 #include <functional>
 #include <optional>
@@ -64,9 +65,21 @@ using TextLoader = std::function<std::optional<std::string>(const std::string& p
 int mapIdForLevel(int level);
 
 // Loads the map of catalogue entry id_LevelMap for level index level_Int. The last catalogue entry
-// with that ID wins. Missing sections give empty lists; a missing catalogue or map file, malformed
-// JSON, wrong value types or a bad segment string give a logged error and no record.
+// with that ID wins. Missing sections give empty lists; a missing catalogue, entry or map file,
+// malformed JSON, wrong value types or a bad segment string give a logged error and no record.
 std::optional<MapData> loadMapData(int level_Int, int id_LevelMap, const TextLoader& loadText);
+
+// The catalogue's entry for id_LevelMap (the last with that ID); a missing or malformed catalogue or
+// no such entry gives one logged error and nullopt.
+std::optional<CatalogueEntry> findCatalogueEntry(int id_LevelMap, const TextLoader& loadText);
+
+// The text of an entry's map file; an unusable name or a missing file gives one logged error and
+// nullopt.
+std::optional<std::string> loadMapFileText(const CatalogueEntry& entry, const TextLoader& loadText);
+
+// The record of level index level_Int from its entry and the text of its map file; a fault in the
+// text gives one logged error and nullopt.
+std::optional<MapData> readLevelMap(int level_Int, const CatalogueEntry& entry, const std::string& text);
 
 // Parses a map file's text into a record (level, bonus left at their defaults). Logs and returns
 // nullopt on any fault; `source` names the file in the log line.

@@ -4,8 +4,6 @@
 #include <map>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "levels/json_fields.h"
 #include "levels/stroke_rules.h"
 
@@ -13,7 +11,7 @@ namespace dd {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 struct Vec {
     long long x = 0;
@@ -69,8 +67,10 @@ void checkIntMembers(const json& item, std::initializer_list<const char*> keys, 
 
 std::vector<std::string> checkMapFileFormat(const std::string& text) {
     std::vector<std::string> faults;
-    const auto doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return {"not valid JSON"};
+    std::string fault;
+    const auto parsed = parseJson(text, fault);
+    if (!parsed) return {fault};
+    const json& doc = *parsed;
     if (!doc.is_object()) return {"not a JSON object"};
     checkKeys(doc, {"MapID", "MapName", "MapText", "BlueDot", "BlackDot", "StraightSegment"}, "map", faults);
     checkIntMembers(doc, {"MapID"}, "map", faults);
@@ -113,7 +113,7 @@ std::vector<std::string> checkMapFileFormat(const std::string& text) {
     const auto& segments = doc["StraightSegment"];
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (!segments[i].is_string() || !parseSegment(segments[i].get<std::string>()))
-            faults.push_back("straight segment " + std::to_string(i) + ": " + segments[i].dump() +
+            faults.push_back("straight segment " + std::to_string(i) + ": " + jsonLine(segments[i]) +
                              " is not of the form a-b");
     }
     return faults;
@@ -290,20 +290,32 @@ std::vector<std::string> validateMap(const MapData& map) {
     return faults;
 }
 
+std::vector<std::string> validateMapFile(const std::string& text, const MapData& map) {
+    std::vector<std::string> faults = checkMapFileFormat(text);
+    for (auto& fault : validateMap(map)) faults.push_back(std::move(fault));
+    return faults;
+}
+
+std::vector<std::string> validateCatalogueEntry(const CatalogueEntry& e, const TextLoader& loadText) {
+    std::vector<std::string> faults;
+    const std::string where = "catalogue ID " + std::to_string(e.id);
+    if (e.id < 0 || e.id > kLastMapId)
+        faults.push_back(where + " is outside 0.." + std::to_string(kLastMapId));
+    if (e.bonus < 0) faults.push_back(where + " has a negative bonus");
+    if (!isSafeMapName(e.nameId))
+        faults.push_back(where + ": unusable map name \"" + e.nameId + "\"");
+    else if (!loadText(kMapTextFolder + e.nameId))
+        faults.push_back(where + ": map file " + kMapTextFolder + e.nameId + " not found");
+    return faults;
+}
+
 std::vector<std::string> validateCatalogue(const std::vector<CatalogueEntry>& entries,
                                            const TextLoader& loadText) {
     std::vector<std::string> faults;
     std::map<int, int> count;
     for (const auto& e : entries) {
-        const std::string where = "catalogue ID " + std::to_string(e.id);
         ++count[e.id];
-        if (e.id < 0 || e.id > kLastMapId)
-            faults.push_back(where + " is outside 0.." + std::to_string(kLastMapId));
-        if (e.bonus < 0) faults.push_back(where + " has a negative bonus");
-        if (!isSafeMapName(e.nameId))
-            faults.push_back(where + ": unusable map name \"" + e.nameId + "\"");
-        else if (!loadText(kMapTextFolder + e.nameId))
-            faults.push_back(where + ": map file " + kMapTextFolder + e.nameId + " not found");
+        for (auto& fault : validateCatalogueEntry(e, loadText)) faults.push_back(std::move(fault));
     }
     for (int id = 0; id <= kLastMapId; ++id) {
         const auto it = count.find(id);

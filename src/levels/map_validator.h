@@ -30,8 +30,15 @@ std::vector<std::string> validateMap(const MapData& map);
 // each row. Dots outside the board are left out.
 std::string buildMapText(const MapData& map);
 
-// Checks that the catalogue holds each ID 0..kLastMapId exactly once, names only safe map files
-// that exist, and gives no negative head start.
+// A map file as the level tool checks it: the strict format of its text, then the rules of the map
+// read from it (with its catalogue head start). Returns one line per fault.
+std::vector<std::string> validateMapFile(const std::string& text, const MapData& map);
+
+// Checks one catalogue entry: an ID inside 0..kLastMapId, no negative head start, a safe map name
+// whose file exists. Returns one line per fault.
+std::vector<std::string> validateCatalogueEntry(const CatalogueEntry& entry, const TextLoader& loadText);
+
+// Checks every entry as above, and that the catalogue holds each ID 0..kLastMapId exactly once.
 std::vector<std::string> validateCatalogue(const std::vector<CatalogueEntry>& entries,
                                            const TextLoader& loadText);
 

@@ -47,6 +47,17 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(again->seed, 2u);
 }
 
+TEST(CommandLine, AHeadlessRunTakesAnythingThatEndsIt) {
+    for (const std::vector<std::string>& ending :
+         {std::vector<std::string>{"--frames", "60"}, {"--script", "run.txt"}, {"--autoplay", "2"}}) {
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), ending.begin(), ending.end());
+        SCOPED_TRACE(ending[0]);
+        std::string error;
+        EXPECT_TRUE(parseCommandLine(args, error).has_value()) << error;
+    }
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -77,6 +88,9 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--set"}, "--set"},
         {{"--set", "timePage"}, "--set"},
         {{"--set", "=http://127.0.0.1/"}, "--set"},
+        // Nothing would end these runs.
+        {{"--headless"}, "--headless needs --frames N, --script FILE or --autoplay N"},
+        {{"--headless", "--seed", "3", "--screenshot", "end.png"}, "--headless needs"},
     };
     for (const Case& c : cases) {
         std::string joined;

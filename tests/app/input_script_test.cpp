@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/test_world.h"
+#include "platform/temp_assets.h"
 
 namespace dd {
 namespace {
@@ -20,10 +21,59 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
         {"1 drag 0 0 5 5 0", "line 1: drag needs X1 Y1 X2 Y2 FRAMES"},
         {"1 tap 1 2 3", "line 1: unexpected \"3\""},
         {"1 screenshot", "line 1: screenshot needs a file name"},
+        // One drag may not make millions of commands, nor a time run past the bounds of its arithmetic.
+        {"1 drag 0 0 5 5 2000000000", "line 1: a drag lasts at most 3600 frames"},
+        {"5184001 tap 1 2", "line 1: \"5184001\" is later than a script may run (frame 5184000 or 86400s)"},
+        {"9223372036854775807 tap 1 2",
+         "line 1: \"9223372036854775807\" is later than a script may run (frame 5184000 or 86400s)"},
+        {"99999999999999999999 up 1 2",
+         "line 1: \"99999999999999999999\" is later than a script may run (frame 5184000 or 86400s)"},
+        {"86400.5s key W", "line 1: \"86400.5s\" is later than a script may run (frame 5184000 or 86400s)"},
+        {"1e300s key W", "line 1: \"1e300s\" is later than a script may run (frame 5184000 or 86400s)"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, CommandsAtTheLastFrameAreKeptAndTooManyAreRefused) {
+    std::string error;
+    const auto late =
+        InputScript::parse("5184000 tap 1 2\n5184000 drag 0 0 10 0 3600\n86400s key W\n", error);
+    ASSERT_TRUE(late) << error;
+    ASSERT_EQ(late->commands().size(), 2u + 3601u + 1u);
+    EXPECT_EQ(late->commands().back().frame, InputScript::kLastFrame + InputScript::kMaxDragFrames);
+    EXPECT_EQ(late->commands().back().kind, InputScript::Command::Kind::Up);
+
+    // 3601 commands a line: the 56th line passes 200000.
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "0 drag 0 0 1 1 3600\n";
+    EXPECT_FALSE(InputScript::parse(many, error));
+    EXPECT_EQ(error, "line 56: the script makes more than 200000 commands");
+}
+
+TEST(InputScript, LoadingAFileTellsWhatCannotBeRead) {
+    test::TempDir dir;
+    test::writeText(dir.path() / "run.txt", "1 tap 10 20\n");
+    test::writeText(dir.path() / "bad.txt", "1 tap 10\n");
+    test::writeText(dir.path() / "huge.txt", std::string(InputScript::kMaxBytes + 1, '#'));
+    struct Case {
+        const char* file;
+        std::string error;  // empty when the script loads
+    } cases[] = {
+        {"run.txt", ""},
+        {"bad.txt", (dir.path() / "bad.txt").string() + ": line 1: tap needs X Y"},
+        {"missing.txt", "cannot read " + (dir.path() / "missing.txt").string()},
+        {".", "cannot read " + (dir.path() / ".").string()},
+        {"huge.txt", "cannot read " + (dir.path() / "huge.txt").string() + ": larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const auto script = InputScript::load(dir.path() / c.file, error);
+        EXPECT_EQ(script.has_value(), c.error.empty());
         EXPECT_EQ(error, c.error);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "config/level_carrier.h"
 #include "config/static_var.h"
+#include "platform/core/log.h"
 #include "platform/headless/test_world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
@@ -250,10 +251,28 @@ TEST(LevelCarrier, SetsUpTheAppAndCarriesTheStoredLevel) {
     EXPECT_EQ(log.text, "start\none\ntwo");
 }
 
-TEST(LevelCarrier, NegativeStoredLevelPlaysTheFirst) {
-    TestWorld tw;
-    tw.world().store().setInt("LevelCampaign", -4);
-    EXPECT_EQ(tw.world().createObject("LevelCarrier").addComponent<LevelCarrier>().level, 0);
+TEST(LevelCarrier, AStoredLevelOutsideTheRangeIsLoggedAndBounded) {
+    const struct {
+        int stored;
+        int level;
+        int next;
+        bool logged;
+    } cases[] = {
+        {12, 12, 13, false},
+        {-4, 0, 1, true},  // a negative level plays the first
+        {INT_MAX, LevelCarrier::maxLevel, LevelCarrier::maxLevel, true},
+        {LevelCarrier::maxLevel, LevelCarrier::maxLevel, LevelCarrier::maxLevel, false},  // the last repeats
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TestWorld tw;
+        tw.world().store().setInt("LevelCampaign", c.stored);
+        const std::size_t errors = log::errorCount();
+        const LevelCarrier& carrier = tw.world().createObject("LevelCarrier").addComponent<LevelCarrier>();
+        EXPECT_EQ(carrier.level, c.level);
+        EXPECT_EQ(carrier.nextLevel(), c.next);
+        EXPECT_EQ(log::errorCount() - errors, c.logged ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "duel_scene_fixture.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/testing/recording_analytics_sdk.h"
 #include "platform/ui/ui_layout.h"
 
@@ -113,6 +115,19 @@ TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {
     ASSERT_TRUE(gc->match().isCreateMap);
     EXPECT_EQ(gc->board().map()->level, 1);
     EXPECT_EQ(gc->levelInGame->text, "Lv.2");
+}
+
+TEST_F(MatchFlow, TheLastLevelRepeatsWhenWon) {
+    finishTutorial();
+    LevelCarrier::instance->level = LevelCarrier::maxLevel;  // as a stored level past it is read
+    playFromMenu();
+    EXPECT_EQ(gc->levelInGame->text, "Lv.1000001");
+    gc->win();
+    GameObject& next = button(gc->winPanel, "Body/Continue");
+    ASSERT_TRUE(tw.stepUntil([&] { return next.activeInHierarchy(); }, 60 * 10));
+    tap(next);
+    EXPECT_EQ(savedLevel(), LevelCarrier::maxLevel);
+    EXPECT_EQ(LevelCarrier::instance->level, LevelCarrier::maxLevel);
 }
 
 TEST_F(MatchFlow, RetryAfterADefeatKeepsTheLevelAndTheMenuComesBackFromPlay) {
@@ -276,6 +291,26 @@ TEST_F(MatchFlow, MilestoneNamesAtTheirBoundaries) {
         gc->logOpenGame();
         EXPECT_EQ(sdk.events, o.sent);
         EXPECT_EQ(SaveGame::instance->getKey("OpenGameCount", 0), o.before + 1);
+    }
+
+    // Stored counts outside 0..1000000 are corrupt: logged, and counted on from the nearer end.
+    const struct {
+        int before;
+        int after;
+        const char* sent;
+        bool logged;
+    } bounded[] = {{INT_MAX, 1000000, "A1_OpenGame_Max", true},
+                   {-7, 1, "A1_OpenGame_01", true},
+                   {1000000, 1000000, "A1_OpenGame_Max", false}};
+    for (const auto& o : bounded) {
+        SCOPED_TRACE(o.before);
+        SaveGame::instance->setKey(o.before, "OpenGameCount");
+        sdk.events.clear();
+        const std::size_t errors = log::errorCount();
+        gc->logOpenGame();
+        EXPECT_EQ(sdk.events, std::vector<std::string>{o.sent});
+        EXPECT_EQ(SaveGame::instance->getKey("OpenGameCount", 0), o.after);
+        EXPECT_EQ(log::errorCount() - errors, o.logged ? 1u : 0u);
     }
 }
 

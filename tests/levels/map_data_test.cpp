@@ -151,6 +151,8 @@ TEST(MapData, MalformedFilesGiveNoRecordAndALogLine) {
         {"ID missing", std::string(R"([{"NameID": "m"}])"), goodMap},
         {"NameID a number", std::string(R"([{"ID": 0, "NameID": 4}])"), goodMap},
         {"Bonus a fraction", std::string(R"([{"ID": 0, "NameID": "m", "Bonus": 1.5}])"), goodMap},
+        {"Bonus past any board", std::string(R"([{"ID": 0, "NameID": "m", "Bonus": 2147483647}])"), goodMap},
+        {"Bonus below any board", std::string(R"([{"ID": 0, "NameID": "m", "Bonus": -1001}])"), goodMap},
         {"NameID leaves the folder", std::string(R"([{"ID": 0, "NameID": "../../save"}])"), goodMap},
         {"NameID empty", std::string(R"([{"ID": 0, "NameID": ""}])"), goodMap},
         {"no map file", goodCatalogue, std::nullopt},

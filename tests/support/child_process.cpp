@@ -14,13 +14,14 @@ namespace dd::test {
 
 int runHeadless(const std::filesystem::path& program, std::vector<std::string> args,
                 const std::filesystem::path& folder, const std::filesystem::path& out,
-                const std::filesystem::path& err) {
+                const std::filesystem::path& err, const std::vector<std::string>& environment) {
     const std::string path = program.string();
     args.insert(args.begin(), path);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env;
+    // The first of two entries with one name is the one a program sees.
+    std::vector<std::string> env(environment);
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.emplace_back("SDL_VIDEODRIVER=dummy");
     env.emplace_back("SDL_AUDIODRIVER=dummy");

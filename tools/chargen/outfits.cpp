@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -62,7 +63,7 @@ Hex colourFrom(const Json& v, std::string_view key) {
         return s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     };
     if (!v.is_string() || !isHex(v.get<std::string>()))
-        throw TableError(std::string(key) + " must be a colour \"#rrggbb\", not " + v.dump());
+        throw TableError(std::string(key) + " must be a colour \"#rrggbb\", not " + jsonLine(v));
     return v.get<std::string>();
 }
 
@@ -73,7 +74,7 @@ E enumFrom(const Json& v, std::string_view key, Names<E> names) {
             if (v.get<std::string>() == name) return value;
     std::string known;
     for (const auto& entry : names) known += (known.empty() ? "" : ", ") + std::string(entry.first);
-    throw TableError(std::string(key) + " must be one of " + known + ", not " + v.dump());
+    throw TableError(std::string(key) + " must be one of " + known + ", not " + jsonLine(v));
 }
 
 void setMember(Outfit& o, const std::string& key, const Json& v) {
@@ -85,17 +86,17 @@ void setMember(Outfit& o, const std::string& key, const Json& v) {
         }
     for (const auto& [name, member] : kFlags)
         if (key == name) {
-            if (!v.is_boolean()) throw TableError(key + " must be true or false, not " + v.dump());
+            if (!v.is_boolean()) throw TableError(key + " must be true or false, not " + jsonLine(v));
             o.*member = v.get<bool>();
             return;
         }
     if (key == "folder") {
         if (!v.is_number_integer() || v.get<int>() <= 0)
-            throw TableError("folder must be a positive whole number, not " + v.dump());
+            throw TableError("folder must be a positive whole number, not " + jsonLine(v));
         o.folder = v.get<int>();
     } else if (key == "id") {
         if (!v.is_string() || v.get<std::string>().empty())
-            throw TableError("id must be a name, not " + v.dump());
+            throw TableError("id must be a name, not " + jsonLine(v));
         o.id = v.get<std::string>();
     } else if (key == "face") {
         o.face = enumFrom(v, key, kFaces);
@@ -158,10 +159,13 @@ std::optional<std::vector<Outfit>> loadOutfits(const std::filesystem::path& file
     std::ifstream in(file, std::ios::binary);
     try {
         if (!in) throw TableError("cannot be opened");
-        const Json table = Json::parse(in, nullptr, false);
-        if (table.is_discarded()) throw TableError("is not JSON");
-        return readTable(table);
-    } catch (const TableError& e) {
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string fault;
+        const auto table = parseJson(text, fault);
+        if (!table) throw TableError("is not JSON (" + fault + ")");
+        return readTable(*table);
+    } catch (const std::exception& e) {
+        // A table error, or a read that failed (a folder given as the table).
         std::fprintf(stderr, "dotduel-chargen: %s: %s\n", file.c_str(), e.what());
         return std::nullopt;
     }

@@ -95,17 +95,14 @@ int runValidate(const TextLoader& load) {
             std::cout << "no catalogue entry\n";
             continue;
         }
-        std::vector<std::string> faults;
-        if (isSafeMapName(nameId)) {
-            if (const auto text = load(kMapTextFolder + nameId))
-                for (const auto& f : checkMapFileFormat(*text)) faults.push_back(f);
-        }
-        const auto map = loadMapData(id, id, load);
+        const auto entry = findCatalogueEntry(id, load);
+        const auto text = entry ? loadMapFileText(*entry, load) : std::nullopt;
+        const auto map = text ? readLevelMap(id, *entry, *text) : std::nullopt;
         if (!map) {
             std::cout << nameId << ": cannot be loaded\n";
             continue;
         }
-        for (const auto& f : validateMap(*map)) faults.push_back(f);
+        const std::vector<std::string> faults = validateMapFile(*text, *map);
 
         const std::vector<int> starts = solvableStartDots(*map);
         const bool canStart = !starts.empty() && starts.front() == kTutorialStartDot;

@@ -109,7 +109,7 @@ std::optional<AnimationCurve> readCurve(const Json& j, const std::string& where)
             std::optional<float> t, v;
             if (k.is_array() && k.size() == 2) t = number(k[0]), v = number(k[1]);
             if (!t || !v || *t < 0) {
-                log::warn(where + ": curve \"" + path + "\" has a bad key " + k.dump() + "; skipped");
+                log::warn(where + ": curve \"" + path + "\" has a bad key " + jsonLine(k) + "; skipped");
                 continue;
             }
             keys.push_back({*t, *v});
@@ -146,7 +146,7 @@ std::shared_ptr<AnimationClip> readClip(const Json& j, const std::string& contro
             const auto t = e.is_object() ? member(e, "time") : std::nullopt;
             const std::string fn = e.is_object() ? text(e, "function") : std::string();
             if (!t || *t < 0 || fn.empty()) {
-                log::warn(where + ": bad event " + e.dump() + "; left out");
+                log::warn(where + ": bad event " + jsonLine(e) + "; left out");
                 continue;
             }
             events.push_back({fn, *t});
@@ -180,7 +180,7 @@ std::vector<SkeletonPart> readSkeleton(const Json& doc, const std::string& contr
         SkeletonPart p;
         if (j.is_object()) p.name = text(j, "name");
         if (p.name.empty() || p.name.find('/') != std::string::npos || pathOf.count(p.name)) {
-            log::warn(controller + ": skeleton part " + j.dump() +
+            log::warn(controller + ": skeleton part " + jsonLine(j) +
                       " has no name or a repeated one; left out");
             continue;
         }

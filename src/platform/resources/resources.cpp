@@ -78,11 +78,9 @@ std::optional<Json> Resources::loadJson(std::string_view path) const {
         log::error("missing text resource \"" + std::string(path) + "\"");
         return std::nullopt;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        log::error("malformed JSON in \"" + std::string(path) + "\"");
-        return std::nullopt;
-    }
+    std::string fault;
+    auto doc = parseJson(*text, fault);
+    if (!doc) log::error("unusable JSON in \"" + std::string(path) + "\": " + fault);
     return doc;
 }
 
