@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tools and its tests need.
+# Installs every Debian package the game, its tools, its tests and its measurements need.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core ca-certificates
+  xvfb time  # a window without a display, for the memory and drawing figures of the README
 )
 
 missing=()
