@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
 
     dd::registerGameScenes(world);
     world.scenes().loadScene("Loading");
+    world.scenes().finishFrame();  // built now, so that the first frame shows it
 
     std::unique_ptr<dd::SdlBackend> window;
     if (!cl->headless) {
