@@ -1,10 +1,10 @@
-// The game's own screens drawn by the software renderer at 540 x 960, each beside a minimal SDL2
-// program drawing the same pictures (bench/plain_frame.h):
-//   boardFrame / plainBoardFrame   one frame of a level's board, drawing only;
-//   menuIdle / plainMenuFrame      a whole frame of the game idling at the menu (logic, routines,
-//                                  tweens and drawing) against drawing what the menu shows.
+// The game's own screens drawn by the software renderer at 540 x 960, each timed in turn with a
+// minimal SDL2 program drawing the same pictures (bench/plain_frame.h); ratio is ours over plain:
+//   boardFrame   one frame of a level's board, drawing only;
+//   menuIdle     a whole frame of the game idling at the menu (logic, routines, tweens and drawing)
+//                against drawing what the menu shows.
 // The drawn_quads counter is what our renderer drew after leaving out what a covering picture hides,
-// all_quads what the scene asked for.
+// all_quads what the scene asked for; differing_pixels compares the two pictures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,46 +61,32 @@ struct Game {
     }
 };
 
-// Plain drawing of what the game drew last, checked to give the same picture.
-void plainReplay(benchmark::State& state, Game& game) {
-    const auto ours = game.target->capture();
+// Ours, timed in turn with a plain drawing of what ours drew first; the two pictures are compared.
+template <typename Ours>
+void againstPlain(benchmark::State& state, Game& game, Ours ours) {
+    ours();
+    const auto mine = game.target->capture();
     bench::PlainFrame plain(game.target->sdlRenderer(), game.target->renderer().lastFrame());
     const SDL_Color background = bench::opaqueColor(game.world().mainCamera()->background);
-    for (auto _ : state) plain.draw(background);
+    plain.draw(background);
     const auto theirs = game.target->capture();
-    if (ours && theirs) state.counters["differing_pixels"] = bench::differingPixels(*ours, *theirs);
-    state.counters["quads"] = static_cast<double>(plain.size());
+    if (mine && theirs) state.counters["differing_pixels"] = bench::differingPixels(*mine, *theirs);
+    bench::timeAgainstPlain(state, ours, [&] { plain.draw(background); });
+    game.count(state);
 }
-
-constexpr int kBoardLevel = 30;
 
 void boardFrame(benchmark::State& state) {
     Game game;
-    game.openBoard(kBoardLevel);
-    for (auto _ : state) game.target->draw(game.world());
-    game.count(state);
+    game.openBoard(30);
+    againstPlain(state, game, [&] { game.target->draw(game.world()); });
 }
-BENCHMARK(boardFrame)->Unit(benchmark::kMillisecond);
-
-void plainBoardFrame(benchmark::State& state) {
-    Game game;
-    game.openBoard(kBoardLevel);
-    plainReplay(state, game);
-}
-BENCHMARK(plainBoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(boardFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void menuIdle(benchmark::State& state) {
     Game game;
-    for (auto _ : state) game.tw.step();
-    game.count(state);
+    againstPlain(state, game, [&] { game.tw.step(); });
 }
-BENCHMARK(menuIdle)->Unit(benchmark::kMillisecond);
-
-void plainMenuFrame(benchmark::State& state) {
-    Game game;
-    plainReplay(state, game);
-}
-BENCHMARK(plainMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(menuIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace dd

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -116,6 +118,32 @@ inline int differingPixels(const Sprite& a, const Sprite& b, int tolerance = 8) 
                 break;
             }
     return n;
+}
+
+inline double median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+// Runs `ours` and `plain` in turn every iteration, so that a machine busy with other work slows both
+// alike. The benchmark's time is ours; plain_ms is the yardstick's median and ratio our median over it.
+template <typename Ours, typename Plain>
+void timeAgainstPlain(benchmark::State& state, Ours ours, Plain plain) {
+    std::vector<double> mine, theirs;
+    const auto time = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        mine.push_back(time(ours));
+        theirs.push_back(time(plain));
+        state.SetIterationTime(mine.back());
+    }
+    state.counters["plain_ms"] = median(theirs) * 1e3;
+    state.counters["ratio"] = median(mine) / std::max(median(theirs), 1e-12);
 }
 
 }  // namespace dd::bench

@@ -110,7 +110,7 @@ void DrawList::addTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>&
     items_.push_back(item);
 }
 
-void DrawList::hideCovered(int screenWidth, int screenHeight) {
+bool DrawList::hideCovered(int screenWidth, int screenHeight) {
     // Small opaque pieces hide little; big ones (backdrops, boards, panels) are worth checking against.
     const long worthCovering = static_cast<long>(screenWidth) * screenHeight / 100;
     std::vector<PixelRect> covers;
@@ -122,6 +122,8 @@ void DrawList::hideCovered(int screenWidth, int screenHeight) {
         const PixelRect cover = replaced(it->turned ? it->turnedDst : it->dst, screenWidth, screenHeight);
         if (cover.area() >= worthCovering) covers.push_back(cover);
     }
+    const PixelRect screen{0, 0, screenWidth, screenHeight};
+    return std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(screen); });
 }
 
 void DrawList::run(SDL_Renderer* sdl) {

@@ -43,8 +43,9 @@ public:
     // A textured or plain convex polygon as a fan from its first vertex.
     void addTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& fan);
 
-    // Marks every item that a later opaque rectangle covers completely, within the screen.
-    void hideCovered(int screenWidth, int screenHeight);
+    // Marks every item that a later opaque rectangle covers completely, within the screen; true when
+    // one covers the whole screen, so that nothing under the items shows either.
+    bool hideCovered(int screenWidth, int screenHeight);
     // Draws the items that are not hidden.
     void run(SDL_Renderer* sdl);
 

@@ -501,12 +501,12 @@ struct SdlRenderer::Impl {
         // Screen-space canvases need no camera.
         for (const Canvas* canvas : ui_layout::canvasesInDrawOrder(world))
             if (canvas->renderMode == RenderMode::ScreenSpace) drawCanvas(world, *canvas);
-        list.hideCovered(width, height);
+        const bool covered = list.hideCovered(width, height);
 
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
-        SDL_RenderClear(sdl);
+        if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
         list.run(sdl);
         sprites->endFrame();
 
