@@ -1,12 +1,15 @@
 // One gameplay-like frame drawn by the software renderer: a full-screen backdrop, two figures of
 // sprite parts, the 11 x 11 board on its world canvas with lines, and an interface with texts, a
-// radial meter and a faded panel. Set DOTDUEL_RENDER_PNG=file to keep the last frame as a picture.
+// radial meter and a faded panel. drawFrameAgainstPlain times it in turn with the same pictures drawn
+// the way a minimal SDL2 program would (bench/plain_frame.h); its ratio is what our renderer costs.
+// Set DOTDUEL_RENDER_PNG=file to keep the last frame as a picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "plain_frame.h"
 #include "platform/headless/test_world.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/ui/ui.h"
@@ -189,6 +192,32 @@ BENCHMARK(drawFrame)
     ->Args({1080, 1920, 0})
     ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The same scene, our drawing timed in turn with the plain drawing of what ours drew.
+void drawFrameAgainstPlain(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!scene.target) {
+        state.SkipWithError("no offscreen target");
+        return;
+    }
+    World& world = scene.tw.world();
+    scene.target->draw(world);
+    const auto ours = scene.target->capture();
+    bench::PlainFrame plain(scene.target->sdlRenderer(), scene.target->renderer().lastFrame());
+    const SDL_Color background = bench::opaqueColor(world.mainCamera()->background);
+    plain.draw(background);
+    const auto theirs = scene.target->capture();
+    if (ours && theirs) state.counters["differing_pixels"] = bench::differingPixels(*ours, *theirs);
+    bench::timeAgainstPlain(
+        state, [&] { scene.target->draw(world); }, [&] { plain.draw(background); });
+    state.counters["quads"] = static_cast<double>(plain.size());
+}
+BENCHMARK(drawFrameAgainstPlain)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace dd

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tools, its tests and its package need.
+# Installs every Debian package the game, its tools, its tests, its package and its measurements need.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core ca-certificates
   desktop-file-utils dpkg-dev file
+  xvfb time  # a window without a display, for the memory and drawing figures of the README
 )
 
 missing=()

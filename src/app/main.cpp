@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
 
     dd::registerGameScenes(world);
     world.scenes().loadScene("Loading");
+    world.scenes().finishFrame();  // built now, so that the first frame shows it
 
     Output out;
     if (!cl->headless && !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}))) {

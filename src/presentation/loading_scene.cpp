@@ -26,14 +26,17 @@ void LoadingScene::show(int percent, float fill) {
 
 Routine LoadingScene::loadingScene() {
     show(0, 0);
+    // The steps are paced by the clock from here: a plain 0.06 s wait a step would end on the frame
+    // after it, and fifty of those stretch the four seconds by a third of one.
+    const double paced = world().time().time + 1;
     co_await seconds(1);
     int i = 0;
-    co_await seconds(0.06);
+    co_await seconds(paced + 0.06 - world().time().time);
     // nearbyint rounds halves to the even neighbour.
     while (true) {
         show(static_cast<int>(std::nearbyint(i / 50.0f * 20)), i / 50.0f * 0.4f);
         if (++i >= 50) break;
-        co_await seconds(0.06);
+        co_await seconds(paced + 0.06 * (i + 1) - world().time().time);
     }
     const auto load = world().scenes().loadSceneAsync("Gameplay");
     if (!load) co_return;

@@ -38,8 +38,10 @@ std::vector<int> allFolders() {
 
 // Share of pixels that are not fully transparent.
 double coverage(const Sprite& s) {
+    const auto pixels = s.artPixels();
+    if (!pixels) return 0;
     int covered = 0;
-    for (std::size_t i = 3; i < s.rgba.size(); i += 4) covered += s.rgba[i] > 0;
+    for (std::size_t i = 3; i < pixels->size(); i += 4) covered += (*pixels)[i] > 0;
     return static_cast<double>(covered) / (s.width * s.height);
 }
 

@@ -372,6 +372,38 @@ TEST_F(SdlAudioSmoke, OpensOrFallsBackToSilence) {
     world().system<Haptics>().vibrate(40);
 }
 
+// Music tracks stream: a long clip takes the mixer's one music stream over from another, while the
+// effects keep sounding on their channels.
+TEST_F(SdlAudioSmoke, LongClipsStreamOneAtATimeBesideTheEffects) {
+    for (const char* name : {"ThemeA", "ThemeB"})
+        test::writeText(assets.path() / "Sounds" / (std::string(name) + ".wav"),
+                        wav(SdlAudio::kStreamAbove + 1));
+    if (!installSdlAudio(world())) GTEST_SKIP() << "no audio device";
+    AudioSource& a = source("ThemeA");
+    AudioSource& b = source("ThemeB");
+    a.loop = b.loop = true;
+    AudioSource& effect = source("Short");
+    a.play();
+    effect.playOneShot(effect.clip());
+    EXPECT_TRUE(a.isPlaying());
+    EXPECT_TRUE(effect.isPlaying());
+
+    b.play();
+    EXPECT_TRUE(b.isPlaying());
+    EXPECT_FALSE(a.isPlaying()) << "b has the stream now";
+    EXPECT_TRUE(effect.isPlaying());
+    a.stop();  // a sounds no more, so stopping it leaves b alone
+    tw.step(3);
+    EXPECT_TRUE(b.isPlaying());
+    b.stop();
+    EXPECT_FALSE(b.isPlaying());
+
+    a.play();
+    EXPECT_TRUE(a.isPlaying()) << "a stopped track starts again";
+    a.stop();
+    EXPECT_FALSE(a.isPlaying());
+}
+
 TEST_F(SdlAudioSmoke, AnUnknownDriverFallsBackToSilence) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::optional<std::string> previous = old ? std::optional<std::string>(old) : std::nullopt;

@@ -97,6 +97,70 @@ TEST_F(ResourcesTest, SpritePixelsReadFromTheBottomLeft) {
     EXPECT_EQ(resources.loadSprite("MapSprites/Broken"), nullptr);
 }
 
+// Sprites are read from the file on demand: reads of two pictures in turn each see their own pixels.
+TEST_F(ResourcesTest, PixelReadsOfSeveralSpritesInTurnSeeTheirOwnPictures) {
+    const test::Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    test::writePng(root / "MapSprites/Red.png", 2, 1, {red, red});
+    test::writePng(root / "MapSprites/Blue.png", 1, 2, {blue, blue});
+    const SpriteRef r = resources.loadSprite("MapSprites/Red");
+    const SpriteRef b = resources.loadSprite("MapSprites/Blue");
+    ASSERT_TRUE(r && b);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FLOAT_EQ(r->pixel(1, 0).r, 1);
+        EXPECT_FLOAT_EQ(b->pixel(0, 1).b, 1);
+        EXPECT_FLOAT_EQ(b->pixel(0, 1).r, 0);
+    }
+    const auto pixels = r->artPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(*pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255}));
+}
+
+// An SVG's size is read from its header without drawing it; where the header says nothing plain
+// (units, fractions, only a view box) the decoder's own size counts.
+TEST_F(ResourcesTest, SvgSizesAreTheSizesTheDecoderDrawsThemAt) {
+    const std::string body = R"(><rect x="0" y="0" width="1000" height="1000" fill="#ff0000"/></svg>)";
+    const char* roots[] = {
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40px" height="20px")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" height='20' width = "40")",
+        R"(<?xml version="1.0"?><!-- a note --><svg xmlns="http://www.w3.org/2000/svg" width="40" height="20")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40.6" height="20.2")",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="5mm")",
+    };
+    int n = 0;
+    for (const char* rootTag : roots) {
+        SCOPED_TRACE(rootTag);
+        const std::string name = "Art/Shape" + std::to_string(n++);
+        test::writeText(root / (name + ".svg"), rootTag + body);
+        const SpriteRef sprite = resources.loadSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        SDL_Surface* decoded = IMG_Load((root / (name + ".svg")).c_str());
+        ASSERT_NE(decoded, nullptr) << IMG_GetError();
+        EXPECT_EQ(sprite->width, decoded->w);
+        EXPECT_EQ(sprite->height, decoded->h);
+        SDL_FreeSurface(decoded);
+        EXPECT_FLOAT_EQ(sprite->pixel(sprite->width / 2, sprite->height / 2).r, 1);
+    }
+}
+
+// A picture whose header reads but whose pixels do not: it has its size, and reading it gives
+// transparent pixels with one line in the log instead of a crash.
+TEST_F(ResourcesTest, APictureThatCannotBeDecodedReadsTransparent) {
+    test::writePng(root / "Art/Whole.png", 4, 4, std::vector<test::Rgba>(16, {9, 9, 9, 255}));
+    std::string bytes = test::readFile(root / "Art/Whole.png");
+    bytes.resize(40);  // the image header and nothing after it
+    test::writeText(root / "Art/Cut.png", bytes);
+    const SpriteRef cut = resources.loadSprite("Art/Cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width, 4);
+    testing::internal::CaptureStderr();
+    const Color c = cut->pixel(1, 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot decode"), std::string::npos);
+    EXPECT_EQ(c.a, 0);
+    EXPECT_EQ(cut->artPixels(), nullptr);
+}
+
 TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {
     for (const char* name : {"b", "c10", "a", "c2", "a-b"})
         test::writePng(root / "Skins" / (std::string(name) + ".png"), 1, 1, {{0, 0, 0, 255}});

@@ -2,11 +2,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/headless/test_world.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/ui/ui.h"
@@ -245,6 +247,46 @@ TEST_F(RenderFixture, DrawOrderFollowsLayerOrderHierarchyThenScreenCanvases) {
     EXPECT_TRUE(near(shot, {270, 680}, kBlue));
     EXPECT_TRUE(near(shot, {270, 280}, kRed));
     EXPECT_TRUE(near(shot, {270, 880}, kWhite));
+}
+
+// What a later opaque picture covers completely is left out of the frame, and the picture stays the
+// one drawing everything would give; anything that lets the covered part show is not a cover.
+TEST_F(RenderFixture, WhatAnOpaquePictureCoversIsNotDrawn) {
+    struct Case {
+        const char* name;
+        Vec2 coverAt, coverSize;  // in canvas units: the canvas shows half a pixel a unit
+        float coverAlpha;
+        bool seeThroughPixel;
+        float coverTurn;
+        bool hidden;
+        Color centre;  // what the middle of the screen shows
+    } cases[] = {
+        {"the whole screen covers it", {0, 0}, {1080, 1920}, 1, false, 0, true, kBlue},
+        {"a cover just larger than it", {0, 0}, {220, 220}, 1, false, 0, true, kBlue},
+        {"a faded cover", {0, 0}, {1080, 1920}, 0.9f, false, 0, false, Color::lerp(kRed, kBlue, 0.9f)},
+        {"a cover with one see-through pixel", {0, 0}, {1080, 1920}, 1, true, 0, false, kBlue},
+        {"a cover that leaves a strip of it", {40, 0}, {200, 200}, 1, false, 0, false, kBlue},
+        {"a turned cover", {0, 0}, {400, 400}, 1, false, 30, false, kBlue},
+    };
+    sprite(solid(100, 100, kWhite), {0, 0, 0}, kRed);  // 100 x 100 pixels in the middle
+    GameObject& canvas = screenCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto art = std::make_shared<Sprite>(*solid(8, 8, kWhite));
+        if (c.seeThroughPixel) art->rgba[3] = 0;
+        Image& cover = image(canvas, c.coverAt, c.coverSize, {0, 0, 1, c.coverAlpha}, art);
+        cover.gameObject().setLocalEulerAngles({0, 0, c.coverTurn});
+        const Sprite shot = frame();
+        const auto& items = target->renderer().lastFrame().items();
+        const auto red = std::find_if(items.begin(), items.end(), [](const DrawItem& i) {
+            return i.color.r == 255 && i.color.g == 0 && i.color.b == 0;
+        });
+        ASSERT_NE(red, items.end());
+        EXPECT_EQ(red->hidden, c.hidden);
+        EXPECT_TRUE(near(shot, {270, 480}, c.centre));
+        cover.gameObject().destroy();
+        tw.step();
+    }
 }
 
 TEST_F(RenderFixture, ScreenCanvasesStackBySortingOrder) {

@@ -11,7 +11,8 @@
 namespace dd {
 namespace {
 
-struct LoadingTest : ::testing::Test {
+// The loading screen's widgets and a "Gameplay" scene to load.
+struct LoadingScreen {
     headless::TestWorld tw;
     World& w = tw.world();
     LoadingScene* loading = nullptr;
@@ -20,7 +21,7 @@ struct LoadingTest : ::testing::Test {
     GameObject* icon = nullptr;
     int builds = 0;
 
-    LoadingTest() {
+    LoadingScreen() {
         // Four preload steps: 0.225, 0.45, 0.675, 0.9 of the way.
         w.scenes().registerScene("Gameplay", [this](World&) { ++builds; },
                                  {"Data", "Config", "Fonts", "Data/MapText"});
@@ -40,6 +41,8 @@ struct LoadingTest : ::testing::Test {
         loading->pos = {&left, &right};
     }
 };
+
+struct LoadingTest : ::testing::Test, LoadingScreen {};
 
 TEST_F(LoadingTest, PacedPhaseThenTheRealLoadOnTheSameBar) {
     std::vector<std::pair<std::string, float>> seen;  // every distinct (text, bar fill) shown
@@ -74,12 +77,20 @@ TEST_F(LoadingTest, PacedPhaseThenTheRealLoadOnTheSameBar) {
     EXPECT_NEAR(*std::max_element(iconX.begin(), iconX.end()), 2, 1e-5);
 }
 
-TEST_F(LoadingTest, PacedPhaseTakesAboutFourSeconds) {
-    // 1 s, then 50 waits of 0.06 s, each four 1/60 s frames long.
-    tw.stepSeconds(4.25);
-    EXPECT_EQ(builds, 0);
-    tw.stepSeconds(0.25);
-    EXPECT_EQ(builds, 1);
+TEST(LoadingPace, ThePacedPhaseLastsFourSecondsAtAnyFrameRate) {
+    // 1 s, then 50 steps 0.06 s apart by the clock: the real load's first update comes 4 s after the
+    // first display, within a frame, whether 0.06 s is a whole number of frames or not.
+    for (const double frame : {1 / 60.0, 1 / 30.0, 1 / 50.0, 1 / 144.0}) {
+        SCOPED_TRACE(::testing::Message() << 1 / frame << " frames a second");
+        LoadingScreen screen;
+        World& w = screen.tw.world();
+        w.step(frame);
+        ASSERT_EQ(screen.text->text, "Loading...0%");
+        const double shown = w.time().time;
+        while (screen.text->text != "Loading...40%" && w.time().time < shown + 10) w.step(frame);
+        EXPECT_NEAR(w.time().time - shown, 4.0, frame + 1e-9);
+        EXPECT_EQ(screen.builds, 0);
+    }
 }
 
 TEST_F(LoadingTest, MissingWidgetsAreSkipped) {

@@ -109,8 +109,10 @@ TEST(UiArt, EveryShippedSpriteLoadsAtItsDeclaredSizeAndDrawsSomething) {
         EXPECT_EQ(sprite->width, w);
         EXPECT_EQ(sprite->height, h);
         // A shape the rasteriser does not understand draws nothing at all.
+        const auto pixels = sprite->artPixels();
+        ASSERT_NE(pixels, nullptr);
         bool visible = false;
-        for (std::size_t i = 3; i < sprite->rgba.size() && !visible; i += 4) visible = sprite->rgba[i] > 16;
+        for (std::size_t i = 3; i < pixels->size() && !visible; i += 4) visible = (*pixels)[i] > 16;
         EXPECT_TRUE(visible);
     }
 }
@@ -119,8 +121,9 @@ TEST(UiArt, EveryShippedSpriteLoadsAtItsDeclaredSizeAndDrawsSomething) {
 
 struct Probe {
     const Sprite& s;
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels = s.artPixels();
     const std::uint8_t* at(int x, int y) const {
-        return &s.rgba[(static_cast<std::size_t>(y) * s.width + x) * 4];
+        return &pixels->at((static_cast<std::size_t>(y) * s.width + x) * 4);
     }
     double alpha(int x, int y) const { return at(x, y)[3] / 255.0; }
     double luminance(int x, int y) const {

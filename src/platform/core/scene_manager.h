@@ -54,6 +54,8 @@ private:
         std::shared_ptr<SceneLoad> load;
         std::size_t loaded = 0;
         bool ready = false;
+        double preloadSeconds = 0;  // time spent loading its folders
+        int preloadFrames = 0;
     };
     void activate(const std::string& name);
 

@@ -1,13 +1,11 @@
 #include "platform/resources/resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/resources/image_file.h"
 
 namespace fs = std::filesystem;
 
@@ -84,30 +82,15 @@ std::optional<Json> Resources::loadJson(std::string_view path) const {
     return doc;
 }
 
-SpriteRef Resources::decode(const fs::path& file, std::string name) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        log::error("cannot decode " + file.string() + ": " + IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log::error("cannot convert " + file.string() + ": " + SDL_GetError());
-        return nullptr;
-    }
+SpriteRef Resources::describe(const fs::path& file, std::string name) {
+    // Only the size is read now: the pixels are decoded when the sprite is first drawn or read.
+    const auto size = image_file::naturalSize(file);
+    if (!size) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
-    sprite->width = rgba->w;
-    sprite->height = rgba->h;
-    sprite->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-            static_cast<std::size_t>(rgba->w) * 4, &sprite->rgba[static_cast<std::size_t>(y) * rgba->w * 4]);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    sprite->width = size->width;
+    sprite->height = size->height;
+    sprite->file = file;
     return sprite;
 }
 
@@ -116,7 +99,7 @@ SpriteRef Resources::loadSprite(std::string_view path) {
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     const auto file = resolve(path, {".png", ".svg"});
     if (!file) return nullptr;
-    SpriteRef sprite = decode(*file, file->stem().string());
+    SpriteRef sprite = describe(*file, file->stem().string());
     if (sprite) sprites_.emplace(key, sprite);
     return sprite;
 }

@@ -30,7 +30,8 @@ public:
     std::optional<std::string> loadText(std::string_view path) const;
     // The text parsed as JSON; logs and gives nullopt when missing or malformed.
     std::optional<Json> loadJson(std::string_view path) const;
-    // Image resources: tried as .png, then .svg. Cached; nullptr when missing.
+    // Image resources: tried as .png, then .svg. Cached; nullptr when missing or undecodable. The pixels
+    // are decoded when the sprite is drawn or read (see Sprite).
     SpriteRef loadSprite(std::string_view path);
     // Every image directly in the folder, by file name.
     std::vector<SpriteRef> loadAllSprites(std::string_view folder);
@@ -40,7 +41,7 @@ public:
                                                  std::initializer_list<const char*> extensions) const;
 
 private:
-    SpriteRef decode(const std::filesystem::path& file, std::string name);
+    SpriteRef describe(const std::filesystem::path& file, std::string name);
 
     std::filesystem::path root_;
     std::unordered_map<std::string, SpriteRef> sprites_;

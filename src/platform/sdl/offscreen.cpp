@@ -24,6 +24,10 @@ OffscreenTarget::OffscreenTarget(int width, int height, std::unique_ptr<Surface>
       surface_(std::move(surface)),
       renderer_(std::make_unique<SdlRenderer>(surface_->renderer)) {}
 
+SDL_Renderer* OffscreenTarget::sdlRenderer() const {
+    return surface_->renderer;
+}
+
 OffscreenTarget::~OffscreenTarget() {
     renderer_.reset();  // its textures belong to the SDL renderer
 }

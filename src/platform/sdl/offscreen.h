@@ -8,6 +8,8 @@
 #include "platform/resources/sprite.h"
 #include "platform/sdl/sdl_renderer.h"
 
+struct SDL_Renderer;
+
 namespace dd {
 
 class World;
@@ -24,6 +26,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     SdlRenderer& renderer() { return *renderer_; }
+    // The software renderer drawing into the picture.
+    SDL_Renderer* sdlRenderer() const;
 
     std::optional<Sprite> capture() const { return renderer_->capture(); }
     bool savePng(const std::filesystem::path& file) const { return renderer_->savePng(file); }

@@ -27,13 +27,17 @@ int mixVolume(float volume) {
 // ---------------------------------------------------------------- audio
 
 struct SdlAudio::Impl {
-    std::unordered_map<std::string, Mix_Chunk*> chunks;  // by file
+    std::unordered_map<std::string, Mix_Chunk*> chunks;   // by file
+    std::unordered_map<std::string, Mix_Music*> streams;  // by file
     std::unordered_map<VoiceId, int> channelOf;
     std::vector<VoiceId> owner;  // per channel: the voice that last started there
+    VoiceId streaming = 0;       // the voice on the music stream
 
     ~Impl() {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [file, chunk] : chunks) Mix_FreeChunk(chunk);
+        for (auto& [file, music] : streams) Mix_FreeMusic(music);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,6 +53,29 @@ struct SdlAudio::Impl {
         chunks.emplace(file, decoded);
         return decoded;
     }
+
+    static bool streamed(const AudioClip& clip) { return clip.length > kStreamAbove; }
+
+    // Opening a stream reads the file's header only; the sound is decoded as it plays.
+    Mix_Music* stream(const AudioClip& clip) {
+        const std::string file = clip.file.string();
+        if (const auto it = streams.find(file); it != streams.end()) return it->second;
+        Mix_Music* opened = Mix_LoadMUS(file.c_str());
+        if (!opened) log::error("cannot stream sound " + file + ": " + Mix_GetError());
+        streams.emplace(file, opened);
+        return opened;
+    }
+
+    bool startStream(VoiceId voice, const AudioClip& clip, bool loop, float volume) {
+        Mix_Music* music = stream(clip);
+        if (!music) return false;
+        Mix_VolumeMusic(mixVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
+        streaming = voice;
+        return true;
+    }
+
+    bool isStreaming(VoiceId voice) const { return voice != 0 && voice == streaming && Mix_PlayingMusic(); }
 
     bool owns(VoiceId voice, int channel) const {
         return channel >= 0 && channel < static_cast<int>(owner.size()) && owner[channel] == voice;
@@ -91,10 +118,11 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
 }
 
 bool SdlAudio::prepare(const AudioClip& clip) {
-    return impl_->chunk(clip) != nullptr;
+    return Impl::streamed(clip) ? impl_->stream(clip) != nullptr : impl_->chunk(clip) != nullptr;
 }
 
 bool SdlAudio::start(VoiceId voice, const AudioClip& clip, bool loop, float volume) {
+    if (Impl::streamed(clip)) return impl_->startStream(voice, clip, loop, volume);
     Mix_Chunk* chunk = impl_->chunk(clip);
     if (!chunk) return false;
     const int channel = impl_->freeChannel();
@@ -108,6 +136,11 @@ bool SdlAudio::start(VoiceId voice, const AudioClip& clip, bool loop, float volu
 }
 
 void SdlAudio::stop(VoiceId voice) {
+    if (voice != 0 && voice == impl_->streaming) {
+        Mix_HaltMusic();
+        impl_->streaming = 0;
+        return;
+    }
     const auto it = impl_->channelOf.find(voice);
     if (it == impl_->channelOf.end()) return;
     if (impl_->owns(voice, it->second)) Mix_HaltChannel(it->second);
@@ -115,17 +148,20 @@ void SdlAudio::stop(VoiceId voice) {
 }
 
 bool SdlAudio::playing(VoiceId voice) const {
+    if (impl_->isStreaming(voice)) return true;
     const auto it = impl_->channelOf.find(voice);
     return it != impl_->channelOf.end() && impl_->owns(voice, it->second) && Mix_Playing(it->second);
 }
 
 void SdlAudio::setVolume(VoiceId voice, float volume) {
+    if (voice != 0 && voice == impl_->streaming) Mix_VolumeMusic(mixVolume(volume));
     const auto it = impl_->channelOf.find(voice);
     if (it != impl_->channelOf.end() && impl_->owns(voice, it->second))
         Mix_Volume(it->second, mixVolume(volume));
 }
 
 void SdlAudio::advance() {
+    if (impl_->streaming && !Mix_PlayingMusic()) impl_->streaming = 0;
     std::erase_if(impl_->channelOf, [this](const auto& entry) {
         return !impl_->owns(entry.first, entry.second) || !Mix_Playing(entry.second);
     });

@@ -10,14 +10,16 @@ namespace dd {
 
 class World;
 
-// SDL_mixer: every voice is a mixer channel, one-shots and music alike (music loops on its channel),
-// so two tracks can overlap while one takes over from the other, which the mixer's single music
-// stream cannot. Clips are decoded whole when first prepared. Channels are added when all are busy,
-// up to kMaxChannels; past that a start is dropped. Only one may be open at a time.
+// SDL_mixer. Short clips (effects) are decoded whole when first prepared and every voice of them is a
+// mixer channel; channels are added when all are busy, up to kMaxChannels, and past that a start is
+// dropped. Clips longer than kStreamAbove seconds (the music tracks) are not held in memory: they
+// stream from their files through the mixer's one music stream, so a long clip that starts takes the
+// stream over and the one it had stops sounding. Only one SdlAudio may be open at a time.
 class SdlAudio : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
     static constexpr int kMaxChannels = 256;
+    static constexpr double kStreamAbove = 8;
 
     // nullptr, after one log line, when no audio device opens (or one is already open).
     static std::unique_ptr<SdlAudio> open();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -10,6 +11,32 @@
 #include "platform/ui/ui.h"
 
 namespace dd {
+
+namespace {
+
+// Without a graphics device any OpenGL is a software rasteriser (llvmpipe), which costs tens of
+// megabytes and a thread a core for what SDL's own software renderer does with one.
+bool onlySoftwareOpenGl() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const char* device : {"/dev/dri", "/dev/nvidiactl"})
+        if (std::filesystem::exists(device, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    if (!onlySoftwareOpenGl())
+        if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
+            return accelerated;
+    // The window's own pixels, not a texture of an OpenGL context standing in for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
@@ -62,8 +89,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         return nullptr;
     }
     // Created without vertical sync; the game's setting is applied from the first frame on.
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    impl->renderer = createRenderer(impl->window);
     if (!impl->renderer) {
         log::error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;

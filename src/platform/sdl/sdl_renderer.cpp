@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -20,6 +19,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/sprite_textures.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
@@ -28,7 +29,8 @@ namespace dd {
 namespace {
 
 // How long a cached texture may sit unused before it is dropped, in frames.
-constexpr std::uint64_t kTextKeepFrames = 30;
+// Texts change often (a counting label makes one a frame), so an unused one goes soon.
+constexpr std::uint64_t kTextKeepFrames = 4;
 constexpr std::uint64_t kSpriteKeepFrames = 600;
 constexpr std::uint64_t kFontKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 10;
@@ -49,6 +51,27 @@ struct Corner {
     Vec2 uv;
 };
 
+// What a quad is drawn from: a sprite's texture, a text's, or nothing (a plain colour).
+struct Source {
+    SDL_Texture* texture = nullptr;
+    const SpriteRef* sprite = nullptr;  // set for sprites, which may have turned copies
+    bool opaque = false;
+    bool smooth = false;
+};
+
+// Screen pixels per art pixel for a picture of `art` pixels shown `shown` pixels large.
+float shownScale(Vec2 shown, const Sprite& art) {
+    return std::max(std::fabs(shown.x) / static_cast<float>(art.width),
+                    std::fabs(shown.y) / static_cast<float>(art.height));
+}
+
+// A quarter turn either way (SDL turns clockwise on a y-down screen), or 0 for anything else.
+int quarterTurns(double angle) {
+    if (std::fabs(angle - 90) < 1e-3) return 1;
+    if (std::fabs(angle + 90) < 1e-3) return 3;
+    return 0;
+}
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -57,16 +80,9 @@ struct SdlRenderer::Impl {
     int width = 0, height = 0;  // output pixels this frame
     std::uint64_t frame = 0;
     Stats stats;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-
-    struct SpriteTexture {
-        std::weak_ptr<const Sprite> owner;  // an expired owner means the address was reused
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsed = 0;
-    };
-    std::unordered_map<const Sprite*, SpriteTexture> sprites;
-    std::unordered_map<SDL_Texture*, bool> opaque;  // textures without a single see-through pixel
+    DrawList list;
+    std::vector<SDL_Vertex> fan;
+    std::unique_ptr<SpriteTextures> sprites;
 
     struct TextTexture {
         SDL_Texture* texture = nullptr;  // null for texts that rasterise to nothing
@@ -75,10 +91,10 @@ struct SdlRenderer::Impl {
     };
     std::unordered_map<std::string, TextTexture> texts;
 
-    // Fonts are opened from memory per pixel size; the file bytes stay loaded.
+    // Fonts are opened from their files per pixel size; FreeType reads what it needs from the file.
     std::filesystem::path fontRoot;
     bool fontRootKnown = false;
-    std::array<std::vector<char>, 2> fontFiles;  // regular, bold
+    std::array<std::filesystem::path, 2> fontFiles;  // regular, bold; empty when unreadable
     struct FontEntry {
         TTF_Font* font = nullptr;
         std::uint64_t lastUsed = 0;
@@ -86,7 +102,6 @@ struct SdlRenderer::Impl {
     std::map<std::pair<bool, int>, FontEntry> fonts;
 
     ~Impl() {
-        for (auto& [_, t] : sprites) SDL_DestroyTexture(t.texture);
         for (auto& [_, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
         closeFonts();
@@ -100,9 +115,9 @@ struct SdlRenderer::Impl {
 
     SDL_FPoint toSdlPoint(Vec2 p) const { return {p.x, static_cast<float>(height) - p.y}; }
 
-    // Draws a convex polygon as a fan of triangles from its first corner; a `quad` has its corners in
-    // the order u0v0, u1v0, u1v1, u0v1 and may be drawn as a rectangle.
-    void drawCorners(SDL_Texture* texture, const Corner* corners, int count, SDL_Color color,
+    // Adds a convex polygon to the frame as a fan of triangles from its first corner; a `quad` has its
+    // corners in the order u0v0, u1v0, u1v1, u0v1 and may be drawn as a rectangle.
+    void drawCorners(const Source& source, const Corner* corners, int count, SDL_Color color,
                      bool quad = true) {
         if (count < 3 || color.a == 0) return;
         float minX = corners[0].screen.x, maxX = minX, minY = corners[0].screen.y, maxY = minY;
@@ -113,21 +128,17 @@ struct SdlRenderer::Impl {
             maxY = std::max(maxY, corners[i].screen.y);
         }
         if (maxX < 0 || maxY < 0 || minX > width || minY > height) return;  // off screen
-        ++stats.quads;
-        if (quad && count == 4 && drawRectangle(texture, corners, color)) return;
-        vertices.clear();
-        indices.clear();
+        if (quad && count == 4 && drawRectangle(source, corners, color)) return;
+        fan.clear();
         for (int i = 0; i < count; ++i)
-            vertices.push_back({toSdlPoint(corners[i].screen), color, {corners[i].uv.x, corners[i].uv.y}});
-        for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+            fan.push_back({toSdlPoint(corners[i].screen), color, {corners[i].uv.x, corners[i].uv.y}});
+        list.addTriangles(source.texture, fan);
     }
 
     // A quad that is a rectangle (corners in the order u0v0, u1v0, u1v1, u0v1) as a copy, turned and
     // mirrored by SDL, or a plain fill when upright: the software renderer's triangles sample without
     // filtering and lose the texture's last row and column, its copies do not.
-    bool drawRectangle(SDL_Texture* texture, const Corner* c, SDL_Color color) {
+    bool drawRectangle(const Source& source, const Corner* c, SDL_Color color) {
         SDL_FPoint p[4];
         for (int i = 0; i < 4; ++i) p[i] = toSdlPoint(c[i].screen);
         const float du = c[1].uv.x - c[0].uv.x, dv = c[3].uv.y - c[0].uv.y;
@@ -148,60 +159,53 @@ struct SdlRenderer::Impl {
             angle = 0;
         }
         const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
-        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-        if (!texture) {
+        DrawItem item;
+        item.dst = {cx - w / 2, cy - h / 2, w, h};
+        item.color = color;
+        if (!source.texture) {
             if (angle != 0) return false;
-            SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(sdl, &dst);
+            item.kind = DrawItem::Kind::Fill;
+            list.add(item);
             return true;
         }
         int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_QueryTexture(source.texture, nullptr, nullptr, &tw, &th);
         const auto texel = [](float t, int size) { return static_cast<int>(std::lround(t * size)); };
-        SDL_Rect src;
+        SDL_Rect& src = item.src;
         src.x = texel(std::min(c[0].uv.x, c[1].uv.x), tw);
         src.y = texel(std::min(c[0].uv.y, c[3].uv.y), th);
         src.w = texel(std::max(c[0].uv.x, c[1].uv.x), tw) - src.x;
         src.h = texel(std::max(c[0].uv.y, c[3].uv.y), th) - src.y;
         if (src.w <= 0 || src.h <= 0) return true;
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        // An opaque picture replaces what is under it: the software renderer copies without blending.
-        SDL_SetTextureBlendMode(texture, color.a == 255 && opaque.count(texture) && angle == 0
-                                             ? SDL_BLENDMODE_NONE
-                                             : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(sdl, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        item.texture = source.texture;
+        item.angle = angle;
+        item.flip = static_cast<SDL_RendererFlip>(flip);
+        item.opaque = source.opaque;
+        item.smooth = source.smooth;
+        useTurnedCopy(source, item, tw, th);
+        list.add(item);
         return true;
     }
 
-    SDL_Texture* spriteTexture(const SpriteRef& sprite) {
-        if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-            sprite->rgba.size() < static_cast<std::size_t>(sprite->width) * sprite->height * 4)
-            return nullptr;
-        auto it = sprites.find(sprite.get());
-        if (it != sprites.end() && it->second.owner.expired()) {
-            opaque.erase(it->second.texture);
-            SDL_DestroyTexture(it->second.texture);
-            sprites.erase(it);
-            it = sprites.end();
-        }
-        if (it == sprites.end()) {
-            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                               sprite->width, sprite->height);
-            if (!t) {
-                log::error("cannot make a texture for " + sprite->name + ": " + SDL_GetError());
-                return nullptr;
-            }
-            SDL_UpdateTexture(t, nullptr, sprite->rgba.data(), sprite->width * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            bool solid = true;
-            for (std::size_t i = 3; solid && i < sprite->rgba.size(); i += 4) solid = sprite->rgba[i] == 255;
-            if (solid) opaque[t] = true;
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            it = sprites.emplace(sprite.get(), SpriteTexture{sprite, t, frame}).first;
-        }
-        it->second.lastUsed = frame;
-        return it->second.texture;
+    // A whole sprite turned a quarter or mirrored is drawn from a copy turned once, upright.
+    void useTurnedCopy(const Source& source, DrawItem& item, int tw, int th) {
+        const int turns = quarterTurns(item.angle);
+        if (!source.sprite || (turns == 0 && (item.angle != 0 || item.flip == SDL_FLIP_NONE))) return;
+        if (item.src.x != 0 || item.src.y != 0 || item.src.w != tw || item.src.h != th) return;
+        item.turned = sprites->turned(*source.sprite, turns, item.flip);
+        if (!item.turned) return;
+        const SDL_FRect& d = item.dst;
+        const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+        const float w = turns % 2 ? d.h : d.w, h = turns % 2 ? d.w : d.h;
+        item.turnedDst = {cx - w / 2, cy - h / 2, w, h};
+    }
+
+    // The sprite's texture for a picture shown `shown` pixels large; nullopt when it cannot be drawn.
+    std::optional<Source> spriteSource(const SpriteRef& sprite, Vec2 shown) {
+        if (!sprite || sprite->width <= 0 || sprite->height <= 0) return std::nullopt;
+        const auto texture = sprites->get(sprite, shownScale(shown, *sprite), frame);
+        if (!texture) return std::nullopt;
+        return Source{texture->texture, &sprite, texture->opaque, true};
     }
 
     bool loadFonts(World& world) {
@@ -213,11 +217,12 @@ struct SdlRenderer::Impl {
         fontRootKnown = true;
         const char* names[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
         for (int i = 0; i < 2; ++i) {
-            const auto file = root / "Fonts" / names[i];
-            std::ifstream in(file, std::ios::binary);
-            fontFiles[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (fontFiles[i].empty())
-                log::error("cannot read the font " + file.string() + "; texts are not drawn");
+            fontFiles[i] = root / "Fonts" / names[i];
+            std::error_code ec;
+            if (std::filesystem::file_size(fontFiles[i], ec) > 0 && !ec && std::ifstream(fontFiles[i]))
+                continue;
+            log::error("cannot read the font " + fontFiles[i].string() + "; texts are not drawn");
+            fontFiles[i].clear();
         }
         if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];  // bold falls back to regular
         return !fontFiles[0].empty();
@@ -226,9 +231,7 @@ struct SdlRenderer::Impl {
     TTF_Font* font(bool bold, int pixels) {
         auto& entry = fonts[{bold, pixels}];
         if (!entry.font) {
-            const auto& bytes = fontFiles[bold ? 1 : 0];
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            entry.font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
+            entry.font = TTF_OpenFont(fontFiles[bold ? 1 : 0].c_str(), pixels);
             if (!entry.font) {
                 log::error(std::string("cannot open the font: ") + TTF_GetError());
                 fonts.erase({bold, pixels});
@@ -270,7 +273,7 @@ struct SdlRenderer::Impl {
         return &it->second;
     }
 
-    void sweep() {
+    void sweepTexts() {
         for (auto it = texts.begin(); it != texts.end();) {
             if (it->second.lastUsed + kTextKeepFrames < frame) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -279,15 +282,10 @@ struct SdlRenderer::Impl {
                 ++it;
             }
         }
-        for (auto it = sprites.begin(); it != sprites.end();) {
-            if (it->second.owner.expired() || it->second.lastUsed + kSpriteKeepFrames < frame) {
-                opaque.erase(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
-                it = sprites.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    }
+
+    void sweep() {
+        sprites->sweep(frame, kSpriteKeepFrames);
         for (auto it = fonts.begin(); it != fonts.end();) {
             if (it->second.lastUsed + kFontKeepFrames < frame) {
                 TTF_CloseFont(it->second.font);
@@ -302,8 +300,6 @@ struct SdlRenderer::Impl {
     // projected to pixels by `toScreen`.
     template <typename Project>
     void drawSprite(const SpriteRenderer& renderer, Project toScreen, float alpha = 1) {
-        SDL_Texture* texture = spriteTexture(renderer.sprite);
-        if (!texture) return;
         Color color = renderer.color;
         color.a *= alpha;
         if (color.a <= 0) return;
@@ -320,7 +316,10 @@ struct SdlRenderer::Impl {
             if (!screen) return;
             corners[i] = {*screen, {us[i], 1 - vs[i]}};
         }
-        drawCorners(texture, corners, 4, toSdl(color));
+        const Vec2 shown{(corners[1].screen - corners[0].screen).length(),
+                         (corners[3].screen - corners[0].screen).length()};
+        if (const auto source = spriteSource(renderer.sprite, shown))
+            drawCorners(*source, corners, 4, toSdl(color));
     }
 
     // An image or raw image: the sprite (or a plain rectangle) stretched to the element's rectangle,
@@ -331,16 +330,20 @@ struct SdlRenderer::Impl {
         if (color.a <= 0) return;
         const auto rect = ui_layout::screenRect(o);
         if (!rect) return;
-        SDL_Texture* texture = sprite ? spriteTexture(sprite) : nullptr;
-        if (sprite && !texture) return;  // an undrawable sprite is not a white box
         const float amount = filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
         if (amount <= 0) return;
+        Source source;
+        if (sprite) {
+            const auto texture = spriteSource(sprite, rect->size);
+            if (!texture) return;  // an undrawable sprite is not a white box
+            source = *texture;
+        }
         const auto at = [&](float u, float v) { return Corner{rect->corner(u, v), {u, 1 - v}}; };
         if (amount >= 1 || method == FillMethod::Horizontal || method == FillMethod::Vertical) {
             const float uMax = method == FillMethod::Horizontal ? amount : 1;
             const float vMax = method == FillMethod::Vertical ? amount : 1;
             const Corner corners[4] = {at(0, 0), at(uMax, 0), at(uMax, vMax), at(0, vMax)};
-            drawCorners(texture, corners, 4, toSdl(color));
+            drawCorners(source, corners, 4, toSdl(color));
             return;
         }
         // Radial: a pie from the top, clockwise, cut where a ray from the centre meets the edge.
@@ -355,7 +358,7 @@ struct SdlRenderer::Impl {
         for (float c : edgeCorners)
             if (c * std::numbers::pi_v<float> < end) fan.push_back(onEdge(c * std::numbers::pi_v<float>));
         fan.push_back(onEdge(end));
-        drawCorners(texture, fan.data(), static_cast<int>(fan.size()), toSdl(color), false);
+        drawCorners(source, fan.data(), static_cast<int>(fan.size()), toSdl(color), false);
     }
 
     void drawText(World& world, const GameObject& o, const Text& text, float alpha) {
@@ -396,7 +399,7 @@ struct SdlRenderer::Impl {
                           {(x - x0) / t->width, (y0 + t->height - y) / t->height}};
         };
         const Corner corners[4] = {at(cx0, cy0), at(cx1, cy0), at(cx1, cy1), at(cx0, cy1)};
-        drawCorners(t->texture, corners, 4, toSdl(color));
+        drawCorners({t->texture}, corners, 4, toSdl(color));
     }
 
     // Interface graphics in hierarchy order. Sprite renderers inside the canvas (a figure on a menu)
@@ -440,65 +443,88 @@ struct SdlRenderer::Impl {
         flush();
     }
 
-    void draw(World& world) {
-        ++frame;
-        stats.quads = 0;
-        stats.textRenders = 0;
-        SDL_GetRendererOutputSize(sdl, &width, &height);
-        const Camera* camera = world.mainCamera();
-        const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
-        SDL_RenderClear(sdl);
+    // World sprites and world-space canvases share one order: layer, then order, then hierarchy.
+    struct WorldItem {
+        int layer, order;
+        const SpriteRenderer* sprite;
+        const Canvas* canvas;
+    };
+    std::vector<WorldItem> worldItems;
+    std::vector<GameObject*> stack;
 
-        // World sprites and world-space canvases share one order: layer, then order, then hierarchy.
-        struct WorldItem {
-            int layer, order;
-            const SpriteRenderer* sprite;
-            const Canvas* canvas;
-        };
-        std::vector<WorldItem> items;
-        std::vector<GameObject*> stack(world.roots().rbegin(), world.roots().rend());
+    void collectWorldItems(World& world) {
+        worldItems.clear();
+        stack.assign(world.roots().rbegin(), world.roots().rend());
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (!o->activeInHierarchy() || o->destroyed()) continue;
             if (const auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
                 if (canvas->renderMode == RenderMode::WorldSpace)
-                    items.push_back({0, canvas->sortingOrder, nullptr, canvas});
+                    worldItems.push_back({0, canvas->sortingOrder, nullptr, canvas});
                 continue;  // its content is drawn with the canvas
             }
-            for (const SpriteRenderer* s : o->getComponents<SpriteRenderer>())
-                if (s->isActiveAndEnabled() && s->sprite)
-                    items.push_back({s->sortingLayer, s->sortingOrder, s, nullptr});
+            for (const auto& c : o->components())
+                if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get());
+                    s && s->enabled() && s->sprite)
+                    worldItems.push_back({s->sortingLayer, s->sortingOrder, s, nullptr});
             stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
         }
-        if (camera) {
-            std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-                return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
-            });
-            for (const WorldItem& item : items) {
-                if (item.sprite)
-                    drawSprite(*item.sprite, [&](Vec3 p) {
-                        const Vec3 screen = camera->worldToScreenPoint(p);
-                        return std::optional<Vec2>(Vec2{screen.x, screen.y});
-                    });
-                else
-                    drawCanvas(world, *item.canvas);
-            }
+        std::stable_sort(worldItems.begin(), worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+        });
+    }
+
+    void drawWorld(World& world, const Camera& camera) {
+        collectWorldItems(world);
+        for (const WorldItem& item : worldItems) {
+            if (item.sprite)
+                drawSprite(*item.sprite, [&](Vec3 p) {
+                    const Vec3 screen = camera.worldToScreenPoint(p);
+                    return std::optional<Vec2>(Vec2{screen.x, screen.y});
+                });
+            else
+                drawCanvas(world, *item.canvas);
         }
+    }
+
+    void draw(World& world) {
+        ++frame;
+        stats.textRenders = 0;
+        SDL_GetRendererOutputSize(sdl, &width, &height);
+        // The art is made for the reference screen; it is rasterised for this one, never above its size.
+        sprites->setScreenScale(
+            std::min(1.0f, std::max(width / kReferenceScreen.x, height / kReferenceScreen.y)));
+        list.clear();
+        const Camera* camera = world.mainCamera();
+        if (camera) drawWorld(world, *camera);
         // Screen-space canvases need no camera.
         for (const Canvas* canvas : ui_layout::canvasesInDrawOrder(world))
             if (canvas->renderMode == RenderMode::ScreenSpace) drawCanvas(world, *canvas);
+        const bool covered = list.hideCovered(width, height);
 
+        const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
+        if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
+        list.run(sdl);
+        sprites->endFrame();
+
+        sweepTexts();
         if (frame % kSweepEvery == 0) sweep();
-        stats.spriteTextures = sprites.size();
+        stats.quads = list.drawnCount();
+        stats.spriteTextures = sprites->size();
         stats.textTextures = texts.size();
     }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>()) {
     impl_->sdl = target;
+    SDL_RendererInfo info{};
+    // Turning a surface on the processor every frame is what turned copies save a software renderer.
+    const bool software =
+        target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    impl_->sprites = std::make_unique<SpriteTextures>(target, software);
     impl_->ttf = TTF_Init() == 0;  // counted: every renderer pairs it with its own TTF_Quit
     if (!impl_->ttf) log::error(std::string("cannot start the font engine: ") + TTF_GetError());
 }
@@ -507,6 +533,10 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::draw(World& world) {
     if (impl_->sdl) impl_->draw(world);
+}
+
+const DrawList& SdlRenderer::lastFrame() const {
+    return impl_->list;
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {

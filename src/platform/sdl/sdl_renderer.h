@@ -11,11 +11,13 @@ struct SDL_Renderer;
 
 namespace dd {
 
+class DrawList;
 class World;
 
 // Draws the scene graph into an SDL renderer it does not own: world sprites and world-space canvases
-// by sorting layer and order, then screen-space canvases on top. Textures for sprites and texts are
-// cached and belong to that renderer, so this object must go before it.
+// by sorting layer and order, then screen-space canvases on top, leaving out what a later opaque
+// picture covers. Textures for sprites (rasterised for this screen) and texts are cached and belong
+// to that renderer, so this object must go before it.
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* target);
@@ -31,8 +33,11 @@ public:
     // The current target as a PNG file; logs and returns false on failure.
     bool savePng(const std::filesystem::path& file) const;
 
+    // What the last frame drew, in order, with what covered pieces left out (platform/sdl/draw_list.h).
+    const DrawList& lastFrame() const;
+
     struct Stats {
-        int quads = 0;        // sprites, images and texts drawn last frame
+        int quads = 0;        // sprites, images and texts drawn last frame (covered ones left out)
         int textRenders = 0;  // texts rasterised last frame (cache misses)
         std::size_t spriteTextures = 0;
         std::size_t textTextures = 0;

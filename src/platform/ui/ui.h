@@ -102,10 +102,13 @@ public:
     int sortingOrder = 0;
 };
 
+// The screen the interface is laid out for and the art is drawn for.
+inline constexpr Vec2 kReferenceScreen{1080, 1920};
+
 // Scales a screen-space canvas laid out at the reference resolution to the screen.
 class CanvasScaler : public Component {
 public:
-    Vec2 referenceResolution{1080, 1920};
+    Vec2 referenceResolution = kReferenceScreen;
     float matchWidthOrHeight = 0;  // 0 matches width, 1 height
     // Interface units to pixels for a screen of this size (logarithmic blend, as layouts expect).
     float scaleFactor(int screenWidth, int screenHeight) const;

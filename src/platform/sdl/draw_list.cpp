@@ -1,0 +1,163 @@
+#include "platform/sdl/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace dd {
+
+namespace {
+
+// Whole pixels, half open: [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool contains(const PixelRect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+PixelRect clipped(PixelRect r, int width, int height) {
+    return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
+}
+
+// Every pixel the item may touch, one more on each side for the renderer's rounding.
+PixelRect touched(const SDL_FRect& b, int width, int height) {
+    return clipped({static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1,
+                    static_cast<int>(std::ceil(b.x + b.w)) + 1, static_cast<int>(std::ceil(b.y + b.h)) + 1},
+                   width, height);
+}
+
+// The pixels a rectangle surely replaces: whole pixels inside it, and no more than the software
+// renderer draws when it cuts the position and the size to whole pixels separately.
+PixelRect replaced(const SDL_FRect& r, int width, int height) {
+    const auto cut = [](float v) { return static_cast<int>(v); };
+    return clipped({static_cast<int>(std::ceil(r.x)), static_cast<int>(std::ceil(r.y)),
+                    std::min(static_cast<int>(std::floor(r.x + r.w)), cut(r.x) + cut(r.w)),
+                    std::min(static_cast<int>(std::floor(r.y + r.h)), cut(r.y) + cut(r.h))},
+                   width, height);
+}
+
+SDL_FRect turnedBounds(const SDL_FRect& r, double angle) {
+    const double a = angle * std::numbers::pi / 180;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const double w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+    const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+    return {static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w),
+            static_cast<float>(h)};
+}
+
+// Drawn texel for texel: filtering would only cost time.
+bool oneToOne(const SDL_Rect& src, const SDL_FRect& dst) {
+    return std::fabs(dst.w - static_cast<float>(src.w)) < 1 &&
+           std::fabs(dst.h - static_cast<float>(src.h)) < 1;
+}
+
+void copy(SDL_Renderer* sdl, const DrawItem& item) {
+    SDL_Texture* texture = item.turned ? item.turned : item.texture;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src = item.turned ? SDL_Rect{0, 0, tw, th} : item.src;
+    const SDL_FRect& dst = item.turned ? item.turnedDst : item.dst;
+    const bool upright = item.turned || item.angle == 0;
+    SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(texture, item.color.a);
+    // An opaque picture replaces what is under it: the software renderer copies without blending.
+    SDL_SetTextureBlendMode(
+        texture, item.opaque && item.color.a == 255 && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // The scale mode also decides whether a turned copy is smoothed.
+    SDL_SetTextureScaleMode(texture, item.smooth && !(upright && oneToOne(src, dst)) ? SDL_ScaleModeLinear
+                                                                                     : SDL_ScaleModeNearest);
+    if (item.turned)
+        SDL_RenderCopyF(sdl, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(sdl, texture, &src, &dst, item.angle, nullptr, item.flip);
+}
+
+}  // namespace
+
+bool DrawItem::coversItsRectangle() const {
+    if (color.a != 255) return false;
+    if (kind == Kind::Fill) return true;
+    return kind == Kind::Copy && opaque && (angle == 0 || turned);
+}
+
+void DrawList::clear() {
+    items_.clear();
+    vertices_.clear();
+}
+
+void DrawList::add(DrawItem item) {
+    item.bounds = item.kind == DrawItem::Kind::Copy ? turnedBounds(item.dst, item.angle) : item.dst;
+    items_.push_back(item);
+}
+
+void DrawList::addTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& fan) {
+    if (fan.size() < 3) return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Triangles;
+    item.texture = texture;
+    item.firstVertex = static_cast<int>(vertices_.size());
+    item.vertexCount = static_cast<int>(fan.size());
+    float minX = fan[0].position.x, maxX = minX, minY = fan[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : fan) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    item.bounds = {minX, minY, maxX - minX, maxY - minY};
+    vertices_.insert(vertices_.end(), fan.begin(), fan.end());
+    items_.push_back(item);
+}
+
+bool DrawList::hideCovered(int screenWidth, int screenHeight) {
+    // Small opaque pieces hide little; big ones (backdrops, boards, panels) are worth checking against.
+    const long worthCovering = static_cast<long>(screenWidth) * screenHeight / 100;
+    std::vector<PixelRect> covers;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const PixelRect area = touched(it->bounds, screenWidth, screenHeight);
+        it->hidden = area.empty() || std::any_of(covers.begin(), covers.end(),
+                                                 [&](const PixelRect& c) { return c.contains(area); });
+        if (it->hidden || !it->coversItsRectangle()) continue;
+        const PixelRect cover = replaced(it->turned ? it->turnedDst : it->dst, screenWidth, screenHeight);
+        if (cover.area() >= worthCovering) covers.push_back(cover);
+    }
+    const PixelRect screen{0, 0, screenWidth, screenHeight};
+    return std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(screen); });
+}
+
+void DrawList::run(SDL_Renderer* sdl) {
+    for (const DrawItem& item : items_) {
+        if (item.hidden) continue;
+        switch (item.kind) {
+            case DrawItem::Kind::Copy:
+                copy(sdl, item);
+                break;
+            case DrawItem::Kind::Fill:
+                SDL_SetRenderDrawColor(sdl, item.color.r, item.color.g, item.color.b, item.color.a);
+                SDL_RenderFillRectF(sdl, &item.dst);
+                break;
+            case DrawItem::Kind::Triangles: {
+                if (item.texture) {
+                    SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(item.texture, 255);
+                    SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
+                }
+                while (fanIndices_.size() < static_cast<std::size_t>(item.vertexCount - 2) * 3) {
+                    const int i = static_cast<int>(fanIndices_.size() / 3) + 1;
+                    fanIndices_.insert(fanIndices_.end(), {0, i, i + 1});
+                }
+                SDL_RenderGeometry(sdl, item.texture, &vertices_[static_cast<std::size_t>(item.firstVertex)],
+                                   item.vertexCount, fanIndices_.data(), (item.vertexCount - 2) * 3);
+                break;
+            }
+        }
+    }
+}
+
+int DrawList::drawnCount() const {
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const DrawItem& item) { return !item.hidden; }));
+}
+
+}  // namespace dd

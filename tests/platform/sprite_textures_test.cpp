@@ -1,0 +1,98 @@
+#include "platform/sdl/sprite_textures.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/resources/resources.h"
+#include "platform/temp_assets.h"
+
+namespace dd {
+namespace {
+
+struct Size {
+    int w = 0, h = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
+Size sizeOf(SDL_Texture* texture) {
+    Size s;
+    SDL_QueryTexture(texture, nullptr, nullptr, &s.w, &s.h);
+    return s;
+}
+
+// A software renderer drawing into a small picture, and a 200 x 100 SVG on disk.
+struct SpriteTexturesTest : ::testing::Test {
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(pixels);
+    test::TempDir assets;
+    SpriteRef box;
+
+    SpriteTexturesTest() {
+        test::writeText(assets.path() / "Art/Box.svg",
+                        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                        R"(<rect x="0" y="0" width="200" height="100" fill="#ff0000"/></svg>)");
+        box = Resources(assets.path()).loadSprite("Art/Box");
+    }
+    ~SpriteTexturesTest() override {
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(pixels);
+    }
+};
+
+// Art is rasterised at the size it shows at on the screen, never above its own size: larger when it
+// shows clearly larger, again when the screen changes, and kept when it only shrinks.
+TEST_F(SpriteTexturesTest, ArtIsRasterisedAtTheSizeItShowsAt) {
+    ASSERT_TRUE(sdl && box);
+    SpriteTextures textures(sdl, true);
+    struct Step {
+        const char* what;
+        float screen, shown;
+        Size raster;
+    } steps[] = {
+        {"at the screen's scale", 0.5f, 0.5f, {100, 50}},
+        {"shown a little larger: the raster stays", 0.5f, 0.6f, {100, 50}},
+        {"shown much larger: a larger raster", 0.5f, 0.9f, {180, 90}},
+        {"shown smaller again: the larger raster stays", 0.5f, 0.5f, {180, 90}},
+        {"a new screen: rasterised for it", 0.25f, 0.25f, {50, 25}},
+        {"shown three times its size: its own size", 0.25f, 3, {200, 100}},
+    };
+    std::uint64_t frame = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        textures.setScreenScale(s.screen);
+        const auto texture = textures.get(box, s.shown, ++frame);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(sizeOf(texture->texture), s.raster);
+        EXPECT_TRUE(texture->opaque);
+        textures.endFrame();
+    }
+
+    // Pixels made in code have one size only.
+    auto made = std::make_shared<Sprite>();
+    made->width = 30;
+    made->height = 10;
+    made->rgba.assign(30 * 10 * 4, 128);
+    const auto texture = textures.get(made, 0.25f, ++frame);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(sizeOf(texture->texture), (Size{30, 10}));
+    EXPECT_FALSE(texture->opaque);
+}
+
+TEST_F(SpriteTexturesTest, TurnedCopiesHaveTheTurnedShape) {
+    ASSERT_TRUE(sdl && box);
+    SpriteTextures textures(sdl, true);
+    textures.setScreenScale(0.5f);
+    ASSERT_TRUE(textures.get(box, 0.5f, 1));
+    EXPECT_EQ(sizeOf(textures.turned(box, 1, SDL_FLIP_NONE)), (Size{50, 100}));
+    EXPECT_EQ(sizeOf(textures.turned(box, 2, SDL_FLIP_HORIZONTAL)), (Size{100, 50}));
+    EXPECT_EQ(textures.turned(box, 1, SDL_FLIP_NONE), textures.turned(box, 1, SDL_FLIP_NONE)) << "made once";
+    // A vertical mirror is a horizontal one and half a turn: the same copy.
+    EXPECT_EQ(textures.turned(box, 0, SDL_FLIP_VERTICAL), textures.turned(box, 2, SDL_FLIP_HORIZONTAL));
+
+    SpriteTextures plain(sdl, false);
+    ASSERT_TRUE(plain.get(box, 0.5f, 1));
+    EXPECT_EQ(plain.turned(box, 1, SDL_FLIP_NONE), nullptr) << "a renderer that turns by itself";
+}
+
+}  // namespace
+}  // namespace dd
