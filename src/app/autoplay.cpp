@@ -181,10 +181,16 @@ std::optional<Autoplay::Aim> Autoplay::lookAtMenu(GameplayController& gc) {
     return Aim{gc.views.menu.play};
 }
 
-// After the tutorial, whenever the next roll is affordable.
+// After the tutorial, whenever the next roll is affordable and an outfit is left to win: the badge
+// shows with every outfit owned too, but the shop then offers no roll.
 bool Autoplay::wantsRoll() const {
-    return options_.rollWhenAffordable && tutorialDone() && SaveGame::instance &&
-           SaveGame::instance->checkGold(StaticVar::getCostRoll());
+    if (!options_.rollWhenAffordable || !tutorialDone() || !SaveGame::instance ||
+        !SaveGame::instance->checkGold(StaticVar::getCostRoll()))
+        return false;
+    const std::vector<std::string> owned = StaticVar::getBowSkinUnlock();
+    return std::any_of(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), [&](std::string_view id) {
+        return std::find(owned.begin(), owned.end(), id) == owned.end();
+    });
 }
 
 // A popup's button, or a wait while it cannot be pressed yet (it comes late, or moves in).

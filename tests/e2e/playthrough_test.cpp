@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/static_var.h"
 #include "platform/core/json.h"
 #include "platform/store/key_value_store.h"
 #include "support/child_process.h"
@@ -191,6 +192,25 @@ TEST_F(Playthrough, AReturningPlayerClaimsTheCalendarOverTheBoardBeforeDrawing) 
     EXPECT_EQ(store->getInt("CountEarnDaily"), 1);
     EXPECT_EQ(store->getInt("Gold"), 1000 + kSecondDay + kWinGold);
     EXPECT_EQ(store->getInt("LevelCampaign"), 6);
+}
+
+// With every outfit owned the shop offers no roll, however much gold there is: the player stops
+// going there and plays.
+TEST_F(Playthrough, APlayerWhoOwnsEveryOutfitStopsGoingToTheShop) {
+    const Autoplayed run =
+        play({"--autoplay", "2", "--seed", "1", "--refuse-videos", "--rolls"}, [](KeyValueStore& save) {
+            save.setString("Turtorial", "1,1,1,1,1,1,1,1,1,1,1,1");
+            save.setInt("IsDoneTurtorial", 0);
+            save.setInt("Gold", 100000);
+            save.setInt("CountEarnDaily", 6);  // the calendar done
+            std::string owned;
+            for (std::string_view id : StaticVar::SkinId)
+                owned += (owned.empty() ? "" : ",") + std::string(id);
+            save.setString("CharacterSkinUnlock", owned);
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 2u);
+    EXPECT_EQ(run.summary["gold"], 100000 + 2 * kWinGold) << run.output;
 }
 
 TEST_F(Playthrough, ASeededRunPlaysTheSameTwice) {
