@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/json.h"
-#include "platform/store/key_value_store.h"
+#include "robustness/run_length.h"
 #include "robustness/save_ledger.h"
 #include "support/child_process.h"
 #include "support/loopback_http_server.h"
@@ -35,14 +35,6 @@ constexpr int kKillsPerSave = 8;             // then a fresh save
 constexpr int kLongestLifeMs = 5000;         // of a run before its kill
 constexpr int kFinalMatches = 2;             // played to the end after a save's last kill
 
-long envNumber(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return fallback;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    return *end == '\0' && n > 0 ? n : fallback;
-}
-
 struct Figures {
     int kills = 0;   // SIGKILLs sent to a running game
     int missed = 0;  // the game had ended by itself before its kill (a failure)
@@ -57,7 +49,7 @@ class SigkillDuringPlay : public ::testing::Test {
 protected:
     SigkillDuringPlay()
         : seed_(static_cast<std::uint64_t>(
-              envNumber("DOTDUEL_KILL_SEED", static_cast<long>(std::random_device{}())))),
+              test::envCount("DOTDUEL_KILL_SEED", static_cast<long>(std::random_device{}())))),
           random_(seed_) {}
 
     // One game start on the save in `dir`: killed after `lifeMs` when given, else played to its end.
@@ -156,7 +148,7 @@ protected:
 
 TEST_F(SigkillDuringPlay, EveryKilledSaveIsSoundAndAccountsForWhatItHolds) {
     SCOPED_TRACE("kill seed " + std::to_string(seed_) + " (DOTDUEL_KILL_SEED replays it)");
-    const long kills = envNumber("DOTDUEL_KILLS", 5);
+    const long kills = test::envCount("DOTDUEL_KILLS", 5);
     const auto began = Clock::now();
     std::uniform_int_distribution<int> life(0, kLongestLifeMs);
     for (long done = 0; done < kills && !HasFatalFailure();) {
@@ -165,7 +157,6 @@ TEST_F(SigkillDuringPlay, EveryKilledSaveIsSoundAndAccountsForWhatItHolds) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::string error;
-        KeyValueStore::open(dir / "save.db");  // the game's table, empty, for the ledger's triggers
         ASSERT_TRUE(test::installLedger(dir / "save.db", error)) << error;
         for (int k = 0; k < kKillsPerSave && done < kills && !HasFatalFailure(); ++k, ++done)
             start(dir, life(random_));

@@ -10,6 +10,7 @@
 
 #include "config/static_var.h"
 #include "platform/core/json.h"
+#include "platform/store/key_value_store.h"
 #include "rewards/gift_meter.h"
 #include "rewards/match_payout.h"
 
@@ -514,6 +515,7 @@ void LedgerAudit::checkFinal(const SaveFile& save) {
 }  // namespace
 
 bool installLedger(const std::filesystem::path& store, std::string& error) {
+    KeyValueStore::open(store);  // creates the game's table
     const Db db = openDb(store, error);
     return db && exec(db.get(), kLedgerSchema, error);
 }

@@ -27,10 +27,10 @@ struct SaveFile {
     std::vector<LedgerRow> ledger;
 };
 
-// Adds a ledger to a save file: a table that triggers fill with every insert, update and delete of
-// the game's key-value table, inside the game's own transactions. So it is exactly as durable as the
-// save: it holds every committed write and nothing a crash rolled back. The game's table must exist
-// (open the store once first). False with a reason on failure.
+// Makes a save file (the game's own store, empty, if there is none) with a ledger: a table that
+// triggers fill with every insert, update and delete of the game's key-value table, inside the game's
+// own transactions. So it is exactly as durable as the save: it holds every committed write and
+// nothing a crash rolled back. False with a reason on failure.
 bool installLedger(const std::filesystem::path& store, std::string& error);
 // Marks in the ledger that the game starts again.
 bool markRestart(const std::filesystem::path& store, std::string& error);
