@@ -99,7 +99,8 @@ void Autoplay::feed(long frame) {
 std::optional<Autoplay::Aim> Autoplay::look() {
     GameplayController* gc = GameplayController::instance;
     if (!gc || AdOverlay::fullScreenShowing(world_)) return std::nullopt;
-    if (auto aim = lookAtPopups(*gc)) return aim;
+    // A popup covers the board and the menu even while it has nothing to press yet.
+    if (auto aim = lookAtPopups(*gc)) return aim->wait ? std::nullopt : aim;
     if (auto aim = lookAtResult(*gc)) return aim;
     GameObject* board = world_.get(gc->views.board.panel);
     GameObject* menu = world_.get(gc->views.menu.panel);
@@ -116,22 +117,19 @@ std::optional<Autoplay::Aim> Autoplay::lookAtPopups(GameplayController& gc) {
     if (UIController* ui = UIController::instance;
         ui && ui->rateGamePanel && ui->rateGamePanel->activeInHierarchy()) {
         GameObject* later = findNamed(ui->rateGamePanel, "Later");
-        return later && pressable(later->id()) ? std::optional<Aim>(Aim{later->id()}) : std::nullopt;
+        return later ? pressOrWait(later->id()) : Aim{.wait = true};
     }
     if (GameObject* pause = world_.get(gc.views.pause.panel); pause && pause->activeInHierarchy()) {
-        const ObjectId button = wantsRoll() ? gc.views.pause.home : gc.views.pause.resume;
-        return pressable(button) ? std::optional<Aim>(Aim{button}) : std::nullopt;
+        return pressOrWait(wantsRoll() ? gc.views.pause.home : gc.views.pause.resume);
     }
     const RewardViews& rewards = gc.views.rewards;
     if (GameObject* gift = world_.get(rewards.gift.panel); gift && gift->activeInHierarchy()) {
         if (auto video = videoOnce(rewards.gift.claim)) return Aim{*video};
-        if (pressable(rewards.gift.decline)) return Aim{rewards.gift.decline};
-        return std::nullopt;
+        return pressOrWait(rewards.gift.decline);
     }
     if (GameObject* offer = world_.get(rewards.damage.panel); offer && offer->activeInHierarchy()) {
         if (auto video = videoOnce(rewards.damage.video)) return Aim{*video};
-        if (pressable(rewards.damage.close)) return Aim{rewards.damage.close};
-        return std::nullopt;
+        return pressOrWait(rewards.damage.close);
     }
     if (GameObject* calendar = world_.get(rewards.calendar.panel);
         calendar && calendar->activeInHierarchy()) {
@@ -139,8 +137,7 @@ std::optional<Autoplay::Aim> Autoplay::lookAtPopups(GameplayController& gc) {
             GameObject* mark = world_.get(day.claimable);
             if (mark && mark->activeInHierarchy() && pressable(day.cell)) return Aim{day.cell};
         }
-        if (pressable(rewards.calendar.close)) return Aim{rewards.calendar.close};
-        return std::nullopt;
+        return pressOrWait(rewards.calendar.close);
     }
     if (ShopController* shop = ShopController::instance;
         shop && shop->skinPanel && shop->skinPanel->activeInHierarchy())
@@ -184,10 +181,21 @@ std::optional<Autoplay::Aim> Autoplay::lookAtMenu(GameplayController& gc) {
     return Aim{gc.views.menu.play};
 }
 
-// After the tutorial, whenever the next roll is affordable.
+// After the tutorial, whenever the next roll is affordable and an outfit is left to win: the badge
+// shows with every outfit owned too, but the shop then offers no roll.
 bool Autoplay::wantsRoll() const {
-    return options_.rollWhenAffordable && tutorialDone() && SaveGame::instance &&
-           SaveGame::instance->checkGold(StaticVar::getCostRoll());
+    if (!options_.rollWhenAffordable || !tutorialDone() || !SaveGame::instance ||
+        !SaveGame::instance->checkGold(StaticVar::getCostRoll()))
+        return false;
+    const std::vector<std::string> owned = StaticVar::getBowSkinUnlock();
+    return std::any_of(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), [&](std::string_view id) {
+        return std::find(owned.begin(), owned.end(), id) == owned.end();
+    });
+}
+
+// A popup's button, or a wait while it cannot be pressed yet (it comes late, or moves in).
+Autoplay::Aim Autoplay::pressOrWait(ObjectId button) const {
+    return pressable(button) ? Aim{button} : Aim{.wait = true};
 }
 
 // A video button is pressed once per showing; refused videos are never pressed.

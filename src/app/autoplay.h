@@ -46,12 +46,14 @@ private:
     struct Aim {
         ObjectId target;
         bool drawStroke = false;
+        bool wait = false;  // a popup is on show with nothing to press yet
     };
     std::optional<Aim> look();
     std::optional<Aim> lookAtPopups(GameplayController& gc);
     std::optional<Aim> lookAtShop(ShopController& shop);
     std::optional<Aim> lookAtResult(GameplayController& gc);
     std::optional<Aim> lookAtMenu(GameplayController& gc);
+    Aim pressOrWait(ObjectId button) const;
     std::optional<ObjectId> videoOnce(ObjectId button);
     bool wantsRoll() const;
     bool pressable(ObjectId id) const;

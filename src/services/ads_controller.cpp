@@ -7,6 +7,7 @@
 #include "config/static_var.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "services/adnetone.h"
 #include "services/adnetonevideo.h"
 #include "services/adnettwo.h"
@@ -83,10 +84,15 @@ void AdsController::showReward(std::function<void()> isDone) {
     std::function<void()> wrapper = [isDone = std::move(isDone), ran] {
         if (*ran) return;
         *ran = true;
-        if (SaveGame::instance)
-            SaveGame::instance->addAnalyticsData("RewardDone", 1, false);
-        else
+        if (!SaveGame::instance) {
             log::warn("AdsController: no save store; a watched video is not counted");
+            if (isDone) isDone();
+            return;
+        }
+        // The count and the reward are one commit: a crash between two would keep the video counted
+        // and lose what it paid.
+        auto batch = SaveGame::instance->world().store().batch();
+        SaveGame::instance->addAnalyticsData("RewardDone", 1, false);
         if (isDone) isDone();
     };
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "config/static_var.h"
 #include "platform/core/json.h"
 #include "platform/store/key_value_store.h"
 #include "support/child_process.h"
@@ -26,6 +28,7 @@ constexpr int kWinGold = 100;
 constexpr int kLossGold = 30;
 constexpr int kFirstRoll = 300;
 constexpr int kFirstDay = 200;
+constexpr int kSecondDay = 500;
 
 struct Autoplayed {
     int exitCode = -1;
@@ -47,13 +50,19 @@ protected:
         for (const fs::path& dir : folders_) fs::remove_all(dir, ec);
     }
 
-    Autoplayed play(std::vector<std::string> args) {
+    // `saved` writes the save the player comes back to; without it the save is fresh.
+    Autoplayed play(std::vector<std::string> args, const std::function<void(KeyValueStore&)>& saved = {}) {
         Autoplayed run;
         run.data = fs::temp_directory_path() / ("dotduel-playthrough-" + std::to_string(::getpid()) + "-" +
                                                 std::to_string(folders_.size()));
         fs::remove_all(run.data);
         fs::create_directories(run.data);
         folders_.push_back(run.data);
+        if (saved) {
+            const auto store = KeyValueStore::open(run.data / "save.db");
+            saved(*store);
+            store->flush();
+        }
         args.insert(args.end(), {"--headless", "--data-dir", run.data.string(), "--set",
                                  "timePage=" + server.url("/time")});
         run.exitCode = test::runHeadless(fs::path(DOTDUEL_BINARY_DIR) / "dotduel", args, run.data,
@@ -162,6 +171,46 @@ TEST_F(Playthrough, DefeatsPayLessAndReplayTheLevel) {
         EXPECT_EQ(won, m["hero"].get<int>() >= m["enemy"].get<int>());
     }
     EXPECT_GT(losses, 0);
+}
+
+// Back on a new date, the player presses Play before the calendar opens over the board: they claim
+// the day, wait for the calendar to close and only then draw.
+TEST_F(Playthrough, AReturningPlayerClaimsTheCalendarOverTheBoardBeforeDrawing) {
+    const Autoplayed run =
+        play({"--autoplay", "1", "--seed", "1", "--refuse-videos"}, [](KeyValueStore& save) {
+            save.setString("Turtorial", "1,1,1,1,1,1,1,1,1,1,1,1");
+            save.setInt("IsDoneTurtorial", 0);
+            save.setInt("Gold", 1000);
+            save.setInt("LevelCampaign", 5);
+            save.setInt("CountEarnDaily", 0);
+            save.setString("DateEarnDaily", "16:06:2021");
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 1u);
+    EXPECT_EQ(run.matches[0]["won"], true);
+    const auto store = KeyValueStore::open(run.data / "save.db");
+    EXPECT_EQ(store->getInt("CountEarnDaily"), 1);
+    EXPECT_EQ(store->getInt("Gold"), 1000 + kSecondDay + kWinGold);
+    EXPECT_EQ(store->getInt("LevelCampaign"), 6);
+}
+
+// With every outfit owned the shop offers no roll, however much gold there is: the player stops
+// going there and plays.
+TEST_F(Playthrough, APlayerWhoOwnsEveryOutfitStopsGoingToTheShop) {
+    const Autoplayed run =
+        play({"--autoplay", "2", "--seed", "1", "--refuse-videos", "--rolls"}, [](KeyValueStore& save) {
+            save.setString("Turtorial", "1,1,1,1,1,1,1,1,1,1,1,1");
+            save.setInt("IsDoneTurtorial", 0);
+            save.setInt("Gold", 100000);
+            save.setInt("CountEarnDaily", 6);  // the calendar done
+            std::string owned;
+            for (std::string_view id : StaticVar::SkinId)
+                owned += (owned.empty() ? "" : ",") + std::string(id);
+            save.setString("CharacterSkinUnlock", owned);
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.output << errors(run);
+    ASSERT_EQ(run.matches.size(), 2u);
+    EXPECT_EQ(run.summary["gold"], 100000 + 2 * kWinGold) << run.output;
 }
 
 TEST_F(Playthrough, ASeededRunPlaysTheSameTwice) {

@@ -1,8 +1,10 @@
 #include "services/ads_controller.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -294,6 +296,46 @@ TEST(AdsController, AFailingRewardIsSwallowedAndTheVideoStaysCounted) {
     ASSERT_TRUE(w.showRewardOn(1, [] { throw std::runtime_error("grant failed"); }));
     EXPECT_NO_THROW(w.video1().completeVideo());
     EXPECT_EQ(w.rewardDone(), 1);
+}
+
+// What another reader of the save file sees: the last commit, not the writes still under way.
+std::optional<std::string> committedText(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT text_value FROM kv WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_text(select, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The count and the reward are one commit: a crash between two commits would keep a video counted
+// whose reward was lost.
+TEST(AdsController, AWatchedVideoIsCountedAndPaidInOneCommit) {
+    for (int network : {1, 2}) {
+        SCOPED_TRACE("network " + std::to_string(network));
+        AdsWorld w;
+        w.two.ready = {"rewardedVideo"};
+        w.video1().ready = true;
+        const std::filesystem::path file = w.tw.dataDir() / "save.db";
+        std::optional<std::string> seenDuringReward;
+        ASSERT_TRUE(w.showRewardOn(network, [&] {
+            SaveGame::instance->changeGold(150);
+            seenDuringReward = committedText(file, "AnalyticsData");
+        }));
+        if (network == 1)
+            w.video1().completeVideo();
+        else
+            w.two.finish("rewardedVideo", AdShowResult::Finished);
+        EXPECT_EQ(seenDuringReward, std::optional<std::string>("")) << "the count was committed alone";
+        EXPECT_EQ(committedText(file, "AnalyticsData"), std::optional<std::string>(R"({"RewardDone":1})"));
+        EXPECT_EQ(SaveGame::instance->getKey("Gold", 0), 350);
+    }
 }
 
 // ---------------------------------------------------------------- banner and start-up

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,9 @@ extern char** environ;
 
 namespace dd::test {
 
-int runHeadless(const std::filesystem::path& program, std::vector<std::string> args,
-                const std::filesystem::path& folder, const std::filesystem::path& out,
-                const std::filesystem::path& err, const std::vector<std::string>& environment) {
+HeadlessChild::HeadlessChild(const std::filesystem::path& program, std::vector<std::string> args,
+                             const std::filesystem::path& folder, const std::filesystem::path& out,
+                             const std::filesystem::path& err, const std::vector<std::string>& environment) {
     const std::string path = program.string();
     args.insert(args.begin(), path);
     std::vector<char*> argv;
@@ -40,11 +41,37 @@ int runHeadless(const std::filesystem::path& program, std::vector<std::string> a
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+HeadlessChild::~HeadlessChild() {
+    kill();
+    wait();
+}
+
+bool HeadlessChild::ended() {
+    if (!started() || reaped_) return true;
+    reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return reaped_;
+}
+
+bool HeadlessChild::kill() {
+    if (ended()) return false;
+    return ::kill(pid_, SIGKILL) == 0;
+}
+
+int HeadlessChild::wait() {
+    if (!started()) return -1;
+    if (!reaped_) reaped_ = waitpid(pid_, &status_, 0) == pid_;
+    if (!reaped_) return -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+int runHeadless(const std::filesystem::path& program, std::vector<std::string> args,
+                const std::filesystem::path& folder, const std::filesystem::path& out,
+                const std::filesystem::path& err, const std::vector<std::string>& environment) {
+    return HeadlessChild(program, std::move(args), folder, out, err, environment).wait();
 }
 
 std::string readText(const std::filesystem::path& file) {
