@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-dejavu-core ca-certificates
   desktop-file-utils dpkg-dev file
+  clang libclang-rt-dev
 )
 
 missing=()
