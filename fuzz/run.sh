@@ -31,16 +31,19 @@ for name in $targets; do
   # fuzz-<n>.log in the working folder, a single run to run.log.
   (cd "$out" && "$build/fuzz_$name" -close_fd_mask=2 -artifact_prefix="$build/fuzz/artifacts/$name-" "$@" \
     "$build/fuzz/found/$name" "$root/fuzz/corpus/$name" >run.log 2>&1) || status=$?
+  # With -jobs the main run's log repeats each job's last lines: count the jobs' own logs then.
+  logs=("$out"/fuzz-[0-9]*.log)
+  [ -e "${logs[0]}" ] || logs=("$out/run.log")
   runs=0 rate=0
   while read -r n r; do
     runs=$((runs + n)) rate=$((rate + r))
-  done < <(sed -nE 's/^Done ([0-9]+) runs in ([0-9]+) second.*/\1 \2/p' "$out"/*.log |
+  done < <(sed -nE 's/^Done ([0-9]+) runs in ([0-9]+) second.*/\1 \2/p' "${logs[@]}" |
     awk '{ print $1, ($2 > 0 ? int($1 / $2) : $1) }')
-  crashes=$(grep -l 'Test unit written to' "$out"/*.log | wc -l || true)
+  crashes=$(cat "${logs[@]}" "$out"/fuzz-deep.log 2>/dev/null | grep -c 'Test unit written to' || true)
   printf 'fuzz_%-15s %10d inputs  %8d inputs/s  %d crashed\n' "$name" "$runs" "$rate" "$crashes"
   if [ "$status" -ne 0 ] || [ "$crashes" -ne 0 ]; then
     failed=1
-    grep -h -A30 -E 'ERROR|broken promise|deadly signal' "$out"/*.log | head -60 >&2 || tail -20 "$out"/run.log >&2
+    grep -h -A30 -E 'ERROR|broken promise|deadly signal' "${logs[@]}" "$out"/fuzz-deep.log 2>/dev/null | head -60 >&2 || tail -20 "$out"/run.log >&2
   fi
 done
 exit $failed
