@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core ca-certificates
   desktop-file-utils dpkg-dev file
   xvfb time  # a window without a display, for the memory and drawing figures of the README
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -8,3 +8,5 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDOTDUEL_SANITIZE=ON -DDOTDUE
 cmake --build build-test -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# A short run of every fuzz target (clang build in build-fuzz/); scripts/fuzz_long.sh is the long one.
+bash fuzz/run.sh -runs=20000

@@ -48,6 +48,13 @@ long long saturatingAdd(long long a, long long b) {
     return sum;
 }
 
+// A stored integer counter as a long long. The parser keeps integers above LLONG_MAX unsigned; read
+// as signed they would wrap negative, so they count as saturated.
+long long storedCounter(const Json& counter) {
+    if (counter.is_number_unsigned() && counter.get<unsigned long long>() > LLONG_MAX) return LLONG_MAX;
+    return counter.get<long long>();
+}
+
 }  // namespace
 
 void SaveGame::awake() {
@@ -197,7 +204,7 @@ void SaveGame::addAnalyticsData(std::string_view name, int value, bool isChangeV
     if (it == record.end() || isChangeValue) {
         record[member] = value;
     } else if (it->is_number_integer()) {
-        record[member] = saturatingAdd(it->get<long long>(), value);
+        record[member] = saturatingAdd(storedCounter(*it), value);
     } else {
         log::error("SaveGame: AnalyticsData counter \"" + member + "\" is not an integer; restarting it");
         record[member] = value;

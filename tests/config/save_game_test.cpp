@@ -212,6 +212,9 @@ TEST_F(SaveGameTest, AnalyticsRecordIsCompactJsonOfIntegerCounters) {
         {R"({"RewardDone":"x"})", "RewardDone", 4, false, R"({"RewardDone":4})"},
         {R"({"RewardDone":9223372036854775807})", "RewardDone", 1, false,
          R"({"RewardDone":9223372036854775807})"},
+        // Above the signed range the parser keeps it unsigned: still saturated, never wrapped negative.
+        {R"({"RewardDone":12223372036854775807})", "RewardDone", 1, false,
+         R"({"RewardDone":9223372036854775807})"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.after);
