@@ -36,6 +36,9 @@ kills() {
   grep -h '^kill test:' "$logs"/shard-*.log | awk -v wall=$((SECONDS - started)) '
     { n = split($0, f, /[^0-9]+/); k += f[2]; m += f[3]; s += f[4]; g += f[5]; x += f[6]; v += f[7] }
     END { printf "kill test total: %d kills, %d runs ended before their kill, %d fresh saves, %d game starts, %d matches, %d violations, %d s\n", k, m, s, g, x, v, wall }'
+  grep -h '^kill test reached:' "$logs"/shard-*.log | awk '
+    { split($0, f, /[^0-9]+/); r += f[2]; g += f[3]; c += f[4]; t += f[5]; l += f[6] }
+    END { printf "kill test reached: %d rolls, %d gifts, %d calendar outfits, %d triple-video gold, %d levels saved\n", r, g, c, t, l }'
   if [ "$failed" -ne 0 ]; then
     grep -h -A3 'Failure' "$logs"/shard-*.log | head -60 >&2
     echo "kill test: FAILED (see $logs)" >&2

@@ -42,6 +42,7 @@ struct Figures {
     int starts = 0;  // game starts
     int matches = 0;
     std::vector<std::string> violations;
+    test::Books reached;  // summed over the saves as their last starts left them
 };
 
 // Fresh saves, each played by one game start after another until its kills are used.
@@ -108,7 +109,9 @@ protected:
         std::string error;
         const std::optional<test::SaveFile> save = test::readSave(dir / "save.db", error);
         ASSERT_TRUE(save) << context << ": " << error;
-        std::vector<std::string> found = test::audit(*save).violations;
+        const test::Audit audit = test::audit(*save);
+        lastBooks_ = audit.books;
+        std::vector<std::string> found = audit.violations;
 
         // A match line is printed after its result was committed: its gold was written in this start
         // and its level is still saved.
@@ -144,6 +147,7 @@ protected:
     test::LoopbackHttpServer server_;
     int day_ = 0;
     Figures figures_;
+    test::Books lastBooks_;
 };
 
 TEST_F(SigkillDuringPlay, EveryKilledSaveIsSoundAndAccountsForWhatItHolds) {
@@ -161,13 +165,23 @@ TEST_F(SigkillDuringPlay, EveryKilledSaveIsSoundAndAccountsForWhatItHolds) {
         for (int k = 0; k < kKillsPerSave && done < kills && !HasFatalFailure(); ++k, ++done)
             start(dir, life(random_));
         if (!HasFatalFailure()) start(dir, std::nullopt);
+        test::Books& r = figures_.reached;
+        r.rolls += lastBooks_.rolls;
+        r.gifts += lastBooks_.gifts;
+        r.calendarOutfits += lastBooks_.calendarOutfits;
+        r.tripleGold += lastBooks_.tripleGold;
+        r.levelsSaved += lastBooks_.levelsSaved;
         if (!HasFailure()) fs::remove_all(dir);
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began).count();
     std::cout << "kill test: " << figures_.kills << " kills (" << figures_.missed
               << " runs ended before their kill), " << figures_.saves << " fresh saves, " << figures_.starts
               << " game starts, " << figures_.matches << " matches reported, " << figures_.violations.size()
-              << " violations, " << seconds << " s\n";
+              << " violations, " << seconds << " s\n"
+              << "kill test reached: " << figures_.reached.rolls << " rolls, " << figures_.reached.gifts
+              << " gifts, " << figures_.reached.calendarOutfits << " calendar outfits, "
+              << figures_.reached.tripleGold << " triple-video gold, " << figures_.reached.levelsSaved
+              << " levels saved\n";
     RecordProperty("kills", figures_.kills);
     RecordProperty("violations", static_cast<int>(figures_.violations.size()));
 }
