@@ -1,6 +1,8 @@
 #include "levels/map_validator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -28,8 +30,14 @@ long long dot(Vec a, Vec b) {
     return a.x * b.x + a.y * b.y;
 }
 
-bool onBoard(int x, int y) {
+bool onBoard(long long x, long long y) {
     return x >= 1 && x <= kBoardSize && y >= 1 && y <= kBoardSize;
+}
+
+// Only dots on the board are measured: one off it is a fault of its own already, and coordinates far
+// outside it would overflow the products below.
+bool allOnBoard(std::initializer_list<Vec> points) {
+    return std::all_of(points.begin(), points.end(), [](Vec p) { return onBoard(p.x, p.y); });
 }
 
 // Distance (in cells) from p to the open segment a-b, or a negative value when p's projection
@@ -213,7 +221,7 @@ void checkBlackDots(const MapData& map, const StrokeRules& rules, Faults& faults
                              " is not a segment, so it can never be collected");
         const Vec p{d.x, d.y};
         const Vec pa = bluePos(map, a), pb = bluePos(map, b);
-        if (cross(pb - pa, p - pa) != 0 || distanceInside(p, pa, pb) < 0)
+        if (allOnBoard({p, pa, pb}) && (cross(pb - pa, p - pa) != 0 || distanceInside(p, pa, pb) < 0))
             faults.push_back(name + " does not lie between blue dots " + std::to_string(a) + " and " +
                              std::to_string(b));
     }
@@ -226,7 +234,9 @@ void checkForeignDots(const MapData& map, Faults& faults) {
         const std::string name = "segment " + segmentName(s);
         const Vec a = bluePos(map, s.a);
         const Vec b = bluePos(map, s.b);
+        if (!allOnBoard({a, b})) continue;
         const auto clearance = [&](Vec dot, const std::string& dotName, const char* overNote) {
+            if (!allOnBoard({dot})) return;
             const double gap = distanceInside(dot, a, b);
             if (gap == 0.0)
                 faults.push_back(name + " passes over " + dotName + overNote);

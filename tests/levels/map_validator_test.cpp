@@ -1,5 +1,6 @@
 #include "levels/map_validator.h"
 
+#include <climits>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,13 @@ TEST(MapValidator, NamesEachKindOfFault) {
         {"has id", [](MapData& m) { std::swap(m.listBlueDot[0].id, m.listBlueDot[1].id); }, false},
         {"black dot at position 2 has id", [](MapData& m) { m.listBlackDot[1].id = 5; }, false},
         {"off the board", [](MapData& m) { m.listBlueDot[3].y = 12; }, false},
+        // Far enough out that measuring dots against segment 1-2 would overflow.
+        {"off the board",
+         [](MapData& m) {
+             m.listBlueDot[0] = {INT_MAX, INT_MAX, 1};
+             m.listBlueDot[1] = {INT_MIN, INT_MIN, 2};
+         },
+         false},
         {"shares its cell", [](MapData& m) { m.listBlackDot[0].x = 2; }, false},
         {"does not exist",
          [](MapData& m) {
