@@ -72,13 +72,11 @@ public:
     GameObject* lostPanel = nullptr;
     Animator* menuAnimator = nullptr;  // found on first use
 
-    // What the match is made of: where it stands and its two duellists, the current board, and its
-    // analytics milestones.
+    // What the match is made of: where it stands and its two duellists, and the current board.
     MatchState& match() { return match_; }
     const MatchState& match() const { return match_; }
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
-    MatchAnalytics& analytics() { return analytics_; }
     // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
     CharacterController* character(int side) const;
     CharacterController* playerCharacter() const { return character(kHeroSide); }

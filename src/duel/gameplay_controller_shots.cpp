@@ -97,8 +97,8 @@ bool GameplayController::duellistsStand() const {
 Routine GameplayController::setEffectHP(Image* image, float startValue, float endValue, float time) {
     const ObjectId owner = image ? image->gameObject().id() : ObjectId{};
     const auto alive = [this, owner]() -> Image* {
-        GameObject* o = world().get(owner);
-        return o && !o->destroyed() ? o->getComponent<Image>() : nullptr;
+        GameObject* o = liveObject(owner);
+        return o ? o->getComponent<Image>() : nullptr;
     };
     co_await endOfFrame();
     const float frame = world().time().deltaTime;

@@ -23,8 +23,6 @@ public:
     void levelWon(int level);
     void levelLost(int level);
 
-    int matchesThisSession() const { return matchesThisSession_; }
-
 private:
     void send(std::string_view event) const;
     Sender send_;
