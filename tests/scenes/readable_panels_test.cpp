@@ -184,6 +184,19 @@ TEST_P(ReadablePanels, OneLinePillsKeepTheirTextOnOneLine) {
     EXPECT_TRUE(fitsOneLine(ui.noticationText->gameObject(), *ui.noticationTextPanel));
 }
 
+// The pills whose numbers grow hold their longest: the last roll's price, a six-figure balance.
+TEST_P(ReadablePanels, GrowingNumbersStayInsideTheirPills) {
+    ShopController& shop = *ShopController::instance;
+    save().setKey(10, "CountRollSkin");  // ten rolls bought: the eleventh is the dearest
+    save().changeGold(999999 - save().getKey("Gold", 0));
+    tapAndSettle(*shop.buttonMenu);
+    EXPECT_EQ(textAt(shop.view.rollPrice), std::to_string(StaticVar::getCostRoll()));
+    EXPECT_TRUE(fitsOneLine(*part(shop.view.rollPrice), *part(shop.view.roll)));
+    const GameObject* gold = UIController::instance->goldPos.at(0)->child(0);
+    EXPECT_EQ(gold->child(1)->getComponent<Text>()->text, "999999");
+    EXPECT_TRUE(fitsOneLine(*gold->child(1), *gold));
+}
+
 // While a day waits the calendar asks for it to be claimed; "come back tomorrow" comes once it is.
 // Its close button and the look drawn for it sit on the card, and a press there closes it.
 TEST_P(ReadablePanels, TheCalendarSaysWhatToDoAndClosesFromItsCard) {
