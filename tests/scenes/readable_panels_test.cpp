@@ -168,6 +168,52 @@ TEST_P(ReadablePanels, NoShopHintCoversTheShopsTexts) {
     expectClear(9);
 }
 
+// The hints of the menu, the win panel and the calendar leave the texts of their screen clear. The
+// steps are met in their order, as a new player meets them.
+TEST_P(ReadablePanels, NoHintCoversTheTextsOfItsScreen) {
+    const struct {
+        int step;
+        void (*reach)(ReadablePanels&);  // from the step before's screen to this step's moment
+        GameObject* GameplayController::*screen;
+    } cases[] = {
+        {0, [](ReadablePanels&) {}, &GameplayController::menuPanel},
+        {5,
+         [](ReadablePanels& t) {
+             Tutorial::instance->setTutorial(3);  // the stroke has ended: the win comes next
+             t.gc->menuPanel->setActive(false);
+             t.gc->win();
+         },
+         &GameplayController::winPanel},
+        {6,
+         [](ReadablePanels& t) {
+             t.gc->winPanel->setActive(false);
+             t.gc->menuPanel->setActive(true);
+             Tutorial::instance->setTutorial(5);
+         },
+         &GameplayController::menuPanel},
+        {10,
+         [](ReadablePanels& t) {
+             Tutorial::instance->setTutorial(9);
+             RealTime::instance->secondsOnline = 1623916800;
+             RealTime::instance->dateOnline = "17:06:2021";
+             t.gc->checkDaily();
+         },
+         &GameplayController::dailyPanel},
+        {11,
+         [](ReadablePanels& t) {
+             t.tap(*t.part(t.gc->views.rewards.calendar.days[0].cell));  // closes it at once
+         },
+         &GameplayController::menuPanel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("hint " + std::to_string(c.step));
+        c.reach(*this);
+        ASSERT_TRUE(tw.stepUntil([&] { return hintShows(c.step); }, 60 * 12));
+        tw.stepSeconds(0.6);  // whatever slides in has settled
+        EXPECT_EQ(textsUnder(*hint(c.step), *(gc->*c.screen)), std::vector<std::string>{});
+    }
+}
+
 // Every hint and the not-enough-gold notice are one line inside their pill.
 TEST_P(ReadablePanels, OneLinePillsKeepTheirTextOnOneLine) {
     for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
