@@ -108,6 +108,7 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
     std::vector<std::string> textsUnder(const GameObject& card, const GameObject& root) const {
         std::vector<std::string> covered;
         const auto cardBox = boxOf(card);
+        if (!cardBox) return {"<the hint has no layout>"};
         std::vector<const GameObject*> todo{&root};
         while (!todo.empty()) {
             const GameObject* o = todo.back();
