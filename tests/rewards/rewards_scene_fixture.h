@@ -121,6 +121,7 @@ struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
         const bool byOne = video->shows > shows;
         ASSERT_EQ(int(byOne) + int(two.shows.size() - showsTwo), 1) << "one video is shown";
         if (watched && byOne) video->completeVideo();
+        if (byOne) video->closeVideo();
     }
 };
 
