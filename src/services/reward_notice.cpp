@@ -8,11 +8,11 @@ namespace dd {
 std::string_view missedVideoText(RewardVideoMissed::Why why) {
     switch (why) {
         case RewardVideoMissed::Why::ClosedEarly:
-            return "The video was closed before the end, so there is no reward.";
+            return "Video closed early: no reward.";
         case RewardVideoMissed::Why::NoneReady:
             break;
     }
-    return "No video is ready right now. Please try again later.";
+    return "No video ready. Try again later.";
 }
 
 void tellRewardVideoMissed(World& world, RewardVideoMissed::Why why) {
