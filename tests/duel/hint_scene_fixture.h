@@ -2,10 +2,7 @@
 
 #include "rewards/rewards_scene_fixture.h"
 
-#include <string>
-
 #include "config/level_carrier.h"
-#include "presentation/ui_controller.h"
 
 namespace dd::test {
 
@@ -30,30 +27,26 @@ struct HintScene : test::RewardsScene {
         return {s.x, s.y};
     }
     void press(int id) {
-        at_ = screenOf(dot(id));
-        tw.pointerDown(at_);
+        finger = screenOf(dot(id));
+        tw.pointerDown(finger);
         tw.step();
     }
     // Along the way in a few frames, as a finger goes.
     void moveTo(int id) {
-        const Vec2 from = at_;
+        const Vec2 from = finger;
         const Vec2 to = screenOf(dot(id));
         for (int s = 1; s <= 6; ++s) {
-            at_ = from + (to - from) * (static_cast<float>(s) / 6);
-            tw.pointerMove(at_);
+            finger = from + (to - from) * (static_cast<float>(s) / 6);
+            tw.pointerMove(finger);
             tw.step();
         }
     }
     void release() {
-        tw.pointerUp(at_);
+        tw.pointerUp(finger);
         tw.step();
     }
-    std::string notice() const {
-        GameObject* panel = UIController::instance->noticationTextPanel;
-        return panel && panel->activeSelf() ? UIController::instance->noticationText->text : "<no notice>";
-    }
 
-    Vec2 at_;
+    Vec2 finger;
 };
 
 }  // namespace dd::test

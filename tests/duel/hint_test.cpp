@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/level_carrier.h"
 #include "duel/hint_scene_fixture.h"
 #include "levels/stroke_hint.h"
-#include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "services/reward_notice.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,10 +71,6 @@ const VideoButton kButtons[] = {
 
 struct MissedVideo : test::RewardsScene, ::testing::WithParamInterface<VideoButton> {
     MissedVideo() : RewardsScene(false) {}
-    std::string notice() const {
-        GameObject* panel = UIController::instance->noticationTextPanel;
-        return panel->activeSelf() ? UIController::instance->noticationText->text : "<no notice>";
-    }
 };
 
 TEST_P(MissedVideo, SaysWhyAndGivesNothing) {
