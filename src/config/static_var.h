@@ -43,7 +43,8 @@ class SpriteRenderer;
     X(B1_LostPhase1) X(B1_LostPhase2) X(B1_LostPhase3) X(B1_LostPhase4) X(B1_LostPhase5) X(B1_LostPhase6) \
     X(B1_LostPhase7) \
     X(C1_OpenLinkGame) X(C1_OpenRateGame) \
-    X(D1_ShowInterAdnetone) X(D1_ShowInterAdnettwo)
+    X(D1_ShowInterAdnetone) X(D1_ShowInterAdnettwo) \
+    X(A2_WatchRewardHint) /* after the others, so that their numbers stay */
 // clang-format on
 
 #define DD_ENUM_MEMBER(name) name,
@@ -150,7 +151,7 @@ public:
                                       bool isResources);
 };
 
-static_assert(StaticVar::eventKeyNames.size() == 61);
+static_assert(StaticVar::eventKeyNames.size() == 62);
 static_assert(StaticVar::keySoundNames.size() == 15);
 
 #undef DD_ENUM_MEMBER

@@ -9,6 +9,7 @@
 
 #include "duel/board_model.h"
 #include "duel/duel_plan.h"
+#include "duel/hint_guide.h"
 #include "duel/match_analytics.h"
 #include "duel/match_state.h"
 #include "duel/match_views.h"
@@ -176,6 +177,12 @@ public:
     // first.
     Routine delayDaily(float wait, ObjectId target, std::function<void(GameObject&)> then);
 
+    // Hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
+    // stroke moves on. No hint during the tutorial.
+    void watchVideoHint();
+    bool hintOffered() const;
+    const HintGuide& hintGuide() const { return hintGuide_; }
+
     // Damage bonus offer.
     // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
     void watchVideoRewardDamage();
@@ -261,6 +268,11 @@ private:
     void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
     const SideStatusView* sideView(int side) const;
 
+    // Hint steps.
+    void showHint();
+    void followHint();
+    void drawHint(const StrokeHint& hint);
+
     // Stroke phases.
     void pressPoint();
     void holdPoint();
@@ -275,6 +287,7 @@ private:
     BoardModel board_;
     MatchAnalytics analytics_;
     Stroke stroke_;
+    HintGuide hintGuide_;
 };
 
 }  // namespace dd

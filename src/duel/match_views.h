@@ -96,6 +96,16 @@ struct PauseView {
     ObjectId home;
 };
 
+// The hint button beside the board and the highlight it buys: the segment to draw, a mark on the dot
+// it starts from and a runner that travels along it.
+struct HintView {
+    ObjectId button;
+    ObjectId highlight;  // holds the three below
+    ObjectId line;
+    ObjectId start;
+    ObjectId runner;
+};
+
 struct MatchViews {
     MenuView menu;
     StatusBarView status;
@@ -103,6 +113,7 @@ struct MatchViews {
     ResultPanelView win;
     ResultPanelView lost;
     PauseView pause;
+    HintView hint;
     RewardViews rewards;
 };
 

@@ -39,9 +39,16 @@ public:
         }
     }
 
-    bool solveFrom(int start, std::vector<int>& path) {
+    // Completes the stroke that `prefix` draws; false when the prefix is no stroke the rules accept.
+    bool solveFrom(const std::vector<int>& prefix, std::vector<int>& path) {
         stroke_ = Stroke(rules_);
-        if (!stroke_.start(start) || !search(0)) return false;
+        if (prefix.empty() || !stroke_.start(prefix.front())) return false;
+        std::uint64_t used = 0;
+        for (std::size_t i = 1; i < prefix.size(); ++i) {
+            if (!stroke_.move(prefix[i])) return false;
+            used |= std::uint64_t{1} << rules_->segmentBetween(prefix[i - 1], prefix[i]);
+        }
+        if (!(stroke_.complete() && prefix.size() > 1) && !search(used)) return false;
         path = stroke_.path();
         return true;
     }
@@ -150,8 +157,17 @@ StrokeSolution solveStroke(const MapData& map, int startDot) {
     std::vector<int> path;
     for (int s = 1; s <= rules->blueCount(); ++s) {
         if (startDot != 0 && s != startDot) continue;
-        if (search.solveFrom(s, path)) return {SolveStatus::Solved, path};
+        if (search.solveFrom({s}, path)) return {SolveStatus::Solved, path};
     }
+    return {SolveStatus::Unsolvable, {}};
+}
+
+StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix) {
+    const auto rules = std::make_shared<const StrokeRules>(map);
+    if (const auto settled = settledWithoutSearch(*rules)) return {*settled, {}};
+    StrokeSearch search(rules);
+    std::vector<int> path;
+    if (search.solveFrom(prefix, path)) return {SolveStatus::Solved, path};
     return {SolveStatus::Unsolvable, {}};
 }
 
@@ -162,7 +178,7 @@ std::vector<int> solvableStartDots(const MapData& map) {
     StrokeSearch search(rules);
     std::vector<int> path;
     for (int s = 1; s <= rules->blueCount(); ++s)
-        if (search.solveFrom(s, path)) starts.push_back(s);
+        if (search.solveFrom({s}, path)) starts.push_back(s);
     return starts;
 }
 

@@ -21,6 +21,11 @@ struct StrokeSolution {
 // search is exhaustive, so Unsolvable is a proof.
 StrokeSolution solveStroke(const MapData& map, int startDot = 0);
 
+// Searches for a complete Stroke that begins with `prefix`, a path as a Stroke's path() records it;
+// the solution's path holds the prefix and the moves after it. Unsolvable when no move order finishes
+// it, or when the rules refuse the prefix itself. A prefix that is already complete is its own answer.
+StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix);
+
 // Blue-dot ids from which a complete stroke exists, ascending.
 std::vector<int> solvableStartDots(const MapData& map);
 

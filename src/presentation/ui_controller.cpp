@@ -17,6 +17,7 @@
 #include "presentation/rate_game.h"
 #include "services/ads_controller.h"
 #include "services/analytics_logger.h"
+#include "services/reward_notice.h"
 
 namespace dd {
 
@@ -25,7 +26,8 @@ void UIController::awake() {
         gameObject().destroy();
         return;
     }
-    // The save, the level carrier and the sound service sit below the interface and reach it by notice.
+    // The save, the level carrier, the sound and the ad service sit below the interface and reach it by
+    // notice.
     Notices& notices = world().system<Notices>();
     notices.subscribe<GoldChanged>(*this, [this](const GoldChanged&) { setGold(); });
     notices.subscribe<FrameRateMeasured>(*this, [this](const FrameRateMeasured& n) {
@@ -33,6 +35,9 @@ void UIController::awake() {
     });
     notices.subscribe<SettingPanelWanted>(*this,
                                           [this](SettingPanelWanted& q) { q.settingPanel = settingPanel; });
+    notices.subscribe<RewardVideoMissed>(*this, [this](const RewardVideoMissed& n) {
+        setNoticationText(std::string(missedVideoText(n.why)));
+    });
 }
 
 void UIController::onDestroy() {

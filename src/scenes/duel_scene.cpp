@@ -214,6 +214,39 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
     return panel;
 }
 
+// The hint: its button just above the board's top edge, between the duellists, and the highlight
+// over the grid (a bright segment, a ring round the dot it starts from, a runner along it),
+// all on the board's own canvas so they stay with the board wherever it is placed.
+void buildHint(World& world, GameObject& boardCanvas, GameplayController& gc) {
+    constexpr Color kHintGlow{1, 0.86f, 0.2f, 1};
+    const float top = kCell * kGridSize * 0.5f;
+    HintView& view = gc.views.hint;
+    GameObject& highlight = ui_kit::element(boardCanvas, "Hint", {0, 0}, {kCell, kCell});
+    GameObject* line = world.instantiate("LineGreen", &highlight);
+    if (line) {
+        line->setName("HintLine");
+        if (auto* image = line->getComponent<Image>()) image->sprite = band("HintLine", kHintGlow, 12);
+    }
+    GameObject& start =
+        art(highlight, "HintStart", {0, 0}, {120, 120}, disc("HintStart", 96, {1, 1, 1, 0}, kHintGlow, 0.16f))
+            .gameObject();
+    GameObject& runner =
+        art(highlight, "HintRunner", {0, 0}, {44, 44}, disc("HintRunner", 48, kWhite, kHintGlow, 0.3f))
+            .gameObject();
+    highlight.setActive(false);
+
+    Button& button = ui_kit::button(
+        boardCanvas, "HintButton", {0, top + 75}, {260, 104}, kWhite, "", [&gc] { gc.watchVideoHint(); },
+        ui_kit::sprite(world, "UI/Buttons/Green_300x120"));
+    ui_kit::image(button.gameObject(), "Icon", {-72, 0}, {70, 70}, kWhite,
+                  ui_kit::sprite(world, "UI/Icons/Video"))
+        .raycastTarget = false;
+    ui_kit::text(button.gameObject(), "Label", {34, 0}, {150, 90}, "Hint", 50, kWhite).bold = true;
+    button.gameObject().setActive(false);
+    view = {button.gameObject().id(), highlight.id(), line ? line->id() : ObjectId{}, start.id(),
+            runner.id()};
+}
+
 // The duellists' stand: an anchor per side, each with its status group (box -> bar, level label).
 GameObject& buildStand(World& world, StatusBarView& view) {
     GameObject& stand = world.createObject("StickPos");
@@ -486,6 +519,7 @@ GameplayController& buildDuel(World& world) {
     gc.lineGreenObject = "LineGreen";
     gc.mainCam = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
     gc.PointDotPanel = &buildBoard(world, gc, templates);
+    buildHint(world, *gc.PointDotPanel->parent(), gc);
     gc.stickPos = &buildStand(world, gc.views.status);
     gc.arrowPos = &world.createObject("ArrowPos");
     gc.textEffectPool = &buildTextPool(world);

@@ -6,6 +6,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "services/reward_notice.h"
 
 namespace dd {
 
@@ -34,18 +35,20 @@ void adnetonevideo::init() {
         interstitialAd->onLoadingFailed([] {});
         interstitialAd->onShown([] {});
         interstitialAd->onVideoCompleted([this] { videoCompleted(); });
+        interstitialAd->onClosed([this] { videoClosed(); });
     }
     interstitialAd->load(AdType::Rewarded);
 }
 
-void adnetonevideo::ShowVideo(std::function<void()> callback) {
+bool adnetonevideo::ShowVideo(std::function<void()> callback) {
     if (!interstitialAd || !interstitialAd->isReady()) {
         init();
-        return;
+        return false;
     }
     oneCoin = true;
     onComplete = std::move(callback);  // replaces a reward still pending from an unfinished video
     interstitialAd->show();
+    return true;
 }
 
 void adnetonevideo::videoCompleted() {
@@ -62,6 +65,11 @@ void adnetonevideo::videoCompleted() {
         }
     }
     if (interstitialAd) interstitialAd->load(AdType::Rewarded);
+}
+
+// A video that leaves the screen with its reward still pending was not watched to the end.
+void adnetonevideo::videoClosed() {
+    if (oneCoin) tellRewardVideoMissed(world(), RewardVideoMissed::Why::ClosedEarly);
 }
 
 }  // namespace dd

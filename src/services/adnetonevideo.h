@@ -19,8 +19,8 @@ public:
 
     // Creates the rewarded ad object and requests the first ad.
     void init();
-    // Shows a loaded video; without one, requests a new ad and drops the callback.
-    void ShowVideo(std::function<void()> onComplete);
+    // Shows a loaded video and says so; without one, requests a new ad and drops the callback.
+    bool ShowVideo(std::function<void()> onComplete);
 
 protected:
     void awake() override;
@@ -29,6 +29,7 @@ protected:
 
 private:
     void videoCompleted();
+    void videoClosed();
 
     bool enabledOnce_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "services/reward_notice.h"
 
 namespace dd {
 
@@ -42,13 +43,14 @@ void adnettwo::ShowAd() {
     if (network.isReady()) network.show();
 }
 
-void adnettwo::ShowRewardedAd(std::function<void()> e) {
+bool adnettwo::ShowRewardedAd(std::function<void()> e) {
     AdNetworkTwo& network = AdNetworks::two(world());
     const std::string placement(AdNetworkTwo::kRewardedPlacement);
-    if (!network.isReady(placement)) return;
+    if (!network.isReady(placement)) return false;
     eventDone = std::move(e);
     oneCoin = true;
     network.show(placement);
+    return true;
 }
 
 void adnettwo::onAdFinished(const std::string& placement, AdShowResult result) {
@@ -56,8 +58,13 @@ void adnettwo::onAdFinished(const std::string& placement, AdShowResult result) {
         case AdShowResult::Failed:
             log::warn("The ad did not finish due to an error.");
             log::info("adnettwo: network 2 video failed");
+            if (oneCoin && placement == AdNetworkTwo::kRewardedPlacement)
+                tellRewardVideoMissed(world(), RewardVideoMissed::Why::NoneReady);
             return;
         case AdShowResult::Skipped:
+            // The pending reward stays; the player hears why nothing came.
+            if (oneCoin && placement == AdNetworkTwo::kRewardedPlacement)
+                tellRewardVideoMissed(world(), RewardVideoMissed::Why::ClosedEarly);
             return;
         case AdShowResult::Finished:
             break;

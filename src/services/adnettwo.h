@@ -22,8 +22,9 @@ public:
     void init();
     // Shows the default placement when it is ready; otherwise nothing.
     void ShowAd();
-    // Shows "rewardedVideo" when it is ready and holds `e` until it finishes; otherwise nothing.
-    void ShowRewardedAd(std::function<void()> e);
+    // Shows "rewardedVideo" when it is ready, holds `e` until it finishes and says so; otherwise
+    // nothing.
+    bool ShowRewardedAd(std::function<void()> e);
 
     void onAdReady(const std::string&) override {}
     void onAdStarted(const std::string&) override {}

@@ -12,6 +12,7 @@
 #include "services/adnetonevideo.h"
 #include "services/adnettwo.h"
 #include "services/analytics_logger.h"
+#include "services/reward_notice.h"
 
 namespace dd {
 
@@ -96,17 +97,19 @@ void AdsController::showReward(std::function<void()> isDone) {
         if (isDone) isDone();
     };
 
+    bool shown = false;
     if (StaticVar::randomNumber({25, 75}, 100) == 1) {
         if (adnettwo::instance)
-            adnettwo::instance->ShowRewardedAd(std::move(wrapper));
+            shown = adnettwo::instance->ShowRewardedAd(std::move(wrapper));
         else
             log::info("AdsController: no adnettwo in the scene; rewarded video dropped");
     } else {
         if (adnetonevideo::instance)
-            adnetonevideo::instance->ShowVideo(std::move(wrapper));
+            shown = adnetonevideo::instance->ShowVideo(std::move(wrapper));
         else
             log::info("AdsController: no adnetonevideo in the scene; rewarded video dropped");
     }
+    if (!shown) tellRewardVideoMissed(world(), RewardVideoMissed::Why::NoneReady);
 }
 
 void AdsController::showBanner(bool isShow) {

@@ -25,8 +25,9 @@ public:
     void showInter(float timeDelay);
     // Asked by callers before showInter(); every caller may show.
     bool checkIsShowInter(const std::string& typeCallShow);
-    // `isDone` runs at most once, and only after a video was watched to the end; when the picked
-    // network has nothing ready, nothing happens at all.
+    // `isDone` runs at most once, and only after a video was watched to the end. When the picked
+    // network has nothing ready, or the player closes the video early, nothing is paid and the
+    // interface is told (RewardVideoMissed).
     void showReward(std::function<void()> isDone = {});
     void showBanner(bool isShow);
     void showBannerInvoke();

@@ -1,5 +1,6 @@
 #include "levels/map_solver.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -108,6 +109,77 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
     // The sample must exercise both answers for the comparison to mean anything.
     EXPECT_GT(solvable, 50);
     EXPECT_GT(unsolvable, 50);
+}
+
+TEST(MapSolver, CompletesAStrokeFromWhereItStands) {
+    // A square with a tail: 1-2-3-4-1 and 4-5, every segment carrying a black dot.
+    const std::vector<std::pair<int, int>> edges{{1, 2}, {2, 3}, {3, 4}, {4, 1}, {4, 5}};
+    std::vector<StraightSegment> segments;
+    for (const auto& [a, b] : edges) segments.push_back({a, b});
+    const auto map = makeMap(blueDots(5), blackDotsOn(edges), segments);
+    const struct {
+        const char* what;
+        std::vector<int> prefix;
+        bool solved;
+    } cases[] = {
+        {"a start at an odd end", {4}, true},
+        {"a start at an even dot", {2}, false},
+        {"on the way", {5, 4, 3}, true},
+        {"round the square first", {4, 1, 2, 3, 4}, true},
+        {"the tail first", {4, 5}, false},
+        {"already complete", {5, 4, 1, 2, 3, 4}, true},
+        {"a jump with no segment", {1, 3}, false},
+        {"a segment drawn twice", {4, 5, 4}, false},
+        {"an unknown dot", {9}, false},
+        {"nothing drawn", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StrokeSolution solution = completeStroke(map, c.prefix);
+        ASSERT_EQ(solution.status, c.solved ? SolveStatus::Solved : SolveStatus::Unsolvable);
+        if (!c.solved) continue;
+        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), solution.path.begin()));
+        EXPECT_TRUE(isCompleteStroke(map, solution.path));
+    }
+}
+
+TEST(MapSolver, CompletionAgreesWithExhaustiveSearchOnRandomBoards) {
+    std::mt19937 rng(20261225);
+    for (int round = 0; round < 150; ++round) {
+        const int n = 3 + static_cast<int>(rng() % 4);
+        std::vector<StraightSegment> segments;
+        std::vector<std::pair<int, int>> carried;
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b)
+                if (rng() % 2) {
+                    segments.push_back({a, b});
+                    if (rng() % 2) carried.push_back({a, b});
+                }
+        const auto map = makeMap(blueDots(n), blackDotsOn(carried), segments);
+        SCOPED_TRACE(round);
+        // Every stroke of up to two moves, against the unpruned reference from the same point.
+        for (int s = 1; s <= n; ++s) {
+            Stroke stroke(map);
+            stroke.start(s);
+            const auto check = [&] {
+                Stroke copy = stroke;
+                const bool reference = copy.complete() ? stroke.path().size() > 1 : completes(copy);
+                ASSERT_EQ(completeStroke(map, stroke.path()).status == SolveStatus::Solved, reference)
+                    << "from a stroke of " << stroke.path().size() << " dots";
+            };
+            check();
+            for (int a = 1; a <= n; ++a) {
+                if (!stroke.move(a)) continue;
+                check();
+                for (int b = 1; b <= n; ++b) {
+                    if (!stroke.move(b)) continue;
+                    check();
+                    stroke.undo();
+                }
+                stroke.undo();
+            }
+        }
+    }
 }
 
 TEST(MapSolver, ProvesALargerBoardUnsolvable) {

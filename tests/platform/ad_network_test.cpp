@@ -55,6 +55,7 @@ struct AdEvents {
         ad.onLoadingFailed([this] { log.push_back("failed"); });
         ad.onShown([this] { log.push_back("shown"); });
         ad.onVideoCompleted([this] { log.push_back("completed"); });
+        ad.onClosed([this] { log.push_back("closed"); });
     }
 };
 
@@ -119,8 +120,9 @@ TEST(SimulatedAdNetworkOne, RewardedVideoIsShownAndOnlyAWatchedOneCompletes) {
         }
         w.tw.stepSeconds(2.2);
         EXPECT_EQ(w.overlay(), nullptr);
-        const std::vector<std::string> watched{"loaded", "shown", "completed"};
-        const std::vector<std::string> closed{"loaded", "shown"};
+        // Watched or not, the ad says when it leaves the screen, after any completion.
+        const std::vector<std::string> watched{"loaded", "shown", "completed", "closed"};
+        const std::vector<std::string> closed{"loaded", "shown", "closed"};
         EXPECT_EQ(events.log, c.completes ? watched : closed);
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
+#include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
@@ -105,6 +106,11 @@ struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
     }
 
     void tap(const GameObject& o) { test::tap(tw, o); }
+    // The notice the player reads, when the notice panel is up.
+    std::string notice() const {
+        GameObject* panel = UIController::instance->noticationTextPanel;
+        return panel && panel->activeSelf() ? UIController::instance->noticationText->text : "<no notice>";
+    }
 
     // Presses a rewarded-video button with a video ready on both networks; the one that shows plays
     // to the end or is closed early.
@@ -121,6 +127,7 @@ struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
         const bool byOne = video->shows > shows;
         ASSERT_EQ(int(byOne) + int(two.shows.size() - showsTwo), 1) << "one video is shown";
         if (watched && byOne) video->completeVideo();
+        if (byOne) video->closeVideo();
     }
 };
 

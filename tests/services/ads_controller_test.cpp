@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/core/json.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/headless/test_world.h"
 #include "platform/ui/ui.h"
@@ -23,6 +25,7 @@
 #include "services/adnetonevideo.h"
 #include "services/adnettwo.h"
 #include "services/analytics_logger.h"
+#include "services/reward_notice.h"
 #include "support/fake_sdks.h"
 
 namespace dd {
@@ -252,6 +255,81 @@ TEST(AdsController, OnlyAVideoWatchedToTheEndPaysAndIsCountedFirst) {
             EXPECT_EQ(w.video1().lastLoadType, AdType::Rewarded);
             EXPECT_EQ(w.video1().loads, 2) << "the next video is requested";
         }
+    }
+}
+
+TEST(AdsController, AVideoThatPaysNothingTellsThePlayerWhy) {
+    using Why = RewardVideoMissed::Why;
+    enum class End { NothingReady, Finished, Skipped, Failed, ClosedEarly, ClosedWatched };
+    struct Case {
+        const char* name;
+        int network;
+        End end;
+        std::vector<Why> told;  // for every request that missed
+    };
+    const Case cases[] = {
+        {"network 2 has nothing ready", 2, End::NothingReady, {Why::NoneReady}},
+        {"network 1 has nothing ready", 1, End::NothingReady, {Why::NoneReady}},
+        {"network 2 skipped", 2, End::Skipped, {Why::ClosedEarly}},
+        {"network 2 failed", 2, End::Failed, {Why::NoneReady}},
+        {"network 1 closed early", 1, End::ClosedEarly, {Why::ClosedEarly}},
+        {"network 2 finished", 2, End::Finished, {}},
+        {"network 1 watched and closed", 1, End::ClosedWatched, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w;
+        std::vector<Why> told;
+        auto listening = w.tw.world().system<Notices>().subscribe<RewardVideoMissed>(
+            [&](const RewardVideoMissed& n) { told.push_back(n.why); });
+        int paid = 0;
+        if (c.end == End::NothingReady) {
+            // The other network always has a video: only the requests that pick this one miss.
+            int missed = 0;
+            for (int i = 0; i < 20; ++i) {
+                w.two.ready =
+                    c.network == 1 ? std::set<std::string>{"rewardedVideo"} : std::set<std::string>{};
+                w.video1().ready = c.network == 2;
+                const std::size_t shows = w.two.shows.size() + static_cast<std::size_t>(w.video1().shows);
+                w.ads->showReward([&] { ++paid; });
+                if (w.two.shows.size() + static_cast<std::size_t>(w.video1().shows) == shows) ++missed;
+            }
+            ASSERT_GT(missed, 0) << "the draw never picked network " << c.network;
+            EXPECT_EQ(told, std::vector<Why>(static_cast<std::size_t>(missed), c.told.front()));
+            EXPECT_EQ(paid, 0);
+            continue;
+        } else {
+            if (c.network == 2)
+                w.two.ready = {"rewardedVideo"};
+            else
+                w.video1().ready = true;
+            ASSERT_TRUE(w.showRewardOn(c.network, [&] { ++paid; }));
+            told.clear();  // the requests that picked the other network, which had nothing ready
+            testing::internal::CaptureStderr();
+            switch (c.end) {
+                case End::Finished:
+                    w.two.finish("rewardedVideo", AdShowResult::Finished);
+                    break;
+                case End::Skipped:
+                    w.two.finish("rewardedVideo", AdShowResult::Skipped);
+                    break;
+                case End::Failed:
+                    w.two.finish("rewardedVideo", AdShowResult::Failed);
+                    break;
+                case End::ClosedWatched:
+                    w.video1().completeVideo();
+                    w.video1().closeVideo();
+                    break;
+                case End::ClosedEarly:
+                    w.video1().closeVideo();
+                    break;
+                case End::NothingReady:
+                    break;
+            }
+            testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(paid, c.told.empty() ? 1 : 0);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     virtual void onLoadingFailed(Handler handler) = 0;
     virtual void onShown(Handler handler) = 0;
     virtual void onVideoCompleted(Handler handler) = 0;
+    // The shown ad left the screen, watched to the end (after the completion) or not.
+    virtual void onClosed(Handler handler) = 0;
     virtual void clearHandlers() = 0;
     virtual void load(AdType type) = 0;
     virtual bool isReady() const = 0;

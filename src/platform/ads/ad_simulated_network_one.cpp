@@ -52,7 +52,8 @@ public:
     void onLoadingFailed(Handler h) override { loadingFailed = std::move(h); }
     void onShown(Handler h) override { shown = std::move(h); }
     void onVideoCompleted(Handler h) override { videoCompleted = std::move(h); }
-    void clearHandlers() override { loaded = loadingFailed = shown = videoCompleted = nullptr; }
+    void onClosed(Handler h) override { closed = std::move(h); }
+    void clearHandlers() override { loaded = loadingFailed = shown = videoCompleted = closed = nullptr; }
 
     // A load while one is under way or an ad is waiting is ignored, as the SDK does.
     void load(AdType t) override {
@@ -71,7 +72,7 @@ public:
     State state = State::Idle;
     AdType type = AdType::Rewarded;
     double loadDue = 0;
-    Handler loaded, loadingFailed, shown, videoCompleted;
+    Handler loaded, loadingFailed, shown, videoCompleted, closed;
 };
 
 SimulatedAdNetworkOne::SimulatedAdNetworkOne(World& world)
@@ -160,6 +161,7 @@ void SimulatedAdNetworkOne::endShow(bool completed) {
     ad->state = Ad::State::Idle;
     // Closing a video early forfeits it: the completion notice never comes.
     if (completed && s.rewarded) fire(ad->videoCompleted);
+    fire(ad->closed);
 }
 
 void SimulatedAdNetworkOne::advanceBanner(BannerEntry& entry, double now) {

@@ -37,6 +37,11 @@ void FakeAdObject::completeVideo() {
     if (h) h();
 }
 
+void FakeAdObject::closeVideo() {
+    Handler h = closed;
+    if (h) h();
+}
+
 std::shared_ptr<AdBanner> FakeAdNetworkOne::createBanner() {
     banners.push_back(std::make_shared<FakeAdBanner>());
     return banners.back();

@@ -31,7 +31,8 @@ public:
     void onLoadingFailed(Handler h) override { loadingFailed = std::move(h); }
     void onShown(Handler h) override { shown = std::move(h); }
     void onVideoCompleted(Handler h) override { videoCompleted = std::move(h); }
-    void clearHandlers() override { loaded = loadingFailed = shown = videoCompleted = nullptr; }
+    void onClosed(Handler h) override { closed = std::move(h); }
+    void clearHandlers() override { loaded = loadingFailed = shown = videoCompleted = closed = nullptr; }
     void load(AdType type) override;
     bool isReady() const override { return ready; }
     void show() override;
@@ -39,12 +40,13 @@ public:
     // The network's side.
     void finishLoading(bool filled);
     void completeVideo();
+    void closeVideo();  // the shown ad leaves the screen
 
     bool ready = false;
     int loads = 0;
     int shows = 0;
     std::optional<AdType> lastLoadType;
-    Handler loaded, loadingFailed, shown, videoCompleted;
+    Handler loaded, loadingFailed, shown, videoCompleted, closed;
 };
 
 class FakeAdNetworkOne final : public AdNetworkOne {
