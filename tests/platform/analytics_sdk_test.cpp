@@ -149,7 +149,7 @@ TEST(LocalAnalyticsSdk, TheSinkRollsOverToOneOlderFileBeforeALineWouldPassTheLim
     EXPECT_FALSE(fs::exists(tw.dataDir() / "analytics.jsonl.2"));
 }
 
-TEST(LocalAnalyticsSdk, WithoutALimitSetTheFileRollsOverAtOneMebibyte) {
+TEST(LocalAnalyticsSdk, AsShippedTheFileRollsOverAtOneMebibyte) {
     constexpr std::uintmax_t kMiB = 1 << 20;
     const struct {
         std::uintmax_t left;  // bytes an earlier run left
