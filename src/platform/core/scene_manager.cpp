@@ -110,19 +110,19 @@ void SceneManager::finishFrame() {
 }
 
 void SceneManager::activate(const Pending& p) {
-    if (p.mode == LoadSceneMode::Single) {
+    const bool single = p.mode == LoadSceneMode::Single;
+    if (single) {
         world_.destroyAllExceptPersistent();
         added_.clear();
         active_ = p.name;
-        World::BuildScope scope(world_);
-        scenes_.at(p.name).builder(world_);
-        return;
     }
     const std::vector<GameObject*> before = world_.roots();
     {
         World::BuildScope scope(world_);
         scenes_.at(p.name).builder(world_);
     }
+    if (single) return;
+    // What the build added at the root, its components' awake included, is the added scene's.
     Added scene{p.name, {}};
     for (GameObject* root : world_.roots())
         if (std::find(before.begin(), before.end(), root) == before.end()) scene.roots.push_back(root->id());
