@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "services/analytics_logger.h"
 #include "shop/shop_controller.h"
@@ -19,6 +21,10 @@ constexpr int kClaimVibrationMs = 40;
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
+}
+
+void setText(GameObject* o, std::string_view s) {
+    if (Text* t = o ? o->getComponent<Text>() : nullptr) t->text = s;
 }
 
 int tutorialPosition() {
@@ -64,6 +70,7 @@ void GameplayController::setDailyPanel(int countEarn) {
     GameObject* close = liveObject(views.rewards.calendar.close);
     if (close) close->setActive(false);
     drawDays([countEarn](int d) { return DailyCalendar::offeredMark(d, countEarn); });
+    setText(liveObject(views.rewards.calendar.note), DailyCalendar::note(true, countEarn));
     // The close button comes late so the first look at the calendar is not skipped.
     if (close) startRoutine(delayDaily(5, close->id(), [](GameObject& button) { button.setActive(true); }));
 }
@@ -106,6 +113,7 @@ void GameplayController::earnDailyPanel(GameObject* t) {
 
 void GameplayController::setDailyPanelClaim(int countEarn) {
     drawDays([countEarn](int d) { return DailyCalendar::claimedMark(d, countEarn); });
+    setText(liveObject(views.rewards.calendar.note), DailyCalendar::note(false, countEarn));
 }
 
 }  // namespace dd

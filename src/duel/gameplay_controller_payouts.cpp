@@ -182,7 +182,10 @@ void GameplayController::watchVideoX3(GameObject* t, bool win) {
         const std::optional<Payout> payout = gc->matchPayout_.takeTriple(win);
         if (!payout) return;
         if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
-        setText(gc->liveObject(gc->resultView(win).total), "Total  +" + std::to_string(payout->tripled()));
+        const ResultPanelView& view = gc->resultView(win);
+        setText(gc->liveObject(view.total), "Total  +" + std::to_string(payout->tripled()));
+        // The pill beside the level says what the total now is.
+        setText(gc->liveObject(view.multiplier), "x" + std::to_string(Payout::tripleFactor));
         setActive(gc->liveObject(button), false);
         sound(StaticVar::keySound::Receive);
         if (AnalyticsLogger::instance)

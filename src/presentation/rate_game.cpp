@@ -1,5 +1,6 @@
 #include "presentation/rate_game.h"
 
+#include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
@@ -19,12 +20,24 @@ void RateGame::Init() {
 void RateGame::RateApplication(int rate) {
     feedback();
     ratedApp = rate;
-    if (acceptButton) acceptButton->interactable = rate >= 4;
+    setAcceptUsable(rate >= 4);
     for (std::size_t k = 0; k < starButton.size(); ++k) {
         if (!starButton[k]) continue;
         for (GameObject* lit : starButton[k]->gameObject().children())
             lit->setActive(static_cast<int>(k) < rate);
     }
+}
+
+// A button that does nothing must not look pressable.
+void RateGame::setAcceptUsable(bool usable) {
+    if (!acceptButton) return;
+    acceptButton->interactable = usable;
+    const AcceptLook& look = usable ? kAcceptUsable : kAcceptUnusable;
+    GameObject& button = acceptButton->gameObject();
+    if (Image* image = button.getComponent<Image>()) image->color = look.tint;
+    CanvasGroup* group = button.getComponent<CanvasGroup>();
+    if (!group) group = &button.addComponent<CanvasGroup>();
+    group->alpha = look.alpha;
 }
 
 void RateGame::AcceptRating() {

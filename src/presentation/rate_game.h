@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace dd {
 
@@ -21,6 +22,17 @@ public:
     void CloseWindow(bool isRated);
     void RateLater();
     void RateMarket();
+
+    // How accept looks while it can be pressed and while it cannot: greyed and faded, label and all.
+    struct AcceptLook {
+        Color tint;
+        float alpha;
+    };
+    static constexpr AcceptLook kAcceptUsable{{1, 1, 1, 1}, 1};
+    static constexpr AcceptLook kAcceptUnusable{{0.7f, 0.7f, 0.72f, 1}, 0.45f};
+
+private:
+    void setAcceptUsable(bool usable);
 };
 
 // Opens the rating dialog in its initial state when it starts.

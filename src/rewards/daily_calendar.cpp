@@ -76,4 +76,10 @@ DailyCalendar::DayMark DailyCalendar::claimedMark(int d, int countEarn) {
     return d <= countEarn ? DayMark::Claimed : DayMark::NotYet;
 }
 
+std::string_view DailyCalendar::note(bool dayWaiting, int countEarn) {
+    if (dayWaiting) return "Tap today's reward to claim it!";
+    return countEarn >= lastDay ? "Every reward claimed: well done!"
+                                : "A new reward every day: come back tomorrow!";
+}
+
 }  // namespace dd

@@ -43,6 +43,9 @@ public:
     static DayMark offeredMark(int d, int countEarn);
     // Day d's mark once today's day is claimed: nothing claimable.
     static DayMark claimedMark(int d, int countEarn);
+    // What the calendar tells the player under the days: to claim while a day waits, else when the
+    // next one comes.
+    static std::string_view note(bool dayWaiting, int countEarn);
 
 private:
     std::string lastClaimDate() const;

@@ -10,7 +10,8 @@ struct Payout {
     int bonus = 0;  // the win bonus; none on a loss
     int total() const { return coin + bonus; }
     // The triple-reward video brings the whole payout to three times its total.
-    int tripled() const { return total() * 3; }
+    static constexpr int tripleFactor = 3;
+    int tripled() const { return total() * tripleFactor; }
     int tripleExtra() const { return tripled() - total(); }
 };
 

@@ -22,6 +22,7 @@ struct CalendarView {
     ObjectId panel;
     ObjectId close;
     ObjectId card;
+    ObjectId note;  // Text under the days
     std::array<DayView, kDays> days;
 };
 

@@ -176,7 +176,8 @@ void buildUi(World& world, SoundController& sound) {
     GameObject& holder =
         ui_kit::image(gold, "Holder", {0, 0}, {360, 110}, {0.1f, 0.14f, 0.3f, 0.45f}).gameObject();
     ui_kit::image(holder, "Coin", {-130, 0}, {96, 96}, {1, 1, 1, 1}, ui_kit::sprite(world, "UI/Icons/Coin"));
-    ui_kit::text(holder, "Value", {40, 0}, {240, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
+    // Room for six figures on one line on every screen shape.
+    ui_kit::text(holder, "Value", {45, 0}, {260, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
     ui.goldPos = {&gold};
 
     // The hints first: the popups opened over them cover them.

@@ -3,6 +3,7 @@
 
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "platform/core/component.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -79,21 +80,39 @@ DayView buildDayCell(GameObject& cells, GameplayController& gc, int d) {
     return {cellObject.id(), claimable.id(), art.id(), claimed.id(), notYet.id()};
 }
 
+// Shows its look while the button shows, at the button's scale. The calendar's close button comes
+// before the card among the panel's children, so the card would draw over it: the button stays
+// there, clear, and its look is drawn on the card.
+class CloseLook : public Component {
+public:
+    ObjectId button;
+    ObjectId look;
+
+protected:
+    void update() override {
+        const GameObject* b = world().get(button);
+        GameObject* l = world().get(look);
+        if (!l) return;
+        const bool shows = b && b->activeSelf();
+        if (shows) l->setLocalScale(b->localScale());
+        if (l->activeSelf() != shows) l->setActive(shows);
+    }
+};
+
+// The card's top-right corner, inside its frame.
+constexpr Vec2 kCardClose{370, 470};
+
 // The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
 GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc, CalendarView& view) {
     World& world = canvas.world();
     GameObject& panel =
         ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
-    GameObject& close = ui_kit::button(
-                            panel, "CloseButton", {400, 620}, {120, 120}, kWhite, "",
-                            [&panel] {
-                                if (UIController::instance) UIController::instance->buttonMusic();
-                                panel.setActive(false);
-                            },
-                            ui_kit::sprite(world, "UI/Buttons/Grey_Round"))
-                            .gameObject();
-    decor(close, "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
+    GameObject& close =
+        ui_kit::button(panel, "CloseButton", kCardClose, {120, 120}, {0, 0, 0, 0}, "", [&panel] {
+            if (UIController::instance) UIController::instance->buttonMusic();
+            panel.setActive(false);
+        }).gameObject();
     // The close button comes a while after the calendar, with a pop of its own.
     panel_motion::popIn(close, 0, 0.2f, 0.35f);
     GameObject& card =
@@ -102,11 +121,19 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc, Calendar
     panel_motion::popIn(card);
     ui_kit::text(card, "Title", {0, 420}, {800, 120}, "Daily Reward", 72, kInk).bold = true;
     GameObject& cells = ui_kit::element(card, "Days", {0, 0}, {860, 600});
-    ui_kit::text(card, "Hint", {0, -340}, {780, 110}, "A new reward every day: come back tomorrow!", 40,
-                 kInkSoft);
+    Text& note = ui_kit::text(card, "Note", {0, -340}, {780, 110}, "", 40, kInkSoft);
+    GameObject& look = decor(card, "CloseLook", kCardClose, {120, 120}, kWhite,
+                             ui_kit::sprite(world, "UI/Buttons/Grey_Round"))
+                           .gameObject();
+    decor(look, "Icon", {0, 0}, {70, 70}, kWhite, ui_kit::sprite(world, "UI/Icons/Close"));
+    look.setActive(false);
+    CloseLook& follow = card.addComponent<CloseLook>();
+    follow.button = close.id();
+    follow.look = look.id();
     view.panel = panel.id();
     view.close = close.id();
     view.card = card.id();
+    view.note = note.gameObject().id();
     for (int d = 0; d < CalendarView::kDays; ++d)
         view.days[static_cast<std::size_t>(d)] = buildDayCell(cells, gc, d);
     panel.setActive(false);

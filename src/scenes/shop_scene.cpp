@@ -112,7 +112,7 @@ void buildButtons(GameObject& content, ShopController& shop) {
 
 // The outfits: three holders down the grid area's content, with the cells, then the buttons.
 void buildOutfits(GameObject& panel, ShopController& shop) {
-    GameObject& outfits = ui_kit::element(panel, "Outfits", {0, -110}, {1000, 900});
+    GameObject& outfits = ui_kit::element(panel, "Outfits", {0, -90}, {1000, 900});
     GameObject& scroll = ui_kit::element(outfits, "Scroll", {0, 0}, {1000, 900});
     GameObject& area = ui_kit::element(scroll, "GridArea", {0, 0}, {1000, 900});
     GameObject& content = ui_kit::element(area, "Content", {0, 0}, {1000, 900});
@@ -147,9 +147,10 @@ GameObject& buildPanel(GameObject& canvas, ShopController& shop) {
 
     buildOutfits(panel, shop);
 
-    GameObject& talent = decor(panel, "Talent", {0, -690}, {960, 130}, {nullptr, kStage}).gameObject();
+    // Right under the buttons: the panel's foot is where the tutorial's shop hints go.
+    GameObject& talent = decor(panel, "Talent", {0, -555}, {960, 100}, {nullptr, kStage}).gameObject();
     decor(talent, "Icon", {-420, 0}, {80, 80}, art(world, "UI/Icons/Shirt", kAccent));
-    Text& line = ui_kit::text(talent, "Text", {50, 0}, {820, 120}, "", 38, kInk);
+    Text& line = ui_kit::text(talent, "Text", {50, 0}, {820, 96}, "", 38, kInk);
     line.alignment = TextAlign::Left;
     shop.view.talent = line.gameObject().id();
 

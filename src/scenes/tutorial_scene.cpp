@@ -22,6 +22,7 @@ constexpr Vec2 kArrowSize{80, 100};       // canvas units; the art points down
 constexpr float kArrowGap = 12;           // between the arrow's tip and what it points at
 constexpr float kBob = 16;                // how far the arrow nods towards its target
 constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
+constexpr float kShopFoot = -707;         // the outfit panel's free foot, above the banner
 
 // Where the arrow sits relative to its target; it points the other way, at the target.
 enum class Side { Above, Below, Left, Right };
@@ -203,15 +204,16 @@ void buildTutorial(World& world, GameObject& canvas) {
     static constexpr Hint kHints[] = {
         // Each hint says what finishes its step; its arrow shows where.
         {"Tap Play to start your first duel", -260, Side::Right, playButton},
-        {"Get ready: here comes your board", 140, Side::Above, firstDot},
+        {"Get ready: here's your board", 140, Side::Above, firstDot},
         {"Start at this dot and drag", 140, Side::Above, firstDot},
         {"Collect every dot, then let go", 140, Side::Above, nextDot},
         {"Every dot powers your archer!", -640, Side::Right, heroStrength},
         {"You won! Tap Continue", -640, Side::Right, winContinue},
         {"Open the outfit shop", 420, Side::Below, shopButton},
-        {"Roll for a new outfit", -700, Side::Above, [] { return shopPart(&ShopView::roll); }},
-        {"Good luck!", -700, Side::Above, rollHighlight},
-        {"Close the shop", -700, Side::Left, [] { return shopPart(&ShopView::close); }},
+        // The shop's hints sit at its foot, under the talent line.
+        {"Roll for a new outfit", kShopFoot, Side::Above, [] { return shopPart(&ShopView::roll); }},
+        {"Good luck!", kShopFoot, Side::Above, rollHighlight},
+        {"Close the shop", kShopFoot, Side::Left, [] { return shopPart(&ShopView::close); }},
         {"Claim your daily reward", -700, Side::Above, firstDay},
         {"Tap Play for your next duel", -260, Side::Right, playButton},
     };

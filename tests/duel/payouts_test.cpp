@@ -151,5 +151,40 @@ TEST_F(TripleReward, PaysOnlyForAVideoWatchedToTheEndAndOnce) {
     }
 }
 
+// The multiplier pill beside the level reads what the total says: as paid, then tripled; a video
+// closed early leaves both.
+TEST_F(TripleReward, TheMultiplierPillAgreesWithTheTotal) {
+    Tutorial::instance->setTutorial(StaticVar::maxTutorialStep);
+    gc->menuPanel->setActive(false);
+    const struct {
+        bool win;
+        const char* paid;  // pill, total once counted
+        const char* paidTotal;
+        const char* tripledTotal;
+    } cases[] = {{true, "x1", "Total  +100", "Total  +300"}, {false, "x0", "Total  +30", "Total  +90"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.win ? "win" : "lost");
+        const ResultPanelView& view = c.win ? gc->views.win : gc->views.lost;
+        if (c.win)
+            gc->win();
+        else
+            gc->lostPanelOpen();
+        ASSERT_TRUE(tw.stepUntil([&] { return part(view.onward)->activeInHierarchy(); }, 60 * 12));
+        EXPECT_EQ(textAt(view.multiplier), c.paid);
+        EXPECT_EQ(textAt(view.total), c.paidTotal);
+        GameObject* triple = part(view.tripleVideo);
+
+        watchVideo(false, [&] { tap(*triple); });
+        tw.stepSeconds(0.6);
+        EXPECT_EQ(textAt(view.multiplier), c.paid);
+
+        watchVideo(true, [&] { tap(*triple); });
+        tw.stepSeconds(0.6);
+        EXPECT_EQ(textAt(view.total), c.tripledTotal);
+        EXPECT_EQ(textAt(view.multiplier), "x3");
+        part(view.panel)->setActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace dd
