@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace dd {
@@ -45,8 +44,7 @@ void TweenComponent::LoadLevel(const std::string& screenName) {
 
 void TweenComponent::LoadLevelAdditive(const std::string& screenName) {
     if (screenName.empty()) return;
-    // Scenes here always replace each other; nothing of the named one is built.
-    log::warn("scene \"" + screenName + "\" not loaded: loading a scene beside another is not supported");
+    world().scenes().loadScene(screenName, LoadSceneMode::Additive);
 }
 
 void TweenComponent::EnableSceneObject(GameObject* go) {

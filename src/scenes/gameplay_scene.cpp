@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "audio/sound_controller.h"
+#include "config/developer_options.h"
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
@@ -31,6 +32,7 @@ namespace dd {
 namespace {
 
 using ui_kit::kInk;
+using ui_kit::kWhite;
 
 // One audio group per sound and music key, named after it, holding a source with the clip of that name.
 SoundController& buildSound(World& world) {
@@ -48,15 +50,24 @@ SoundController& buildSound(World& world) {
     return root.addComponent<SoundController>();
 }
 
-// Settings: child 1 holds the rows (1 sound, 2 music, 3 vibration); in a row child 1 is the off
-// marker and child 2 the on marker.
+// A settings row: its label with the icon before it; the row's control comes after them.
+GameObject& settingsRow(GameObject& rows, const char* name, const char* icon, float y) {
+    GameObject& row = ui_kit::element(rows, name, {0, y}, {720, 150});
+    GameObject& label = ui_kit::text(row, "Label", {-60, 0}, {360, 120}, name, 58, kInk).gameObject();
+    label.getComponent<Text>()->alignment = TextAlign::Left;
+    ui_kit::image(label, "Icon", {-240, 0}, {96, 96}, kInk, ui_kit::sprite(rows.world(), icon));
+    return row;
+}
+
+// Settings: child 1 holds the rows (1 sound, 2 music, 3 vibration, then the store page's row); in a
+// toggle row child 1 is the off marker and child 2 the on marker.
 GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsView& view) {
     World& world = canvas.world();
-    GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {820, 900}, {1, 1, 1, 1},
-                                      ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
+    GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {900, 1100}, {1, 1, 1, 1},
+                                      ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
                             .gameObject();
-    ui_kit::text(panel, "Title", {0, 340}, {700, 120}, "Settings", 72, kInk).bold = true;
-    GameObject& rows = ui_kit::element(panel, "Rows", {0, -20}, {760, 600});
+    ui_kit::text(panel, "Title", {0, 440}, {700, 120}, "Settings", 72, kInk).bold = true;
+    GameObject& rows = ui_kit::element(panel, "Rows", {0, 0}, {760, 760});
     ui_kit::element(rows, "Spacer", {0, 0}, {0, 0});
     struct Row {
         const char* label;
@@ -65,14 +76,12 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsVie
     } entries[] = {{"Sound", "UI/Icons/Sound", &UIController::setSound},
                    {"Music", "UI/Icons/Music", &UIController::setMusic},
                    {"Vibration", "UI/Icons/Vibrate", &UIController::setVibration}};
-    float y = 180;
+    constexpr float kRowPitch = 180;
+    float y = 270;
     static_assert(std::extent_v<decltype(entries)> == std::tuple_size_v<decltype(view.rows)>);
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const Row& r = entries[i];
-        GameObject& row = ui_kit::element(rows, r.label, {0, y}, {720, 150});
-        GameObject& label = ui_kit::text(row, "Label", {-60, 0}, {360, 120}, r.label, 58, kInk).gameObject();
-        label.getComponent<Text>()->alignment = TextAlign::Left;
-        ui_kit::image(label, "Icon", {-240, 0}, {96, 96}, kInk, ui_kit::sprite(world, r.icon));
+        GameObject& row = settingsRow(rows, r.label, r.icon, y);
         auto toggle = r.toggle;
         const auto marker = [&](const char* name, const char* sprite) {
             return ui_kit::button(
@@ -83,10 +92,21 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsVie
         };
         view.rows[i].off = marker("Off", "UI/Buttons/ToggleOff");
         view.rows[i].on = marker("On", "UI/Buttons/ToggleOn");
-        y -= 180;
+        y -= kRowPitch;
     }
+    // Rating the game, whenever the player likes, not only when the rating dialog comes up.
+    GameObject& rate = settingsRow(rows, "Rate", "UI/Icons/StarLit", y);
+    Button& go = ui_kit::button(
+        rate, "RateButton", {245, 0}, {110, 110}, {1, 1, 1, 1}, "",
+        [&ui] {
+            ui.buttonMusic();
+            ui.rateGame();
+        },
+        ui_kit::sprite(world, "UI/Buttons/Orange_Round"));
+    ui_kit::image(go.gameObject(), "Icon", {4, 2}, {64, 64}, kWhite, ui_kit::sprite(world, "UI/Icons/Play"))
+        .raycastTarget = false;
     ui_kit::button(
-        panel, "Close", {0, -340}, {300, 120}, {1, 1, 1, 1}, "Close",
+        panel, "Close", {0, -440}, {300, 120}, {1, 1, 1, 1}, "Close",
         [&ui, &panel] {
             ui.buttonMusic();
             ui.popupScaleOff(&panel);
@@ -94,6 +114,18 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsVie
         ui_kit::sprite(world, "UI/Buttons/Orange_300x120"));
     panel.setActive(false);
     return panel;
+}
+
+// Developer runs show the frame rate at the top edge, above the level and between the corner buttons.
+void buildFrameRateReadout(GameObject& canvas, UIController& ui) {
+    Image& backdrop = ui_kit::image(canvas, "FrameRate", {0, 934}, {190, 50}, {0, 0, 0, 0.45f});
+    backdrop.raycastTarget = false;
+    Text& label =
+        ui_kit::text(backdrop.gameObject(), "Label", {-45, 0}, {80, 50}, "FPS", 28, {1, 1, 1, 0.7f});
+    label.alignment = TextAlign::Left;
+    ui.FPSText = &ui_kit::text(backdrop.gameObject(), "FPSText", {35, 0}, {100, 50}, "", 38, kWhite);
+    ui.FPSText->alignment = TextAlign::Right;
+    backdrop.gameObject().setActive(canvas.world().system<DeveloperOptions>().enabled);
 }
 
 RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
@@ -162,6 +194,8 @@ void buildUi(World& world, SoundController& sound) {
     ui_kit::button(notice, "Close", {0, 0}, {900, 160}, {0, 0, 0, 0}, "",
                    [&notice] { notice.setActive(false); });
     notice.setActive(false);
+
+    buildFrameRateReadout(top, ui);
 
     // Above everything: swallows touches for a moment after each button.
     ui.notRaycast = &ui_kit::image(top, "NotRaycast", {0, 0}, {1080, 1920}, {0, 0, 0, 0}).gameObject();

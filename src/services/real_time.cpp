@@ -138,16 +138,16 @@ RealTime::~RealTime() {
 }
 
 void RealTime::awake() {
-    // A second clock service stays inert; the first keeps serving.
+    // A second clock service removes itself and leaves its object be; the first keeps serving.
     if (!claimInstance(instance, this)) {
-        duplicate_ = true;
+        destroy();
         return;
     }
     secondsOnline = 0;
 }
 
 void RealTime::onEnable() {
-    if (duplicate_ || fetchStarted_) return;
+    if (fetchStarted_) return;
     fetchStarted_ = true;
     startRoutine(getTimeOnline());
 }

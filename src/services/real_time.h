@@ -45,7 +45,6 @@ protected:
 private:
     void apply(const HttpResponse& response);
 
-    bool duplicate_ = false;
     bool fetchStarted_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -89,6 +90,95 @@ TEST(LocalAnalyticsSdk, AWriteFailureIsLoggedOnceAndSwallowed) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(err, "\n"), 1) << err;
     EXPECT_EQ(got, DependencyStatus::UnavailablePermission);
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A line from an earlier run, `bytes` long with its line break.
+std::string earlierLine(std::size_t bytes) {
+    const std::string head = R"({"event":"earlier","pad":")";
+    return head + std::string(bytes - head.size() - 3, '.') + "\"}\n";
+}
+
+TEST(LocalAnalyticsSdk, TheSinkRollsOverToOneOlderFileBeforeALineWouldPassTheLimit) {
+    constexpr std::uintmax_t kLimit = 1000;
+    TestWorld tw;
+    Settings::of(tw.world()).set("analyticsProject", "audit");
+    Settings::of(tw.world()).set("analyticsFileLimitBytes", kLimit);
+    const fs::path current = tw.dataDir() / "analytics.jsonl";
+    const fs::path older = tw.dataDir() / "analytics.jsonl.1";
+    // An earlier run left the file nearly full: one more event fits, the next does not.
+    const std::string earlier = earlierLine(900);
+    writeFile(current, earlier);
+    std::vector<std::string> ever{earlier.substr(0, earlier.size() - 1)};  // every line, as read back
+    AnalyticsSdk& sdk = AnalyticsSdks::get(tw.world());
+
+    int rolls = 0;
+    bool hadOlder = false;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "E" + std::to_string(100 + i);
+        sdk.logEvent(name);
+        const auto now = lines(current);
+        ASSERT_FALSE(now.empty());
+        EXPECT_EQ(Json::parse(now.back()).at("event"), name);
+        ever.push_back(now.back());
+        EXPECT_LE(fs::file_size(current), kLimit);
+        if (fs::exists(older)) {
+            EXPECT_LE(fs::file_size(older), kLimit);
+        }
+        if (i == 0) {
+            EXPECT_FALSE(fs::exists(older)) << "the first event still fitted";
+        }
+        if (now.size() == 1) ++rolls;
+        hadOlder = hadOlder || fs::exists(older);
+
+        // The two files hold the latest lines ever written, in order, with none missing between them.
+        std::vector<std::string> kept = lines(older);
+        for (const auto& l : now) kept.push_back(l);
+        ASSERT_LE(kept.size(), ever.size());
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), ever.end() - static_cast<long>(kept.size())));
+        if (hadOlder) {
+            EXPECT_GT(kept.size(), now.size()) << "the older file is kept until the next roll";
+        }
+    }
+    EXPECT_GE(rolls, 2);
+    EXPECT_NE(lines(older).front(), ever.front()) << "a second roll replaced the earlier run's lines";
+    EXPECT_FALSE(fs::exists(tw.dataDir() / "analytics.jsonl.2"));
+}
+
+TEST(LocalAnalyticsSdk, AsShippedTheFileRollsOverAtOneMebibyte) {
+    constexpr std::uintmax_t kMiB = 1 << 20;
+    const struct {
+        std::uintmax_t left;  // bytes an earlier run left
+        bool rolls;
+    } cases[] = {{kMiB - 400, false}, {kMiB - 20, true}, {kMiB + 5000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        TestWorld tw;
+        const fs::path current = tw.dataDir() / "analytics.jsonl";
+        writeFile(current, earlierLine(c.left));
+        AnalyticsSdks::get(tw.world()).logEvent("A4_PlayWin");
+        EXPECT_EQ(fs::exists(tw.dataDir() / "analytics.jsonl.1"), c.rolls);
+        EXPECT_EQ(lines(current).size(), c.rolls ? 1u : 2u);
+    }
+}
+
+TEST(LocalAnalyticsSdk, AnOlderFileThatCannotBeReplacedIsLoggedAndTheSinkStillStaysBounded) {
+    constexpr std::uintmax_t kLimit = 300;
+    TestWorld tw;
+    Settings::of(tw.world()).set("analyticsFileLimitBytes", kLimit);
+    fs::create_directory(tw.dataDir() / "analytics.jsonl.1");
+    writeFile(tw.dataDir() / "analytics.jsonl", earlierLine(280));
+    testing::internal::CaptureStderr();
+    AnalyticsSdks::get(tw.world()).logEvent("A4_PlayWin");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot move"), std::string::npos) << err;
+    const auto now = lines(tw.dataDir() / "analytics.jsonl");
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(Json::parse(now[0]).at("event"), "A4_PlayWin");
 }
 
 TEST(AnalyticsSdks, OverrideRoutesTheLookup) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,49 @@ TEST(ComponentLife, DestroyIsDeferredAndSafeWhileWalkingTheChildren) {
     tw.step(2);
     EXPECT_EQ(count(log, "unit:onDestroy"), 1);
     EXPECT_EQ(count(log, "part:onDestroy"), 1);
+}
+
+TEST(ComponentLife, AComponentDestroyedAloneLeavesItsObjectAtTheEndOfTheFrame) {
+    struct Case {
+        const char* name;
+        bool fromAwake;  // as a refused service's duplicate does
+        Log hooks;       // of the doomed component, from its creation on
+    };
+    const Case cases[] = {
+        {"while live",
+         false,
+         {"doomed:awake", "doomed:onEnable", "doomed:start", "doomed:update", "doomed:onDisable",
+          "doomed:onDestroy"}},
+        {"from its awake", true, {"doomed:awake", "doomed:onDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        headless::TestWorld tw;
+        World& w = tw.world();
+        GameObject& host = w.createObject("host");
+        Recorder& sibling = host.addComponent<Recorder>(log, "sibling");
+        Ticker& ticker = host.addComponent<Ticker>();
+        ticker.begin();
+        Recorder& doomed = host.addComponent<Recorder>(log, "doomed", [&](Recorder& self, auto hook) {
+            if (hook == (c.fromAwake ? "awake" : "update")) self.destroy();
+        });
+        bool invoked = false;
+        doomed.invoke("later", 0.05, [&] { invoked = true; });
+        EXPECT_EQ(host.components().size(), 3u) << "still there until the frame ends";
+
+        tw.step(10);
+        Log own;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(own),
+                     [](const std::string& e) { return e.starts_with("doomed:"); });
+        EXPECT_EQ(own, c.hooks);
+        EXPECT_FALSE(invoked) << "its invokes end with it";
+        ASSERT_EQ(host.components().size(), 2u);
+        EXPECT_EQ(host.getComponent<Recorder>(), &sibling);
+        EXPECT_FALSE(host.destroyed());
+        EXPECT_EQ(sibling.updates, 10);
+        EXPECT_EQ(ticker.ticks, 10) << "the object's other routines go on";
+    }
 }
 
 TEST(ComponentLife, AStaticInstanceSlotIsClaimedOnceAndReleasedByItsHolder) {

@@ -83,6 +83,16 @@ TEST_F(NoticesTest, AComponentsSubscriptionEndsWhenItsObjectIsDestroyed) {
     EXPECT_EQ(log, (Log{"a:1", "b:1", "a:2", "b:2", "b:3", "c:3"}));
 }
 
+TEST_F(NoticesTest, AComponentsSubscriptionEndsWhenItIsDestroyedAloneAndItsObjectStays) {
+    Listener& a = listener("a");
+    Listener& b = a.gameObject().addComponent<Listener>(log, "b");
+    b.destroy();
+    notices().publish(Ping{1});  // until the frame ends it still hears
+    tw.step();
+    notices().publish(Ping{2});
+    EXPECT_EQ(log, (Log{"a:1", "b:1", "a:2"}));
+}
+
 TEST_F(NoticesTest, ATokenEndsItsSubscriptionWhenItGoesOrIsCancelled) {
     int heard = 0;
     const auto count = [&](const Ping&) { ++heard; };

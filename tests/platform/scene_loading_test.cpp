@@ -146,6 +146,87 @@ TEST_F(SceneLoading, AReloadAskedForInAnUpdateHappensAtTheEndOfThatFrame) {
                         "g:start", "g:update"}));
 }
 
+TEST_F(SceneLoading, AnAddedSceneLivesBesideTheCurrentOneAndUnloadingRemovesOnlyIt) {
+    world().scenes().registerScene(
+        "Menu", [this](World& w) { w.createObject("Menu").addComponent<Recorder>(log, "menu"); });
+    world().scenes().registerScene("Shop",
+                                   [this](World& w) {
+                                       GameObject& shop = w.createObject("Shop");
+                                       shop.addComponent<Recorder>(log, "shop");
+                                       w.createObject("Shelf", &shop);
+                                       w.createObject("ShopKept").dontDestroyOnLoad();
+                                   },
+                                   {"A"});
+    world().scenes().registerScene("Gameplay", [](World& w) { w.createObject("Gameplay"); });
+    ASSERT_TRUE(world().scenes().loadScene("Menu"));
+    tw.step();
+    GameObject& carrier = world().createObject("LevelCarrier");
+    carrier.dontDestroyOnLoad();
+
+    auto load = world().scenes().loadSceneAsync("Shop", LoadSceneMode::Additive);
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(tw.stepUntil([&] { return load->isDone(); }, 5));
+    EXPECT_NE(world().find("Menu"), nullptr);
+    GameObject* shop = world().find("Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_NE(shop->find("Shelf"), nullptr);
+    const ObjectId shopId = shop->id();
+    EXPECT_EQ(world().scenes().activeScene(), "Menu");
+    EXPECT_TRUE(world().scenes().isLoaded("Menu"));
+    EXPECT_TRUE(world().scenes().isLoaded("Shop"));
+    // Made while the added scene is there, but by no load: it belongs to the current scene.
+    const ObjectId strayId = world().createObject("Stray").id();
+
+    log.clear();
+    ASSERT_TRUE(world().scenes().unloadScene("Shop"));
+    EXPECT_NE(world().get(shopId), nullptr) << "removed at the end of the frame";
+    tw.step();
+    EXPECT_EQ(world().get(shopId), nullptr);
+    EXPECT_EQ(world().find("Shelf"), nullptr);
+    EXPECT_NE(world().find("ShopKept"), nullptr) << "kept across loads, so not the scene's any more";
+    EXPECT_NE(world().find("Menu"), nullptr);
+    EXPECT_NE(world().get(strayId), nullptr);
+    EXPECT_EQ(world().get(carrier.id()), &carrier);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "shop:onDestroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu:onDestroy"), 0);
+    EXPECT_FALSE(world().scenes().isLoaded("Shop"));
+
+    // Added again, then a plain load replaces the current scene and the added one alike.
+    ASSERT_TRUE(world().scenes().loadScene("Shop", LoadSceneMode::Additive));
+    tw.step();
+    ASSERT_NE(world().find("Shop"), nullptr);
+    ASSERT_TRUE(world().scenes().loadScene("Gameplay"));
+    tw.step();
+    EXPECT_EQ(world().find("Shop"), nullptr);
+    EXPECT_EQ(world().find("Menu"), nullptr);
+    EXPECT_NE(world().find("Gameplay"), nullptr);
+    EXPECT_FALSE(world().scenes().isLoaded("Shop"));
+    EXPECT_FALSE(world().scenes().unloadScene("Shop"));
+}
+
+TEST_F(SceneLoading, WhatCannotBeAddedOrUnloadedIsRefusedAndChangesNothing) {
+    world().scenes().registerScene("Menu", [](World& w) { w.createObject("Menu"); });
+    world().scenes().registerScene("Shop", [](World& w) { w.createObject("Shop"); });
+    world().scenes().loadScene("Menu");
+    tw.step();
+    ASSERT_TRUE(world().scenes().loadScene("Shop", LoadSceneMode::Additive));
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(world().scenes().loadScene("Shop", LoadSceneMode::Additive)) << "already on its way";
+    EXPECT_EQ(world().scenes().loadSceneAsync("Menu", LoadSceneMode::Additive), nullptr) << "the current one";
+    EXPECT_FALSE(world().scenes().unloadScene("Menu")) << "only an added scene unloads";
+    EXPECT_FALSE(world().scenes().unloadScene("Nope"));
+    tw.step();
+    EXPECT_FALSE(world().scenes().loadScene("Shop", LoadSceneMode::Additive)) << "already beside";
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"Shop\" is already loaded"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"Menu\" is not loaded beside"), std::string::npos) << err;
+
+    tw.step(2);
+    EXPECT_EQ(world().roots().size(), 2u) << "one Menu, one Shop";
+    EXPECT_EQ(world().scenes().activeScene(), "Menu");
+}
+
 TEST_F(SceneLoading, AnUnknownSceneIsRefused) {
     world().scenes().registerScene("Menu", [](World& w) { w.createObject("Menu"); });
     world().scenes().loadScene("Menu");

@@ -511,13 +511,17 @@ TEST_F(TweenComponentsTest, EventTargetsActOnTheirArgumentAndIgnoreMissingOnes) 
     base->PlayTween(nullptr);
     base->LoadLevel("");
     base->LoadLevelAdditive("");
-    base->LoadLevelAdditive("Next");
     tw.step();
     EXPECT_EQ(world.find("next root"), nullptr);
-    EXPECT_NE(world.find("host"), nullptr);
+
+    base->LoadLevelAdditive("Next");
+    tw.step();
+    EXPECT_NE(world.find("next root"), nullptr);
+    EXPECT_NE(world.find("host"), nullptr) << "built beside the current scene";
 
     base->LoadLevel("Next");
     tw.step();
+    EXPECT_EQ(world.roots().size(), 1u) << "a plain load replaces the scene and what was added beside it";
     EXPECT_NE(world.find("next root"), nullptr);
     EXPECT_EQ(world.find("host"), nullptr);
 }

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "audio/sound_controller.h"
+#include "config/developer_options.h"
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
+#include "platform/analytics/analytics_sdk.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
+#include "platform/net/url_opener.h"
 #include "platform/resources/settings.h"
+#include "platform/testing/recording_analytics_sdk.h"
+#include "platform/testing/recording_url_opener.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
@@ -23,6 +31,13 @@
 namespace dd {
 namespace {
 
+// The game's own scene, built and started.
+void loadGameplay(headless::TestWorld& tw) {
+    registerGameScenes(tw.world());
+    tw.world().scenes().loadScene("Gameplay");
+    tw.step(2);  // built at the end of the first frame, started in the second
+}
+
 // The real services in the game's own scene assembly, with the time page on a loopback server.
 struct ServicesScene : ::testing::Test {
     test::LoopbackHttpServer server;
@@ -32,9 +47,7 @@ struct ServicesScene : ::testing::Test {
     ServicesScene() {
         server.route("/stamp", {200, R"(<input type="hidden" name="stamp" value="1623916800">)"});
         Settings::of(w).set("timePage", server.url("/stamp"));
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);  // built at the end of the first frame, started in the second
+        loadGameplay(tw);
     }
 
     void tap(const GameObject& o) { test::tap(tw, o); }
@@ -81,6 +94,42 @@ TEST_F(ServicesScene, SettingsRowsTogglePressByPress) {
     tap(*off);
     EXPECT_EQ(SaveGame::instance->getKey("Sound", 0), 0);
     EXPECT_TRUE(on->activeSelf());
+}
+
+TEST_F(ServicesScene, TheRateRowOpensTheStorePageAndLogsIt) {
+    RecordingAnalyticsSdk sdk;
+    AnalyticsSdks::Override route{&sdk};
+    struct Browser : RecordingUrlOpener {
+        Browser() { install(this); }
+        ~Browser() override { install(nullptr); }
+    } browser;
+    tap(*w.find("SettingsButton"));
+    tw.stepSeconds(0.6);
+    GameObject* rate = w.find("RateButton");
+    ASSERT_TRUE(rate && rate->isChildOf(*UIController::instance->settingPanel));
+
+    sdk.events.clear();  // the opening's own events
+    tap(*rate);
+    EXPECT_EQ(browser.opened(), std::vector<std::string>{Settings::of(w).getString("storePage")});
+    EXPECT_EQ(sdk.events, std::vector<std::string>{"C1_OpenLinkGame"});
+    EXPECT_FALSE(SaveGame::instance->checkKey("IsRateGame"))
+        << "only the rating dialog keeps it from coming back";
+}
+
+TEST(GameScene, TheFrameRateReadoutShowsOnlyInDeveloperRuns) {
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        headless::TestWorld tw;
+        Settings::of(tw.world()).set("timePage", "http://127.0.0.1:1/");
+        tw.world().system<DeveloperOptions>().enabled = developer;
+        loadGameplay(tw);
+        tw.step(3);
+        const Text* readout = UIController::instance->FPSText;
+        ASSERT_NE(readout, nullptr);
+        EXPECT_EQ(readout->gameObject().activeInHierarchy(), developer);
+        EXPECT_FALSE(readout->text.empty());
+        EXPECT_EQ(readout->text.find_first_not_of("0123456789"), std::string::npos) << readout->text;
+    }
 }
 
 TEST_F(ServicesScene, APausedGameStartsNoMusicButStillPlaysSounds) {

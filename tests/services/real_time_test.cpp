@@ -25,6 +25,9 @@ using test::LoopbackHttpServer;
 
 constexpr std::int64_t kJune17At8Utc = 1623916800;
 
+// Something else on the clock's object.
+class Marker : public Component {};
+
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* tz) {
@@ -277,10 +280,12 @@ TEST_F(RealTimeTest, ATimedOutFetchNeverHeldUpTheFrames) {
     EXPECT_FALSE(clock.dateOnline.has_value());
 }
 
-TEST_F(RealTimeTest, OneFetchPerRunAndASecondServiceStaysInert) {
+TEST_F(RealTimeTest, OneFetchPerRunAndASecondServiceRemovesItself) {
     headless::TestWorld tw;
     RealTime& first = addService(tw, server.url("/time"));
-    RealTime& second = tw.world().createObject("RealTime (2)").addComponent<RealTime>();
+    GameObject& secondHost = tw.world().createObject("RealTime (2)");
+    secondHost.addComponent<Marker>();
+    secondHost.addComponent<RealTime>();
     EXPECT_EQ(RealTime::instance, &first);
     ASSERT_TRUE(stepUntilDone(tw, [&] { return first.secondsOnline > 0; }));
 
@@ -290,8 +295,10 @@ TEST_F(RealTimeTest, OneFetchPerRunAndASecondServiceStaysInert) {
     tw.step(120);
     EXPECT_EQ(server.requestsReceived(), 1);
     EXPECT_EQ(first.dateOnline, "17:06:2021");
-    EXPECT_EQ(second.secondsOnline, 0);
-    EXPECT_FALSE(second.dateOnline.has_value());
+    // The component goes; its object and whatever else sits on it stay.
+    EXPECT_EQ(secondHost.getComponent<RealTime>(), nullptr);
+    EXPECT_FALSE(secondHost.destroyed());
+    EXPECT_NE(secondHost.getComponent<Marker>(), nullptr);
     EXPECT_EQ(RealTime::instance, &first);
 }
 

@@ -28,6 +28,14 @@ std::string utcNow() {
     std::snprintf(out, sizeof out, "%.*s.%03dZ", static_cast<int>(n), buffer, static_cast<int>(millis));
     return out;
 }
+std::uintmax_t fileLimit(World& world) {
+    const double set = Settings::of(world).getNumber(
+        "analyticsFileLimitBytes", static_cast<double>(LocalAnalyticsSdk::kDefaultFileLimitBytes));
+    if (set >= 1) return static_cast<std::uintmax_t>(set);
+    log::error("analytics: analyticsFileLimitBytes " + std::to_string(set) + " is not a size; using " +
+               std::to_string(LocalAnalyticsSdk::kDefaultFileLimitBytes));
+    return LocalAnalyticsSdk::kDefaultFileLimitBytes;
+}
 }  // namespace
 
 const char* toString(DependencyStatus status) {
@@ -47,7 +55,9 @@ const char* toString(DependencyStatus status) {
 // ---------------------------------------------------------------- local sink
 
 LocalAnalyticsSdk::LocalAnalyticsSdk(World& world)
-    : world_(world), project_(Settings::of(world).getString("analyticsProject")) {}
+    : world_(world),
+      project_(Settings::of(world).getString("analyticsProject")),
+      fileLimit_(fileLimit(world)) {}
 
 std::filesystem::path LocalAnalyticsSdk::file() const {
     if (!world_.hasStore()) return {};
@@ -91,7 +101,24 @@ bool LocalAnalyticsSdk::open() {
     out_.clear();
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
     outPath_ = path;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    fileBytes_ = ec ? 0 : size;
     return out_.is_open();
+}
+
+void LocalAnalyticsSdk::rollOver() {
+    out_.close();
+    out_.clear();
+    const auto older = outPath_.parent_path() / kOlderFileName;
+    std::error_code ec;
+    std::filesystem::rename(outPath_, older, ec);
+    // The bound matters more than the old lines: without the older file the sink starts afresh.
+    if (ec)
+        log::error("analytics: cannot move " + outPath_.string() + " to " + older.string() + " (" +
+                   ec.message() + "); its events are dropped");
+    out_.open(outPath_, std::ios::out | std::ios::trunc | std::ios::binary);
+    fileBytes_ = 0;
 }
 
 void LocalAnalyticsSdk::failed(const std::string& why) {
@@ -111,8 +138,11 @@ void LocalAnalyticsSdk::logEvent(std::string_view name) {
     line["event"] = std::string(name);
     line["project"] = project_;
     // Names come from the game, but never let an odd byte break the line.
-    out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (fileBytes_ > 0 && fileBytes_ + text.size() > fileLimit_) rollOver();
+    out_ << text;
     out_.flush();
+    fileBytes_ += text.size();
     if (!out_) failed("cannot write " + outPath_.string());
 }
 

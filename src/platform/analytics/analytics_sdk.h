@@ -42,12 +42,16 @@ public:
 
 // This build's analytics: no service is reachable, so events go to a local sink that a run can be
 // audited with. Each event is one JSON line {"time": UTC ISO 8601, "event": name, "project":
-// analyticsProject} appended to analytics.jsonl beside the save store, flushed per line. A write
-// failure is logged once and swallowed. The check is available when a project is configured and the
-// file can be opened. Obtained through AnalyticsSdks::get; one per world.
+// analyticsProject} appended to analytics.jsonl beside the save store, flushed per line. A line that
+// would take the file past analyticsFileLimitBytes (1 MiB unless set) first moves the file to
+// analytics.jsonl.1, replacing the older one there, so the sink never holds more than two files. A
+// write failure is logged once and swallowed. The check is available when a project is configured
+// and the file can be opened. Obtained through AnalyticsSdks::get; one per world.
 class LocalAnalyticsSdk final : public AnalyticsSdk, public FrameSystem {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kOlderFileName = "analytics.jsonl.1";
+    static constexpr std::uintmax_t kDefaultFileLimitBytes = 1 << 20;
 
     explicit LocalAnalyticsSdk(World& world);
 
@@ -61,10 +65,13 @@ public:
 
 private:
     bool open();
+    void rollOver();
     void failed(const std::string& why);
 
     World& world_;
     std::string project_;
+    std::uintmax_t fileLimit_;
+    std::uintmax_t fileBytes_ = 0;  // of the open file
     struct Pending {
         CheckDone done;
         std::int64_t dueFrame;

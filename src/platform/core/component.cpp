@@ -5,13 +5,20 @@
 namespace dd {
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (removing_ || enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !object_->activeInHierarchy()) return;
     if (enabled)
         world().activateComponent(*this);
     else
         world().deactivateComponent(*this);
+}
+
+void Component::destroy() {
+    if (removing_) return;
+    setEnabled(false);
+    removing_ = true;
+    world().markDestroyed(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

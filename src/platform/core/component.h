@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -29,6 +30,10 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && awoken_ && object_->activeInHierarchy(); }
+
+    // Removes this component from its object at the end of the frame, the object staying. It is
+    // disabled at once and cannot be enabled again; its onDestroy runs when it goes.
+    void destroy();
 
     template <class T>
     T* getComponent() const {
@@ -59,9 +64,13 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Notices;
     friend class World;
     GameObject* object_ = nullptr;
+    // Expires with the component, so what it subscribed to never calls a removed one.
+    std::shared_ptr<const bool> lifeline_ = std::make_shared<const bool>(true);
     bool enabled_ = true;
+    bool removing_ = false;  // destroy() was called
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -6,12 +6,11 @@
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
-#include "platform/core/world.h"
 
 namespace dd {
 
 struct Notices::Subscription::Entry {
-    ObjectId owner;  // invalid for a token's subscription
+    std::optional<std::weak_ptr<const bool>> owner;
     Handler handler;
     bool live = true;
 };
@@ -35,29 +34,27 @@ bool Notices::Subscription::active() const {
     return entry && entry->live;
 }
 
-Notices::Notices(World& world) : world_(world) {}
-
-ObjectId Notices::ownerId(const Component& owner) {
-    return owner.gameObject().id();
+std::weak_ptr<const bool> Notices::lifelineOf(const Component& owner) {
+    return owner.lifeline_;
 }
 
-std::shared_ptr<Notices::Subscription::Entry> Notices::add(std::type_index type, ObjectId owner,
+std::shared_ptr<Notices::Subscription::Entry> Notices::add(std::type_index type,
+                                                           std::optional<std::weak_ptr<const bool>> owner,
                                                            Handler handler) {
     auto& entries = byType_[type];
     prune(entries);
-    entries.push_back(std::make_shared<Subscription::Entry>(Subscription::Entry{owner, std::move(handler)}));
+    entries.push_back(
+        std::make_shared<Subscription::Entry>(Subscription::Entry{std::move(owner), std::move(handler)}));
     return entries.back();
 }
 
-bool Notices::heard(const Subscription::Entry& entry) const {
-    // The generation in the id tells a destroyed owner from whatever took over its slot.
-    return entry.live && (!entry.owner.valid() || world_.get(entry.owner));
+bool Notices::heard(const Subscription::Entry& entry) {
+    return entry.live && (!entry.owner || !entry.owner->expired());
 }
 
-void Notices::prune(std::vector<std::shared_ptr<Subscription::Entry>>& entries) const {
-    entries.erase(
-        std::remove_if(entries.begin(), entries.end(), [this](const auto& e) { return !heard(*e); }),
-        entries.end());
+void Notices::prune(std::vector<std::shared_ptr<Subscription::Entry>>& entries) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return !heard(*e); }),
+                  entries.end());
 }
 
 void Notices::deliver(std::type_index type, void* notice) {

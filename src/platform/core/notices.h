@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/frame_system.h"
-#include "platform/core/object_id.h"
 
 namespace dd {
 
@@ -28,7 +28,7 @@ class World;
 // during a delivery first hear the next notice.
 class Notices : public FrameSystem {
 public:
-    explicit Notices(World& world);
+    explicit Notices(World&) {}
 
     // Ends a subscription when it goes out of scope (or on cancel). Safe to outlive the world.
     class [[nodiscard]] Subscription {
@@ -53,13 +53,13 @@ public:
     // Heard until the token ends.
     template <class N>
     Subscription subscribe(std::function<void(N&)> handler) {
-        return Subscription(add(typeid(N), {}, wrap(std::move(handler))));
+        return Subscription(add(typeid(N), std::nullopt, wrap(std::move(handler))));
     }
-    // Heard until the owner's object is destroyed (at the end of the frame it was destroyed in, when
-    // the owner's onDestroy has run), whether or not the owner is enabled meanwhile.
+    // Heard until the owner goes with its object or alone (at the end of the frame it was destroyed in,
+    // when the owner's onDestroy has run), whether or not the owner is enabled meanwhile.
     template <class N>
     void subscribe(const Component& owner, std::function<void(N&)> handler) {
-        add(typeid(N), ownerId(owner), wrap(std::move(handler)));
+        add(typeid(N), lifelineOf(owner), wrap(std::move(handler)));
     }
 
     template <class N>
@@ -77,13 +77,14 @@ private:
     static Handler wrap(std::function<void(N&)> handler) {
         return [handler = std::move(handler)](void* notice) { handler(*static_cast<N*>(notice)); };
     }
-    static ObjectId ownerId(const Component& owner);
-    std::shared_ptr<Subscription::Entry> add(std::type_index type, ObjectId owner, Handler handler);
+    static std::weak_ptr<const bool> lifelineOf(const Component& owner);
+    // `owner`: the lifeline of the owning component; none for a token's subscription.
+    std::shared_ptr<Subscription::Entry> add(std::type_index type,
+                                             std::optional<std::weak_ptr<const bool>> owner, Handler handler);
     void deliver(std::type_index type, void* notice);
-    bool heard(const Subscription::Entry& entry) const;
-    void prune(std::vector<std::shared_ptr<Subscription::Entry>>& entries) const;
+    static bool heard(const Subscription::Entry& entry);
+    static void prune(std::vector<std::shared_ptr<Subscription::Entry>>& entries);
 
-    World& world_;
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<Subscription::Entry>>> byType_;
 };
 

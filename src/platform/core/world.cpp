@@ -232,18 +232,7 @@ void World::destroyNow(GameObject& o) {
     o.destroyed_ = true;
     const std::vector<GameObject*> children = o.children_;
     for (GameObject* child : children) destroyNow(*child);
-    for (auto& owned : o.components_) {
-        Component& c = *owned;
-        deactivateComponent(c);
-        stopRoutinesOf(c);
-        cancelInvoke(c, nullptr);
-        if (c.awoken_ && !c.destroyed_) {
-            c.destroyed_ = true;
-            c.onDestroy();
-        }
-        c.destroyed_ = true;
-        components_[c.slot_] = nullptr;
-    }
+    for (auto& owned : o.components_) tearDown(*owned);
     o.activeInHierarchy_ = false;
     o.detachFromParent();
     Slot& slot = slots_[o.id_.index];
@@ -254,7 +243,40 @@ void World::destroyNow(GameObject& o) {
     slot.object.reset();
 }
 
+void World::markDestroyed(Component& c) {
+    componentDestroyQueue_.emplace_back(c.object_->id(), &c);
+}
+
+void World::tearDown(Component& c) {
+    deactivateComponent(c);
+    stopRoutinesOf(c);
+    cancelInvoke(c, nullptr);
+    if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.onDestroy();
+    }
+    c.destroyed_ = true;
+    components_[c.slot_] = nullptr;
+}
+
+void World::removeComponent(GameObject& o, Component& c) {
+    const auto held = [&] {
+        return std::find_if(o.components_.begin(), o.components_.end(),
+                            [&](const auto& owned) { return owned.get() == &c; });
+    };
+    if (held() == o.components_.end()) return;
+    tearDown(c);
+    // Looked up again: its onDestroy may have added components to the object.
+    o.components_.erase(held());
+}
+
 void World::flushDestroyed() {
+    // Components first: one whose object goes too is removed with the object.
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        const auto [id, component] = componentDestroyQueue_[i];
+        if (GameObject* o = get(id); o && !o->destroyed_) removeComponent(*o, *component);
+    }
+    componentDestroyQueue_.clear();
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
         if (GameObject* o = get(destroyQueue_[i])) destroyNow(*o);
     destroyQueue_.clear();

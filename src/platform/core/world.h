@@ -131,7 +131,10 @@ private:
     void objectActivated(GameObject& object);
     void objectDeactivated(GameObject& object);
     void markDestroyed(GameObject& object);
+    void markDestroyed(Component& component);
     void destroyNow(GameObject& object);
+    void tearDown(Component& component);  // its hooks, routines and invokes end; it leaves the update list
+    void removeComponent(GameObject& object, Component& component);
     void flushDestroyed();
     void destroyAllExceptPersistent();
 
@@ -167,6 +170,7 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Component*> components_;  // creation order; null where destroyed until compacted
     std::vector<ObjectId> destroyQueue_;
+    std::vector<std::pair<ObjectId, Component*>> componentDestroyQueue_;  // the object it sits on
     std::vector<Component*> awakeQueue_;
     int buildDepth_ = 0;
 
