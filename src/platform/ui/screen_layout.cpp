@@ -23,14 +23,20 @@ PixelArea ScreenLayout::contentArea() const {
 PixelArea ScreenLayout::contentArea(Vec2 window, float bottomStrip) {
     const PixelArea whole{{0, 0}, window};
     if (window.x <= 0 || window.y <= 0 || bottomStrip <= 0) return whole;
-    // The largest column that fits the window while its banner room, lifted as needed, covers the
-    // strip: limited by the width, by the height, or by the height above the banner.
+    // The column stands in the middle of the area, as wide as the area or as tall. The area's bottom
+    // rises the least that puts the column's banner room over the strip: while the width limits the
+    // column, rising moves the column up by half of it; once the height does, the column sits on the
+    // area's bottom and rises with it.
     const Vec2 column = kReferenceScreen;
-    const float scale = std::min(
-        {window.x / column.x, window.y / column.y, (window.y - bottomStrip) / (column.y - kBannerRoom)});
+    const float widthScale = window.x / column.x;
+    const float byWidth =
+        std::max(0.0f, 2 * bottomStrip - window.y + (column.y - 2 * kBannerRoom) * widthScale);
+    const float lift =
+        window.y - byWidth >= column.y * widthScale
+            ? byWidth
+            : std::max(0.0f, (column.y * bottomStrip - kBannerRoom * window.y) / (column.y - kBannerRoom));
     // A window hardly taller than its banner has no room for the game either way: keep it whole.
-    if (!(scale > 0)) return whole;
-    const float lift = std::max(0.0f, bottomStrip - kBannerRoom * scale);
+    if (!(lift < window.y * 0.5f)) return whole;
     return {{0, lift}, {window.x, window.y - lift}};
 }
 
