@@ -19,6 +19,7 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "shop/shop_controller.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -234,6 +235,55 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (bright.r + bright.g + bright.b) * 0.6f)
         << "the window's corner shows " << describe(dimmed) << " under the dark layer, " << describe(bright)
         << " without";
+}
+
+TEST_P(ScreenShapes, TheLoadingScreenShowsItsTitleAndItsBarInsideTheWindow) {
+    registerGameScenes(w);
+    w.scenes().loadScene("Loading");
+    tw.step(10);
+    ASSERT_TRUE(w.find("Canvas"));
+    capture("loading");
+    const Box title = boxOf(w.find("Canvas")->find("Title"));
+    const Box bar = boxOf(w.find("Canvas")->find("Track"));
+    expectApartInside({{"title", title}, {"bar", bar}});
+    // The title's white letters are on the picture, not cut off above it.
+    bool white = false;
+    for (float u = 0.2f; u < 0.8f && !white; u += 0.01f) {
+        const Color c = pixel(title.at(u, 0.5f));
+        white = c.r > 0.95f && c.g > 0.95f && c.b > 0.95f;
+    }
+    EXPECT_TRUE(white) << "no title letters across " << title;
+}
+
+TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner) {
+    startGame();
+    const Box banner = boxOf(bannerStrip());
+
+    GameObject* settings = UIController::instance->settingPanel;
+    test::tap(tw, *w.find("SettingsButton"));
+    tw.stepSeconds(0.8);  // popped in, the touch blocker gone
+    ASSERT_TRUE(settings->activeInHierarchy());
+    capture("settings");
+    expectApartInside({{"banner", banner}, {"settings", boxOf(settings)}});
+    expectBannerDrawn(banner);
+    test::tap(tw, *settings->find("Close"));
+    tw.stepSeconds(0.8);
+
+    const ShopView& shop = ShopController::instance->view;
+    test::tap(tw, *w.find("ShopButton"));
+    tw.stepSeconds(1);
+    GameObject* close = w.get(shop.close);
+    ASSERT_TRUE(close && close->activeInHierarchy());
+    capture("shop");
+    std::vector<std::pair<std::string, Box>> parts{{"banner", banner},
+                                                   {"close", boxOf(close)},
+                                                   {"roll", boxOf(w.get(shop.roll))},
+                                                   {"video", boxOf(w.get(shop.video))}};
+    expectApartInside(parts);
+    expectBannerDrawn(banner);
+    // Every outfit cell shows in the window too.
+    for (const OutfitCellView& cell : shop.cells)
+        EXPECT_TRUE(boxOf(w.get(cell.cell)).inside(window())) << "an outfit cell " << boxOf(w.get(cell.cell));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
