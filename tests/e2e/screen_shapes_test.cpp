@@ -6,20 +6,24 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/headless/test_world.h"
 #include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/store/key_value_store.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "shop/shop_controller.h"
+#include "support/loopback_http_server.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -96,9 +100,15 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
         return {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     }
 
-    // The game as it starts, with the simulated ad network's banner up and the menu slid in.
-    void startGame() {
-        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock: no calendar on top
+    // The game as it starts over what an earlier run left, with the simulated ad network's banner up
+    // and the menu slid in. Without a time page there is no web clock, so no calendar on top.
+    void startGame(const std::function<void(KeyValueStore&)>& earlierRun = {},
+                   const std::string& timePage = "http://127.0.0.1:1/") {
+        Settings::of(w).set("timePage", timePage);
+        if (earlierRun) {
+            earlierRun(w.store());
+            w.store().flush();
+        }
         registerGameScenes(w);
         w.scenes().loadScene("Gameplay");
         tw.step(2);
@@ -162,6 +172,12 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
                 << "banner at " << uv.x << "," << uv.y << " shows " << describe(pixel(banner.at(uv.x, uv.y)));
     }
 
+    void expectCoversWindow(const Box& layer) const {
+        EXPECT_TRUE(layer.min.x <= 0 && layer.min.y <= 0 && layer.max.x >= window().x &&
+                    layer.max.y >= window().y)
+            << "the dark layer " << layer << " leaves part of the window bright";
+    }
+
     void drawTheFirstLevel() {
         std::vector<Vec2> points;
         for (int id : {1, 2, 3})
@@ -216,9 +232,23 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
         }
     }
 
-    // The duel's end: the win panel's buttons above the banner, and its dark layer over the whole window.
     const Vec2 corner{1, window().y - 1};
     const Color bright = pixel(corner);
+
+    // The pause panel over the board: its buttons above the banner, its dark layer over the window.
+    test::tap(tw, *w.get(gc->views.pause.button));
+    tw.stepSeconds(0.8);
+    ASSERT_TRUE(w.get(gc->views.pause.panel)->activeInHierarchy());
+    capture("pause");
+    expectApartInside({{"banner", banner},
+                       {"Resume", boxOf(w.get(gc->views.pause.resume))},
+                       {"Menu", boxOf(w.get(gc->views.pause.home))}});
+    expectCoversWindow(boxOf(w.get(gc->views.pause.panel)));
+    test::tap(tw, *w.get(gc->views.pause.resume));
+    tw.stepSeconds(0.6);
+    ASSERT_FALSE(w.get(gc->views.pause.panel)->activeInHierarchy());
+
+    // The duel's end: the win panel's buttons above the banner, and its dark layer over the whole window.
     drawTheFirstLevel();
     GameObject* onward = w.get(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
@@ -228,9 +258,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
                        {"Continue", boxOf(onward)},
                        {"triple", boxOf(w.get(gc->views.win.tripleVideo))}});
     expectBannerDrawn(banner);
-    const Box dim = boxOf(w.get(gc->views.win.panel));
-    EXPECT_TRUE(dim.min.x <= 0 && dim.min.y <= 0 && dim.max.x >= window().x && dim.max.y >= window().y)
-        << "the dark layer " << dim << " leaves part of the window bright";
+    expectCoversWindow(boxOf(w.get(gc->views.win.panel)));
     const Color dimmed = pixel(corner);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (bright.r + bright.g + bright.b) * 0.6f)
         << "the window's corner shows " << describe(dimmed) << " under the dark layer, " << describe(bright)
@@ -284,6 +312,60 @@ TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner
     // Every outfit cell shows in the window too.
     for (const OutfitCellView& cell : shop.cells)
         EXPECT_TRUE(boxOf(w.get(cell.cell)).inside(window())) << "an outfit cell " << boxOf(w.get(cell.cell));
+}
+
+// A returning player past the tutorial, with a day to claim and the gift meter nearly full.
+TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheBanner) {
+    constexpr long long kNow = 1623916800;
+    test::LoopbackHttpServer timePage;
+    timePage.route("/time",
+                   {200, "<input type=\"hidden\" name=\"stamp\" value=\"" + std::to_string(kNow) + "\">"});
+    startGame(
+        [](KeyValueStore& store) {
+            std::string tutorial = StaticVar::turtorialKey;
+            for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) tutorial[2 * step] = '1';
+            store.setString("Turtorial", tutorial);
+            store.setInt("IsDoneTurtorial", 0);
+            store.setInt("ProcessGiftAccumulation", 95);
+        },
+        timePage.url("/time"));
+    const Box banner = boxOf(bannerStrip());
+
+    const CalendarView& calendar = gc->views.rewards.calendar;
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 10)) << "no calendar";
+    tw.stepSeconds(5.5);  // its close button comes a while after it
+    capture("calendar");
+    GameObject* close = w.get(calendar.close);
+    ASSERT_TRUE(close->activeInHierarchy());
+    std::vector<std::pair<std::string, Box>> parts{{"banner", banner}, {"close", boxOf(close)}};
+    for (std::size_t d = 0; d < calendar.days.size(); ++d)
+        parts.emplace_back("day " + std::to_string(d + 1), boxOf(w.get(calendar.days[d].cell)));
+    expectApartInside(parts);
+    expectBannerDrawn(banner);
+    test::tap(tw, *close);
+    ASSERT_TRUE(tw.stepUntil([&] { return !gc->dailyPanel->activeInHierarchy(); }, 60 * 6));
+    tw.stepSeconds(0.6);
+
+    test::tap(tw, *w.get(gc->views.menu.play));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+    tw.stepSeconds(1.5);
+    drawTheFirstLevel();
+    const GiftOfferView& gift = gc->views.rewards.gift;
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->processGiftPanel->activeInHierarchy(); }, 60 * 15))
+        << "no gift";
+    tw.stepSeconds(1.5);
+    // An interstitial may come between the win and the offer; it counts down and goes.
+    ASSERT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 30));
+    tw.stepSeconds(0.5);
+    ASSERT_TRUE(gc->processGiftPanel->activeInHierarchy());
+    capture("gift");
+    expectApartInside({{"banner", banner}, {"card", boxOf(w.get(gift.card))}});
+    for (const ObjectId button : {gift.claim, gift.decline})
+        if (GameObject* b = w.get(button); b && b->activeInHierarchy()) {
+            EXPECT_TRUE(boxOf(b).inside(window())) << b->name() << " " << boxOf(b);
+            EXPECT_FALSE(boxOf(b).overlaps(banner)) << b->name() << " " << boxOf(b);
+        }
+    expectBannerDrawn(banner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
