@@ -19,6 +19,7 @@
 #include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
@@ -223,6 +224,14 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     for (int id : {1, 2, 3}) {
         const Vec2 at = ui_layout::screenPoint(*gc->blueDotCell(id)).value_or(Vec2{});
         EXPECT_TRUE(blueDot(pixel(at))) << "blue dot " << id << " shows " << describe(pixel(at));
+    }
+    // No press meant for a cell lands on the banner.
+    for (const CellView& cell : gc->views.board.cells) {
+        const Vec2 at = boxOf(w.get(cell.cell)).at(0.5f, 0.5f);
+        const GameObject* target = w.system<UiEventSystem>().targetAt(at);
+        while (target && target->parent()) target = target->parent();
+        EXPECT_FALSE(target && target->name() == AdOverlay::kBannerName)
+            << "the banner takes a press at a cell";
     }
     // The lowest row is not under the banner's ink.
     for (const CellView& cell : gc->views.board.cells) {
