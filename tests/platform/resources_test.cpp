@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/temp_assets.h"
 
 namespace dd {
@@ -159,6 +160,42 @@ TEST_F(ResourcesTest, APictureThatCannotBeDecodedReadsTransparent) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot decode"), std::string::npos);
     EXPECT_EQ(c.a, 0);
     EXPECT_EQ(cut->artPixels(), nullptr);
+}
+
+// A fault is said once: a figure asks for each of its parts every time it is dressed, and a picture on
+// screen is drawn every frame. (An SVG the decoder refuses goes the same way, but the system's SVG
+// decoder leaks a little on every refusal, which the leak checker would report here.)
+TEST_F(ResourcesTest, WhatIsMissingOrBrokenIsSaidOnceAndNotLookedForAgain) {
+    test::writePng(root / "Art/Whole.png", 4, 4, std::vector<test::Rgba>(16, {9, 9, 9, 255}));
+    std::string bytes = test::readFile(root / "Art/Whole.png");
+    bytes.resize(40);
+    test::writeText(root / "Art/Cut.png", bytes);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> paths;  // asked for in turn, twice over
+        bool found;
+    } cases[] = {
+        {"a missing outfit folder", {"Characters/99/Head", "Characters/99/Body", "Characters/99/Bow"}, false},
+        {"a missing picture in a folder that exists", {"Art/Gone"}, false},
+        {"a PNG whose pixels cannot be decoded", {"Art/Cut"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = log::errorCount();
+        for (int round = 0; round < 2; ++round)
+            for (const std::string& path : c.paths) {
+                const SpriteRef sprite = resources.loadSprite(path);
+                EXPECT_EQ(sprite != nullptr, c.found);
+                if (sprite) {
+                    EXPECT_EQ(sprite->artPixels(), nullptr);
+                }
+            }
+        EXPECT_EQ(log::errorCount() - before, 1u);
+    }
+    // A picture that appears later is still found under a path never asked for.
+    test::writePng(root / "Characters/99/Arrow.png", 1, 1, {{0, 0, 0, 255}});
+    EXPECT_NE(resources.loadSprite("Characters/99/Arrow"), nullptr);
 }
 
 TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/headless/test_world.h"
+#include "platform/resources/resources.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
@@ -48,8 +51,9 @@ bool isBackground(const Sprite& shot, int x, int y) {
     return near(shot, {float(x), float(y)}, kBackground, 0);
 }
 
-headless::TestWorld::Options options() {
+headless::TestWorld::Options options(std::optional<std::filesystem::path> assets = std::nullopt) {
     headless::TestWorld::Options o;
+    o.assets = std::move(assets);
     o.screenWidth = kW;
     o.screenHeight = kH;
     return o;
@@ -58,12 +62,13 @@ headless::TestWorld::Options options() {
 // A 540 x 960 picture: the camera shows 100 pixels a world unit with the origin at the centre, and a
 // screen canvas scaled to half its 1080 x 1920 reference units.
 struct RenderFixture : ::testing::Test {
-    headless::TestWorld tw{options()};
+    headless::TestWorld tw;
     World& w = tw.world();
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::create(kW, kH);
     Camera* camera = nullptr;
 
-    RenderFixture() {
+    RenderFixture() : RenderFixture(options()) {}
+    explicit RenderFixture(headless::TestWorld::Options o) : tw(std::move(o)) {
         camera = &w.createObject("Main Camera").addComponent<Camera>();
         camera->orthographicSize = 4.8f;
         camera->background = kBackground;
@@ -431,7 +436,8 @@ struct TextFixture : RenderFixture {
     Text& text = label.addComponent<Text>();
 
     // A 400 x 100 pixel rectangle centred on the screen.
-    TextFixture() {
+    TextFixture() : TextFixture(options()) {}
+    explicit TextFixture(headless::TestWorld::Options o) : RenderFixture(std::move(o)) {
         label.addComponent<RectTransform>().size = {800, 200};
         text.text = "Lv. 12";
         text.fontSize = 80;
@@ -492,6 +498,33 @@ TEST_F(TextFixture, AlignmentWrapBoldColourAndFade) {
     EXPECT_EQ(target->renderer().stats().textRenders, 0);
     canvas.addComponent<CanvasGroup>().alpha = 0;
     EXPECT_EQ(inkOf(frame()).count, 0);
+}
+
+// Assets whose bold font file is damaged; the regular one is the game's own.
+struct DamagedBoldFont {
+    test::TempDir assets;
+    DamagedBoldFont() {
+        const std::filesystem::path fonts = headless::TestWorld().world().resources().root() / "Fonts";
+        std::filesystem::create_directories(assets.path() / "Fonts");
+        std::filesystem::copy_file(fonts / "DejaVuSans.ttf", assets.path() / "Fonts/DejaVuSans.ttf");
+        test::writeText(assets.path() / "Fonts/DejaVuSans-Bold.ttf", std::string(4000, '\x5a'));
+    }
+};
+
+struct DamagedBoldFontText : DamagedBoldFont, TextFixture {
+    DamagedBoldFontText() : TextFixture(options(assets.path())) {}
+};
+
+TEST_F(DamagedBoldFontText, IsSaidOnceAndBoldTextsUseTheRegularFont) {
+    text.bold = true;
+    const std::size_t before = log::errorCount();
+    Ink ink;
+    for (int size : {80, 60, 40, 80}) {  // each size opens the font anew
+        text.fontSize = size;
+        ink = inkOf(frame());
+    }
+    EXPECT_EQ(log::errorCount() - before, 1u);
+    EXPECT_GT(ink.count, 200);
 }
 
 TEST_F(TextFixture, CachesDropWhatIsNoLongerDrawn) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -89,6 +91,29 @@ bool isSvg(const fs::path& file) {
     return file.extension() == ".svg";
 }
 
+// Files that would not decode. A picture is decoded again at every new drawn size, and a broken one
+// would fail (and log) every frame it is on screen: the first failure stands for the rest of the run.
+class Undecodable {
+public:
+    bool contains(const fs::path& file) {
+        const std::lock_guard lock(mutex_);
+        return files_.count(file) > 0;
+    }
+    void add(const fs::path& file) {
+        const std::lock_guard lock(mutex_);
+        files_.insert(file);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<fs::path> files_;
+};
+
+Undecodable& undecodable() {
+    static Undecodable files;
+    return files;
+}
+
 }  // namespace
 
 std::optional<Size> declaredSize(const fs::path& file) {
@@ -96,6 +121,7 @@ std::optional<Size> declaredSize(const fs::path& file) {
 }
 
 SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
+    if (undecodable().contains(file)) return nullptr;
     SDL_Surface* loaded = nullptr;
     if (isSvg(file)) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
@@ -106,7 +132,8 @@ SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
         loaded = IMG_Load(file.c_str());
     }
     if (!loaded) {
-        log::error("cannot decode " + file.string() + ": " + IMG_GetError());
+        log::error("cannot decode " + file.string() + ": " + IMG_GetError() + "; it is not drawn");
+        undecodable().add(file);
         return nullptr;
     }
     if (loaded->format->format == format) return loaded;

@@ -19,7 +19,8 @@ struct Size {
 std::optional<Size> declaredSize(const std::filesystem::path& file);
 
 // The file decoded into a new surface of `format`: an SVG is rasterised at `size`, any other image
-// keeps its own size. nullptr, with a log line, when it cannot be decoded. The caller frees it.
+// keeps its own size. nullptr, with a log line, when it cannot be decoded; a file that failed once is
+// not tried again (nor logged) for the rest of the run. The caller frees it.
 SDL_Surface* decode(const std::filesystem::path& file, Size size, Uint32 format);
 
 // The natural size: the declared one, else the size of a full decode; nullopt when it cannot be decoded.

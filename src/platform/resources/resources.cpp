@@ -94,13 +94,32 @@ SpriteRef Resources::describe(const fs::path& file, std::string name) {
     return sprite;
 }
 
+// A missing outfit folder would otherwise log each of its parts, for every figure dressed in it.
+void Resources::reportMissing(std::string_view path) {
+    const std::string folder = fs::path(path).parent_path().generic_string();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(root_ / folder, ec)) {
+        if (missingFolders_.insert(folder).second)
+            log::error("missing image folder \"" + folder + "\" under " + root_.string() +
+                       "; its pictures are not drawn");
+        return;
+    }
+    log::error("missing image \"" + std::string(path) + "\" under " + root_.string() + "; it is not drawn");
+}
+
 SpriteRef Resources::loadSprite(std::string_view path) {
     const std::string key(path);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    if (unavailable_.count(key)) return nullptr;
     const auto file = resolve(path, {".png", ".svg"});
-    if (!file) return nullptr;
-    SpriteRef sprite = describe(*file, file->stem().string());
-    if (sprite) sprites_.emplace(key, sprite);
+    SpriteRef sprite = file ? describe(*file, file->stem().string()) : nullptr;
+    if (!sprite) {
+        // An undecodable file has been logged by the decoder.
+        if (!file) reportMissing(path);
+        unavailable_.insert(key);
+        return nullptr;
+    }
+    sprites_.emplace(key, sprite);
     return sprite;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,8 @@ public:
     // The text parsed as JSON; logs and gives nullopt when missing or malformed.
     std::optional<Json> loadJson(std::string_view path) const;
     // Image resources: tried as .png, then .svg. Cached; nullptr when missing or undecodable. The pixels
-    // are decoded when the sprite is drawn or read (see Sprite).
+    // are decoded when the sprite is drawn or read (see Sprite). What is missing is logged once (once
+    // for a whole missing folder) and not looked for again.
     SpriteRef loadSprite(std::string_view path);
     // Every image directly in the folder, by file name.
     std::vector<SpriteRef> loadAllSprites(std::string_view folder);
@@ -42,9 +44,12 @@ public:
 
 private:
     SpriteRef describe(const std::filesystem::path& file, std::string name);
+    void reportMissing(std::string_view path);
 
     std::filesystem::path root_;
     std::unordered_map<std::string, SpriteRef> sprites_;
+    std::set<std::string> unavailable_;     // image paths that gave nothing
+    std::set<std::string> missingFolders_;  // already logged
 };
 
 }  // namespace dd

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -218,10 +217,14 @@ struct SdlRenderer::Impl {
         const char* names[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
         for (int i = 0; i < 2; ++i) {
             fontFiles[i] = root / "Fonts" / names[i];
-            std::error_code ec;
-            if (std::filesystem::file_size(fontFiles[i], ec) > 0 && !ec && std::ifstream(fontFiles[i]))
+            // Opened once here, so a damaged file is found (and logged) once rather than at every text.
+            TTF_Font* probe = TTF_OpenFont(fontFiles[i].c_str(), 16);
+            if (probe) {
+                TTF_CloseFont(probe);
                 continue;
-            log::error("cannot read the font " + fontFiles[i].string() + "; texts are not drawn");
+            }
+            log::error("cannot open the font " + fontFiles[i].string() + ": " + TTF_GetError() +
+                       (i == 0 ? "; texts are not drawn" : "; bold texts use the regular font"));
             fontFiles[i].clear();
         }
         if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];  // bold falls back to regular
@@ -231,9 +234,14 @@ struct SdlRenderer::Impl {
     TTF_Font* font(bool bold, int pixels) {
         auto& entry = fonts[{bold, pixels}];
         if (!entry.font) {
-            entry.font = TTF_OpenFont(fontFiles[bold ? 1 : 0].c_str(), pixels);
+            std::filesystem::path& file = fontFiles[bold ? 1 : 0];
+            if (!file.empty()) entry.font = TTF_OpenFont(file.c_str(), pixels);
             if (!entry.font) {
-                log::error(std::string("cannot open the font: ") + TTF_GetError());
+                // A file that opened at start-up and fails now (changed on disk, out of memory): said
+                // once, then its texts go undrawn.
+                if (!file.empty())
+                    log::error("cannot open the font " + file.string() + ": " + TTF_GetError());
+                file.clear();
                 fonts.erase({bold, pixels});
                 return nullptr;
             }
