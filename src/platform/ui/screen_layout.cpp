@@ -14,10 +14,19 @@ float ScreenLayout::bottomStrip(Vec2 window) const {
     return std::isfinite(height) ? std::max(height, 0.0f) : 0;
 }
 
+void ScreenLayout::keepBottomStrip(std::function<float(Vec2 window)> height) {
+    bottomStrip_ = std::move(height);
+    lastWindow_ = {-1, -1};
+}
+
 PixelArea ScreenLayout::contentArea() const {
     const Input& in = world_.input();
     const Vec2 window{static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
-    return contentArea(window, bottomStrip(window));
+    if (window.x != lastWindow_.x || window.y != lastWindow_.y) {
+        lastArea_ = contentArea(window, bottomStrip(window));
+        lastWindow_ = window;
+    }
+    return lastArea_;
 }
 
 PixelArea ScreenLayout::contentArea(Vec2 window, float bottomStrip) {

@@ -13,10 +13,6 @@ struct PixelArea {
     Vec2 size;
 
     Vec2 centre() const { return origin + size * 0.5f; }
-    bool contains(Vec2 point) const {
-        return point.x >= origin.x && point.y >= origin.y && point.x <= origin.x + size.x &&
-               point.y <= origin.y + size.y;
-    }
 };
 
 // Where the game lays itself out in the window. The design's 9:16 column keeps its lowest strip
@@ -34,17 +30,21 @@ public:
 
     // From now on the bottom of the window is kept for a banner `height(window)` pixels tall. It stays
     // kept for the rest of the run, so the layout never jumps when the banner comes or goes.
-    void keepBottomStrip(std::function<float(Vec2 window)> height) { bottomStrip_ = std::move(height); }
-    float bottomStrip(Vec2 window) const;
+    void keepBottomStrip(std::function<float(Vec2 window)> height);
 
-    // The game's area in the world's current window.
+    // The game's area in the world's current window. Every projection asks for it, so it is worked
+    // out again only when the window's size changes.
     PixelArea contentArea() const;
     // The rule itself: the window with its bottom raised as far as a banner this tall needs.
     static PixelArea contentArea(Vec2 window, float bottomStrip);
 
 private:
+    float bottomStrip(Vec2 window) const;
+
     World& world_;
     std::function<float(Vec2)> bottomStrip_;
+    mutable Vec2 lastWindow_{-1, -1};
+    mutable PixelArea lastArea_;
 };
 
 }  // namespace dd

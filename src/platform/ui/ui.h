@@ -133,6 +133,7 @@ public:
     // Screen pixels (origin bottom-left) to a world point on the camera's plane.
     Vec3 screenToWorldPoint(Vec3 screen) const;
     Vec3 worldToScreenPoint(Vec3 world) const;
+    // Screen pixels a world unit spans.
     float pixelsPerUnit() const;
 
 protected:
