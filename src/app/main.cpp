@@ -69,7 +69,10 @@ void installOutput(dd::World& world, Output& out, const dd::CommandLine& cl, boo
         world.system<dd::Audio>().setBackend(nullptr);
         dd::UrlOpener::install(&out.noBrowser);
     }
-    world.input().setScreenSize(cl.windowWidth, cl.windowHeight);
+    // A window may have opened smaller than asked, to fit the display.
+    const dd::SdlBackend::Size size =
+        out.window ? out.window->outputSize() : dd::SdlBackend::Size{cl.windowWidth, cl.windowHeight};
+    world.input().setScreenSize(size.width, size.height);
 }
 
 // The frame loop. A headless run ends after --frames, at the end of its script or its autoplay, so it

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/net/url_opener.h"
 #include "platform/resources/settings.h"
+#include "platform/ui/screen_layout.h"
 #include "platform/ui/ui.h"
 #include "presentation/rate_game.h"
 #include "services/ads_controller.h"
@@ -56,8 +57,10 @@ void UIController::start() {
 // ---------------------------------------------------------------- screen, gold and notices
 
 void UIController::setOrthographicSize(float size) {
-    const float W = static_cast<float>(world().input().screenWidth());
-    const float H = static_cast<float>(world().input().screenHeight());
+    // The game's area of the window: all of it, or less the strip a banner needs (ScreenLayout).
+    const Vec2 area = world().system<ScreenLayout>().contentArea().size;
+    const float W = area.x;
+    const float H = area.y;
     const float tall = H / W * size * 9;
     const bool portrait = H / (W / 9) >= 16;
     // On a wider screen the design's 9:16 column fills the height, like the height-matched interface

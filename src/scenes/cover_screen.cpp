@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/screen_layout.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
@@ -14,6 +15,11 @@ float coverFactor(Vec2 have, Vec2 need) {
     if (have.x <= 0 || have.y <= 0) return 1;
     return std::max({1.0f, need.x / have.x, need.y / have.y});
 }
+
+// The pixels a backdrop centred on `centre` must span to reach every edge of the window.
+Vec2 spanToWindowEdges(Vec2 centre, Vec2 window) {
+    return {2 * std::max(centre.x, window.x - centre.x), 2 * std::max(centre.y, window.y - centre.y)};
+}
 }  // namespace
 
 void CoverScreen::fit() {
@@ -21,6 +27,8 @@ void CoverScreen::fit() {
     const Vec2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
     if (screen.x <= 0 || screen.y <= 0) return;
 
+    // Backdrops stand at the middle of the game's area, which sits higher than the window's middle
+    // when the bottom is kept for a banner.
     if (auto* rect = getComponent<RectTransform>()) {
         const Canvas* canvas = ui_layout::canvasOf(gameObject());
         const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
@@ -29,7 +37,8 @@ void CoverScreen::fit() {
             built_ = rect->size;
             measured_ = true;
         }
-        rect->size = built_ * coverFactor(built_, screen * (1 / pixels));
+        const Vec2 span = spanToWindowEdges(ui_layout::areaOf(*canvas).centre(), screen);
+        rect->size = built_ * coverFactor(built_, span * (1 / pixels));
         return;
     }
     const auto* renderer = getComponent<SpriteRenderer>();
@@ -37,9 +46,8 @@ void CoverScreen::fit() {
     if (!renderer || !renderer->sprite || !camera) return;
     const Sprite& s = *renderer->sprite;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
-    const float viewHeight = 2 * camera->orthographicSize;
-    const float k =
-        coverFactor({s.width / ppu, s.height / ppu}, {viewHeight * screen.x / screen.y, viewHeight});
+    const Vec2 span = spanToWindowEdges(world().system<ScreenLayout>().contentArea().centre(), screen);
+    const float k = coverFactor({s.width / ppu, s.height / ppu}, span * (1 / camera->pixelsPerUnit()));
     gameObject().setLocalScale({k, k, 1});
 }
 

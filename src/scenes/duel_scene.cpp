@@ -412,8 +412,7 @@ void buildDuelEffects(World& world, GameplayController& gc) {
 // game already stopped: its motion runs in real time.
 PauseView buildPause(World& world, GameObject& canvas, GameObject& inGame, GameplayController& gc,
                      UIController* ui) {
-    GameObject& pausePanel =
-        ui_kit::image(canvas, "PausePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& pausePanel = ui_kit::windowLayer(canvas, "PausePanel", {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(pausePanel);
     GameObject& pauseCard = ui_kit::image(pausePanel, "Card", {0, 40}, {640, 700}, kWhite,
                                           ui_kit::sprite(world, "UI/Panels/Panel_820x900"))
@@ -456,8 +455,7 @@ PauseView buildPause(World& world, GameObject& canvas, GameObject& inGame, Gamep
 // The damage-bonus offer: child 0 the card, whose child 0 is the offer text.
 GameObject& buildDamageOffer(World& world, GameObject& canvas, GameplayController& gc,
                              DamageOfferView& view) {
-    GameObject& offer =
-        ui_kit::image(canvas, "RewardDamagePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.45f}).gameObject();
+    GameObject& offer = ui_kit::windowLayer(canvas, "RewardDamagePanel", {0, 0, 0, 0.45f}).gameObject();
     panel_motion::fadeIn(offer);
     GameObject& card = ui_kit::image(offer, "Card", {0, 0}, {900, 640}, kWhite,
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x700"))

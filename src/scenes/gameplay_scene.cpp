@@ -129,8 +129,7 @@ void buildFrameRateReadout(GameObject& canvas, UIController& ui) {
 }
 
 RateGame& buildRatingDialog(GameObject& canvas, UIController& ui) {
-    GameObject& dialog =
-        ui_kit::image(canvas, "RateGamePanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& dialog = ui_kit::windowLayer(canvas, "RateGamePanel", {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(dialog);
     World& world = canvas.world();
     GameObject& card = ui_kit::image(dialog, "Card", {0, 60}, {900, 700}, {1, 1, 1, 1},
@@ -168,7 +167,7 @@ void buildUi(World& world, SoundController& sound) {
     GameObject& serviceObject = world.createObject("UIController");
     UIController& ui = serviceObject.addComponent<UIController>();
 
-    ui.blackBG = &ui_kit::image(canvas, "BlackBG", {0, 0}, {1080, 1920}, {0, 0, 0, 0.5f}).gameObject();
+    ui.blackBG = &ui_kit::windowLayer(canvas, "BlackBG", {0, 0, 0, 0.5f}).gameObject();
     ui.blackBG->getComponent<Image>()->raycastTarget = false;
     ui.blackBG->setActive(false);
 
@@ -198,7 +197,7 @@ void buildUi(World& world, SoundController& sound) {
     buildFrameRateReadout(top, ui);
 
     // Above everything: swallows touches for a moment after each button.
-    ui.notRaycast = &ui_kit::image(top, "NotRaycast", {0, 0}, {1080, 1920}, {0, 0, 0, 0}).gameObject();
+    ui.notRaycast = &ui_kit::windowLayer(top, "NotRaycast", {0, 0, 0, 0}).gameObject();
     ui.notRaycast->setActive(false);
 }
 

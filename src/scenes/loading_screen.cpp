@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/loading_scene.h"
+#include "scenes/cover_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 
@@ -12,9 +13,14 @@ void buildLoadingScene(World& world) {
     camera.setPosition({0, 0, -10});
     camera.addComponent<Camera>().background = {0.36f, 0.62f, 0.92f, 1};
 
+    // No match controller fits this scene to the window, so the column keeps itself whole on any shape
+    // and the backdrop reaches the window's edges.
     GameObject& canvas = ui_kit::canvas(world, "Canvas", 0);
+    canvas.getComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Expand;
     ui_kit::image(canvas, "Background", {0, 0}, {1080, 1920}, {1, 1, 1, 1},
-                  ui_kit::sprite(world, "UI/Background"));
+                  ui_kit::sprite(world, "UI/Background"))
+        .gameObject()
+        .addComponent<CoverScreen>();
     ui_kit::text(canvas, "Shadow", {6, 614}, {1000, 220}, "Dot Duel", 150, {0.1f, 0.2f, 0.4f, 0.35f}).bold =
         true;
     ui_kit::text(canvas, "Title", {0, 620}, {1000, 220}, "Dot Duel", 150, {1, 1, 1, 1}).bold = true;

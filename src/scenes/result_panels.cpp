@@ -130,8 +130,7 @@ void meter(World& world, GameObject& body, const Bindings& bind, ResultPanelView
 GameObject& resultPanel(World& world, GameObject& canvas, std::string name, const std::string& title,
                         const std::string& onwardLabel, std::string_view onwardArt, bool glow,
                         const Bindings& bind, ResultPanelView& view) {
-    GameObject& panel =
-        ui_kit::image(canvas, std::move(name), {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& panel = ui_kit::windowLayer(canvas, std::move(name), {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
     GameObject& body = ui_kit::image(panel, "Body", {0, 0}, {900, 1100}, kWhite,
                                      ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))

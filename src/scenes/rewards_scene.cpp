@@ -105,8 +105,7 @@ constexpr Vec2 kCardClose{370, 470};
 // The calendar: child 0 the close button, child 1 the card whose child 1 holds the seven days.
 GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc, CalendarView& view) {
     World& world = canvas.world();
-    GameObject& panel =
-        ui_kit::image(canvas, "DailyPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& panel = ui_kit::windowLayer(canvas, "DailyPanel", {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
     GameObject& close =
         ui_kit::button(panel, "CloseButton", kCardClose, {120, 120}, {0, 0, 0, 0}, "", [&panel] {
@@ -144,8 +143,7 @@ GameObject& buildDailyPanel(GameObject& canvas, GameplayController& gc, Calendar
 // child 2 the buttons (1 claim by video, 2 decline).
 GameObject& buildGiftPanel(GameObject& canvas, GameplayController& gc, GiftOfferView& view) {
     World& world = canvas.world();
-    GameObject& panel =
-        ui_kit::image(canvas, "ProcessGiftPanel", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}).gameObject();
+    GameObject& panel = ui_kit::windowLayer(canvas, "ProcessGiftPanel", {0, 0, 0, 0.55f}).gameObject();
     panel_motion::fadeIn(panel);
     GameObject& card =
         decor(panel, "Card", {0, 0}, {900, 1100}, kWhite, ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))

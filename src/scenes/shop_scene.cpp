@@ -197,8 +197,7 @@ void buildShop(World& world, const MenuView& menu) {
 
     // Above every canvas of the game, so nothing can be pressed while a roll plays.
     GameObject& overlay = ui_kit::canvas(world, "ShopOverlay", 60);
-    shop.noRaycastRoll =
-        &ui_kit::image(overlay, "NoRaycastRoll", {0, 0}, {1080, 1920}, {0, 0, 0, 0}).gameObject();
+    shop.noRaycastRoll = &ui_kit::windowLayer(overlay, "NoRaycastRoll", {0, 0, 0, 0}).gameObject();
     shop.noRaycastRoll->setActive(false);
 }
 

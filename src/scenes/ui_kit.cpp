@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
+#include "scenes/cover_screen.h"
 
 namespace dd::ui_kit {
 
@@ -38,6 +39,12 @@ Text& text(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::
     t.fontSize = fontSize;
     t.color = color;
     return t;
+}
+
+Image& windowLayer(GameObject& parent, std::string name, Color color) {
+    Image& layer = image(parent, std::move(name), {0, 0}, kReferenceScreen, color);
+    layer.gameObject().addComponent<CoverScreen>();
+    return layer;
 }
 
 Button& button(GameObject& parent, std::string name, Vec2 position, Vec2 size, Color color, std::string label,

@@ -2,6 +2,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/core/world.h"
+#include "platform/ui/screen_layout.h"
 
 namespace dd {
 
@@ -9,6 +10,9 @@ adnetone* adnetone::instance = nullptr;
 
 void adnetone::awake() {
     claimInstance(instance, this);
+    // The banner's strip is kept from the start, so the game does not jump when the banner arrives.
+    world().system<ScreenLayout>().keepBottomStrip(
+        [&world = world()](Vec2 window) { return AdNetworks::one(world).bannerHeight(window); });
 }
 
 void adnetone::onEnable() {

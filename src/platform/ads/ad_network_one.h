@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/math.h"
+
 namespace dd {
 
 // Network 1, as its SDK presents itself: banner objects, a self-managed default interstitial and
@@ -48,6 +50,8 @@ public:
     // the ad object behind it.
     virtual std::shared_ptr<AdObject> showInterstitial(AdType type) = 0;
     virtual std::shared_ptr<AdObject> createAd() = 0;
+    // The banner's height in pixels at the bottom of a window of this size, as the network draws it.
+    virtual float bannerHeight(Vec2 window) const = 0;
 };
 
 }  // namespace dd

@@ -1,6 +1,7 @@
 #include "platform/ads/ad_overlay.h"
 
 #include "platform/core/world.h"
+#include "platform/ui/screen_layout.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
@@ -9,7 +10,13 @@ namespace dd {
 namespace {
 constexpr Vec2 kReference{1080, 1920};
 constexpr float kMatch = 0.5f;
-constexpr float kBannerHeight = 170;
+// As tall as the room the game's column keeps for it on the reference screen.
+constexpr float kBannerHeight = ScreenLayout::kBannerRoom;
+
+void setUp(CanvasScaler& scaler) {
+    scaler.referenceResolution = kReference;
+    scaler.matchWidthOrHeight = kMatch;
+}
 
 Vec2 canvasSize(World& world, const GameObject& canvasRoot) {
     const auto* canvas = canvasRoot.getComponent<Canvas>();
@@ -24,9 +31,8 @@ GameObject& makeCanvas(World& world, const char* name, int sortingOrder) {
     auto& canvas = root.addComponent<Canvas>();
     canvas.renderMode = RenderMode::ScreenSpace;
     canvas.sortingOrder = sortingOrder;
-    auto& scaler = root.addComponent<CanvasScaler>();
-    scaler.referenceResolution = kReference;
-    scaler.matchWidthOrHeight = kMatch;
+    canvas.overWholeWindow = true;  // an SDK's view, not part of the game's layout
+    setUp(root.addComponent<CanvasScaler>());
     root.addComponent<RectTransform>().size = canvasSize(world, root);
     return root;
 }
@@ -94,6 +100,12 @@ ObjectId AdOverlay::openBanner(World& world, const std::string& text, bool top) 
     fill(strip, {0.12f, 0.12f, 0.16f, 0.96f}, true);
     label(element(world, strip, "Label", {size.x, kBannerHeight}, {0, 0}), text, 40, {1, 1, 1, 1});
     return root.id();
+}
+
+float AdOverlay::bannerHeight(Vec2 window) {
+    CanvasScaler scaler;
+    setUp(scaler);
+    return kBannerHeight * scaler.scaleFactor(window.x, window.y);
 }
 
 void AdOverlay::close(World& world, ObjectId view) {

@@ -26,6 +26,8 @@ public:
     static ObjectId openFullScreen(World& world, const std::string& title, const std::string& kind,
                                    bool closable, std::function<void()> onClose);
     static ObjectId openBanner(World& world, const std::string& label, bool top = false);
+    // Pixels the banner strip takes at the bottom of a window of this size.
+    static float bannerHeight(Vec2 window);
     static void close(World& world, ObjectId view);
     static bool isOpen(const World& world, ObjectId view);
 

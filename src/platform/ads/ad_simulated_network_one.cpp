@@ -86,6 +86,10 @@ SimulatedAdNetworkOne::SimulatedAdNetworkOne(World& world)
 
 SimulatedAdNetworkOne::~SimulatedAdNetworkOne() = default;
 
+float SimulatedAdNetworkOne::bannerHeight(Vec2 window) const {
+    return AdOverlay::bannerHeight(window);
+}
+
 std::shared_ptr<AdBanner> SimulatedAdNetworkOne::createBanner() {
     auto banner = std::make_shared<Banner>();
     banners_.push_back({banner, {}, AdPosition::Bottom});

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<AdBanner> createBanner() override;
     std::shared_ptr<AdObject> showInterstitial(AdType type) override;
     std::shared_ptr<AdObject> createAd() override;
+    float bannerHeight(Vec2 window) const override;
 
     void advance(World& world) override;
 

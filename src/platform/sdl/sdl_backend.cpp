@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -36,7 +38,45 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The usable area of the first display (the desktop less its panels), or nullopt when the driver
+// cannot tell.
+std::optional<SDL_Rect> usableArea() {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        log::info(std::string("the display's usable area is unknown; the window keeps its size: ") +
+                  SDL_GetError());
+        return std::nullopt;
+    }
+    return area;
+}
+
+// Shrinks an opened window that does not fit the usable area, its frame included, and centres it there.
+void fitToDisplay(SDL_Window* window, SdlBackend::Size wanted, const SDL_Rect* area) {
+    if (!area) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const SdlBackend::Size room{area->w - left - right, area->h - top - bottom};
+    const SdlBackend::Size size = SdlBackend::fitInside(wanted, room);
+    if (size == wanted) return;
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, area->x + left + (room.width - size.width) / 2,
+                          area->y + top + (room.height - size.height) / 2);
+    log::info("the window " + std::to_string(wanted.width) + "x" + std::to_string(wanted.height) +
+              " is larger than the display's usable " + std::to_string(room.width) + "x" +
+              std::to_string(room.height) + "; it opens at " + std::to_string(size.width) + "x" +
+              std::to_string(size.height));
+}
+
 }  // namespace
+
+SdlBackend::Size SdlBackend::fitInside(Size wanted, Size usable) {
+    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) return wanted;
+    const double k = std::min({1.0, static_cast<double>(usable.width) / wanted.width,
+                               static_cast<double>(usable.height) / wanted.height});
+    // Rounded down, so neither side passes the usable area; never below a pixel.
+    return {std::max(1, static_cast<int>(wanted.width * k)),
+            std::max(1, static_cast<int>(wanted.height * k))};
+}
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
@@ -82,12 +122,18 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
     auto impl = std::make_unique<Impl>();
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
-    impl->window = SDL_CreateWindow("Dot Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, flags);
+    // Opened at the size that fits, so the window manager never places a window taller than the
+    // desktop (its top, and the controls in it, off the screen); refitted once its frame is known.
+    const Size wanted{options.width, options.height};
+    const std::optional<SDL_Rect> area = usableArea();
+    const Size first = area ? fitInside(wanted, {area->w, area->h}) : wanted;
+    impl->window = SDL_CreateWindow("Dot Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width,
+                                    first.height, flags);
     if (!impl->window) {
         log::error(std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    fitToDisplay(impl->window, wanted, area ? &*area : nullptr);
     // Created without vertical sync; the game's setting is applied from the first frame on.
     impl->renderer = createRenderer(impl->window);
     if (!impl->renderer) {
@@ -165,6 +211,12 @@ bool SdlBackend::pumpEvents(World& world) {
         }
     }
     return open;
+}
+
+SdlBackend::Size SdlBackend::outputSize() const {
+    Size size;
+    SDL_GetRendererOutputSize(impl_->renderer, &size.width, &size.height);
+    return size;
 }
 
 void SdlBackend::draw(World& world) {

@@ -18,8 +18,19 @@ public:
         bool hidden = false;
     };
 
-    // Logs and returns nullptr when no window can be opened.
+    struct Size {
+        int width = 0;
+        int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    // Logs and returns nullptr when no window can be opened. A window larger than the display's
+    // usable area opens scaled down to fit it, keeping its shape.
     static std::unique_ptr<SdlBackend> open(const Options& options);
+    // The largest size of the wanted shape, at most the wanted size, inside `usable`.
+    static Size fitInside(Size wanted, Size usable);
+    // The window's drawable size in pixels.
+    Size outputSize() const;
     ~SdlBackend() override;
 
     // Feeds this frame's events to the input; false once the window was closed.

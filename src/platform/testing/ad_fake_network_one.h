@@ -56,7 +56,9 @@ public:
     std::shared_ptr<AdBanner> createBanner() override;
     std::shared_ptr<AdObject> showInterstitial(AdType type) override;
     std::shared_ptr<AdObject> createAd() override;
+    float bannerHeight(Vec2) const override { return bannerPixels; }
 
+    float bannerPixels = 0;  // the strip a banner takes; none unless a test asks for one
     // The newest ad object the game created, or nullptr.
     FakeAdObject* lastAd() const { return ads.empty() ? nullptr : ads.back().get(); }
     FakeAdBanner* lastBanner() const { return banners.empty() ? nullptr : banners.back().get(); }

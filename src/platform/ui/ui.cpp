@@ -1,8 +1,10 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/world.h"
+#include "platform/ui/screen_layout.h"
 #include "platform/ui/ui_events.h"
 
 namespace dd {
@@ -33,9 +35,11 @@ void Button::click() {
     for (const auto& h : handlers) h();
 }
 
-float CanvasScaler::scaleFactor(int screenWidth, int screenHeight) const {
-    const float w = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-    const float h = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+float CanvasScaler::scaleFactor(float areaWidth, float areaHeight) const {
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(areaWidth / referenceResolution.x, areaHeight / referenceResolution.y);
+    const float w = std::log2(areaWidth / referenceResolution.x);
+    const float h = std::log2(areaHeight / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);
 }
 
@@ -47,20 +51,24 @@ void Camera::onDestroy() {
     if (world().mainCamera() == this) world().setMainCamera(nullptr);
 }
 
+float Camera::pixelsPerUnit() const {
+    return world().system<ScreenLayout>().contentArea().size.y / (2 * orthographicSize);
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-    const Input& in = world().input();
-    const float unitsPerPixel = 2 * orthographicSize / static_cast<float>(in.screenHeight());
+    const PixelArea area = world().system<ScreenLayout>().contentArea();
+    const Vec2 centre = area.centre();
+    const float unitsPerPixel = 2 * orthographicSize / area.size.y;
     const Vec3 c = gameObject().position();
-    return {c.x + (screen.x - in.screenWidth() * 0.5f) * unitsPerPixel,
-            c.y + (screen.y - in.screenHeight() * 0.5f) * unitsPerPixel, c.z + screen.z};
+    return {c.x + (screen.x - centre.x) * unitsPerPixel, c.y + (screen.y - centre.y) * unitsPerPixel,
+            c.z + screen.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 p) const {
-    const Input& in = world().input();
-    const float pixelsPerUnit = static_cast<float>(in.screenHeight()) / (2 * orthographicSize);
+    const Vec2 centre = world().system<ScreenLayout>().contentArea().centre();
+    const float ppu = pixelsPerUnit();
     const Vec3 c = gameObject().position();
-    return {(p.x - c.x) * pixelsPerUnit + in.screenWidth() * 0.5f,
-            (p.y - c.y) * pixelsPerUnit + in.screenHeight() * 0.5f, p.z - c.z};
+    return {(p.x - c.x) * ppu + centre.x, (p.y - c.y) * ppu + centre.y, p.z - c.z};
 }
 
 }  // namespace dd

@@ -100,21 +100,31 @@ class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;
+    // A screen canvas is laid out in the game's area of the window (ScreenLayout); an SDK's own views
+    // (the banner, a full-screen ad) are laid out over the whole window instead.
+    bool overWholeWindow = false;
 };
 
 // The screen the interface is laid out for and the art is drawn for.
 inline constexpr Vec2 kReferenceScreen{1080, 1920};
 
+enum class ScreenMatchMode {
+    MatchWidthOrHeight,  // by matchWidthOrHeight
+    Expand,              // the whole reference rectangle stays on the screen, whatever its shape
+};
+
 // Scales a screen-space canvas laid out at the reference resolution to the screen.
 class CanvasScaler : public Component {
 public:
     Vec2 referenceResolution = kReferenceScreen;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;  // 0 matches width, 1 height
-    // Interface units to pixels for a screen of this size (logarithmic blend, as layouts expect).
-    float scaleFactor(int screenWidth, int screenHeight) const;
+    // Interface units to pixels for an area of this size (logarithmic blend, as layouts expect).
+    float scaleFactor(float areaWidth, float areaHeight) const;
 };
 
-// Orthographic camera: `orthographicSize` is half the view's height in world units.
+// Orthographic camera: `orthographicSize` is half the view's height in world units, the view being
+// the game's area of the window (ScreenLayout); the world goes on beyond it to the window's edges.
 class Camera : public Component {
 public:
     float orthographicSize = 5;
@@ -123,6 +133,8 @@ public:
     // Screen pixels (origin bottom-left) to a world point on the camera's plane.
     Vec3 screenToWorldPoint(Vec3 screen) const;
     Vec3 worldToScreenPoint(Vec3 world) const;
+    // Screen pixels a world unit spans.
+    float pixelsPerUnit() const;
 
 protected:
     void awake() override;

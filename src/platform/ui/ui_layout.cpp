@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.h"
+#include "platform/ui/screen_layout.h"
 #include "platform/ui/ui.h"
 
 namespace dd {
@@ -31,15 +32,21 @@ Canvas* canvasOf(const GameObject& object) {
     return nullptr;
 }
 
-float pixelsPerUnit(const Canvas& canvas) {
+PixelArea areaOf(const Canvas& canvas) {
     const Input& in = canvas.world().input();
+    if (canvas.renderMode == RenderMode::ScreenSpace && canvas.overWholeWindow)
+        return {{0, 0}, {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())}};
+    return canvas.world().system<ScreenLayout>().contentArea();
+}
+
+float pixelsPerUnit(const Canvas& canvas) {
     if (canvas.renderMode == RenderMode::WorldSpace) {
         const Camera* cam = canvas.world().mainCamera();
-        const float worldToPixels = cam ? in.screenHeight() / (2 * cam->orthographicSize) : 1;
-        return worldToPixels * canvas.gameObject().lossyScale().x;
+        return (cam ? cam->pixelsPerUnit() : 1) * canvas.gameObject().lossyScale().x;
     }
     const auto* scaler = canvas.getComponent<CanvasScaler>();
-    return scaler ? scaler->scaleFactor(in.screenWidth(), in.screenHeight()) : 1;
+    const Vec2 area = areaOf(canvas).size;
+    return scaler ? scaler->scaleFactor(area.x, area.y) : 1;
 }
 
 namespace {
@@ -62,11 +69,10 @@ CanvasPlacement placement(const GameObject& element, const Canvas& canvas) {
 
 std::optional<Vec2> canvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {
     const World& world = canvas.world();
-    const Input& in = const_cast<World&>(world).input();
     if (canvas.renderMode == RenderMode::ScreenSpace) {
         const float ppu = pixelsPerUnit(canvas);
-        return Vec2{in.screenWidth() * 0.5f + canvasPoint.x * ppu,
-                    in.screenHeight() * 0.5f + canvasPoint.y * ppu};
+        const Vec2 centre = areaOf(canvas).centre();
+        return Vec2{centre.x + canvasPoint.x * ppu, centre.y + canvasPoint.y * ppu};
     }
     const Camera* cam = world.mainCamera();
     if (!cam) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/ui/screen_layout.h"
 
 namespace dd {
 
@@ -24,11 +25,14 @@ struct ScreenRect {
 };
 
 // Layout of interface elements. A screen-space canvas is laid out in its scaler's reference units,
-// centred on the screen; a world-space canvas sits in the world and is projected by the main camera.
+// centred on its area of the window; a world-space canvas sits in the world and is projected by the main
+// camera.
 namespace ui_layout {
 
 // The nearest canvas at or above the object, or nullptr.
 Canvas* canvasOf(const GameObject& object);
+// The part of the window a canvas lays out in: the game's area, or the whole window for an SDK's views.
+PixelArea areaOf(const Canvas& canvas);
 // Pixels per canvas unit of a canvas on the current screen.
 float pixelsPerUnit(const Canvas& canvas);
 // The element's rectangle; nullopt when it has no rectangle or no canvas (or no camera for a
