@@ -1,6 +1,7 @@
 #include "scenes/cover_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -38,8 +39,11 @@ void CoverScreen::fit() {
     const Sprite& s = *renderer->sprite;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
     const float viewHeight = 2 * camera->orthographicSize;
-    const float k =
-        coverFactor({s.width / ppu, s.height / ppu}, {viewHeight * screen.x / screen.y, viewHeight});
+    // A camera off the backdrop's middle sees further out on one side; the backdrop grows on both.
+    const Vec2 off = camera->gameObject().position().xy() - gameObject().position().xy();
+    const Vec2 need{viewHeight * screen.x / screen.y + 2 * std::fabs(off.x),
+                    viewHeight + 2 * std::fabs(off.y)};
+    const float k = coverFactor({s.width / ppu, s.height / ppu}, need);
     gameObject().setLocalScale({k, k, 1});
 }
 
