@@ -37,12 +37,8 @@ CameraView GameplayController::stageView(Vec3 standAt) const {
     const Camera* cam = camera();
     if (!cam) return {};
     const Vec3 at = cam->gameObject().position();
-    StageBox frame = views.stage.frame;
-    frame.left += standAt.x;
-    frame.right += standAt.x;
-    frame.bottom += standAt.y;
-    frame.top += standAt.y;
-    return frameStage(frame, screenSize(world()), views.stage.insets, {at.xy(), cam->orthographicSize});
+    return frameStage(views.stage.frame.moved(standAt.xy()), screenSize(world()), views.stage.insets,
+                      {at.xy(), cam->orthographicSize});
 }
 
 // Once the board folds away: the stand comes down to `standAt`, the duellists step closer and the

@@ -40,8 +40,7 @@ struct StatusBarView {
 // with their labels and the texts over them, the ground they stand on and the walls either side that
 // keep a fallen figure in view.
 struct StageView {
-    ObjectId ground;  // its top is the stand's height, where the duellists' feet are
-    std::array<ObjectId, 2> walls;
+    ObjectId ground;              // its top is the stand's height, where the duellists' feet are
     Vec3 boardStand;              // the stand's place over the board
     float boardAnchorX = 0;       // each anchor's distance from the middle over the board
     float duelAnchorX = 0;        // and in the duel

@@ -11,6 +11,7 @@ struct StageBox {
     Vec2 centre() const { return {(left + right) / 2, (bottom + top) / 2}; }
     Vec2 halfSize() const { return {(right - left) / 2, (top - bottom) / 2}; }
     bool contains(Vec2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
+    StageBox moved(Vec2 by) const { return {left + by.x, right + by.x, bottom + by.y, top + by.y}; }
 };
 
 // Where an orthographic camera looks: the middle of its view and half the view's height.

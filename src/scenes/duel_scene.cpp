@@ -243,12 +243,9 @@ StageView buildStage(World& world, GameObject& stand) {
     constexpr float kWallHeight = 12;
     StageView view;
     view.ground = box("Ground", {0, -kThickness / 2, 0}, {2 * (kWallX + kThickness), kThickness});
-    for (int side = 0; side < 2; ++side) {
-        const float x = (side == 0 ? -1.0f : 1.0f) * (kWallX + kThickness / 2);
-        view.walls[static_cast<std::size_t>(side)] =
-            box(side == 0 ? "WallLeft" : "WallRight", {x, kWallHeight / 2 - kThickness, 0},
-                {kThickness, kWallHeight});
-    }
+    for (const float side : {-1.0f, 1.0f})
+        box(side < 0 ? "WallLeft" : "WallRight",
+            {side * (kWallX + kThickness / 2), kWallHeight / 2 - kThickness, 0}, {kThickness, kWallHeight});
     view.boardStand = kStickPos;
     view.boardAnchorX = kAnchorX;
     view.duelAnchorX = kDuelAnchorX;
