@@ -31,6 +31,7 @@ class Camera;
 class CharacterController;
 class Image;
 class Text;
+struct TweenOptions;
 
 // The match controller: builds a level's board, reads the stroke (whose rules live in levels/stroke),
 // and hands the collected dots to the duel. One per game scene; a second one destroys its object.
@@ -44,6 +45,10 @@ public:
     static constexpr float startPickRadius = 0.6f;
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
+    // The camera's size over the board, as the interface service fits it to the screen.
+    static constexpr float kBoardCameraSize = 0.6f;
+    // Where the stand comes down to once the board folds away.
+    static constexpr Vec3 kDuelStand{0, 0, 0};
 
     // The parts of the screens below, by name; the scene fills them.
     MatchViews views;
@@ -237,6 +242,14 @@ private:
     void showOfferButtons(bool show);
     void drawDays(const std::function<DailyCalendar::DayMark(int day)>& markOf);
 
+    // The stage: the camera and the duellists' places over the board and in the duel.
+    Camera* camera() const;
+    void fitBoardCamera();
+    CameraView stageView(Vec3 standAt) const;
+    void bringOnStage(Vec3 standAt, float duration, const TweenOptions& motion);
+    void standOverBoard();
+    static float sideSign(int side) { return side == kHeroSide ? -1.0f : 1.0f; }
+
     // Duel steps.
     Routine dotsFlyRoutine();
     GameObject* launchDot(CollectedDot dot);
@@ -265,6 +278,11 @@ private:
     void showSide(int side, int hp);
     void setLevelLabel(int side, int hp);
     GameObject* levelLabel(int side) const;
+    // A side's status box in the world; the middle of its top edge, where texts about that side rise
+    // from; and where a headline about the hero's strength rises from.
+    std::optional<StageBox> statusBox(int side) const;
+    std::optional<Vec3> overStatus(int side) const;
+    std::optional<Vec3> headlineSpot() const;
     void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
     const SideStatusView* sideView(int side) const;
 
@@ -284,6 +302,7 @@ private:
     void lightCollected(StrokeStep step);
 
     MatchState match_;
+    int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows
     BoardModel board_;
     MatchAnalytics analytics_;
     Stroke stroke_;

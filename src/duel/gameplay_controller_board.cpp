@@ -80,6 +80,30 @@ GameObject* GameplayController::levelLabel(int side) const {
     return view ? liveObject(view->level) : nullptr;
 }
 
+std::optional<StageBox> GameplayController::statusBox(int side) const {
+    const SideStatusView* view = sideView(side);
+    GameObject* box = view ? liveObject(view->box) : nullptr;
+    const RectTransform* rect = box ? box->getComponent<RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    const Vec3 scale = box->lossyScale();
+    const Vec2 size{rect->size.x * scale.x, rect->size.y * scale.y};
+    const Vec2 low = box->position().xy() - Vec2{size.x * rect->pivot.x, size.y * rect->pivot.y};
+    return StageBox{low.x, low.x + size.x, low.y, low.y + size.y};
+}
+
+std::optional<Vec3> GameplayController::overStatus(int side) const {
+    const std::optional<StageBox> box = statusBox(side);
+    if (!box) return std::nullopt;
+    return Vec3{box->centre().x, box->top, 0};
+}
+
+// A headline about the hero's strength: in the middle, rising from the height of the status boxes.
+std::optional<Vec3> GameplayController::headlineSpot() const {
+    const std::optional<StageBox> box = statusBox(kHeroSide);
+    if (!box) return std::nullopt;
+    return Vec3{0, box->centre().y, 0};
+}
+
 void GameplayController::setLevelLabel(int side, int hp) {
     GameObject* label = levelLabel(side);
     if (Text* text = label ? label->getComponent<Text>() : nullptr) text->text = levelText(hp);
@@ -111,7 +135,7 @@ Routine GameplayController::delayInitCreateMap() {
     co_await seconds(0.1);
 
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
-    if (stickPos) stickPos->setPosition({0, 3.4f, 0});
+    standOverBoard();
     setActive(processGiftPanel, false);
     board_.load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
     if (!board_.map()) {
@@ -285,11 +309,11 @@ Routine GameplayController::talentRoutine() {
     }
     co_await seconds(0.75);
     const int bonus = StaticVar::SkinTalentBonus[i];
-    if (GameObject* label = levelLabel(kHeroSide)) {
-        const Vec3 at = label->position();
-        setEffectText(textEffectPool, "GreenTextLarge", "BonusTalent", {0, at.y, 0});
-        setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), at);
-    }
+    if (const std::optional<Vec3> headline = headlineSpot())
+        setEffectText(textEffectPool, "GreenTextLarge", "+" + std::to_string(bonus) + " talent bonus!",
+                      *headline);
+    if (const std::optional<Vec3> at = overStatus(kHeroSide))
+        setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), *at);
     addHeroStrength(bonus);
     if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
     co_await seconds(0.5);
@@ -314,6 +338,7 @@ ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, con
 
 void GameplayController::clearMap() {
     match_.isCreateMap = false;
+    fitBoardCamera();
 
     for (const CellView& cell : views.board.cells) {
         setActive(liveObject(cell.marker), false);

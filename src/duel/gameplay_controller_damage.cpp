@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "characters/character_controller.h"
@@ -19,11 +20,10 @@ void GameplayController::watchVideoRewardDamage() {
         gc->rewardDamagePanel->setActive(false);
         if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
         const int bonus = gc->damageOffer_.bonus();
-        if (GameObject* label = gc->levelLabel(0)) {
-            const Vec3 at = label->position();
-            gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", {0, at.y, 0});
-            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(bonus), at);
-        }
+        if (const std::optional<Vec3> headline = gc->headlineSpot())
+            gc->setEffectText(gc->textEffectPool, "GreenTextLarge", "Reward Bonus", *headline);
+        if (const std::optional<Vec3> at = gc->overStatus(kHeroSide))
+            gc->setEffectText(gc->textEffectPool, "GreenText", "+" + std::to_string(bonus), *at);
         gc->addHeroStrength(bonus);
         if (AnalyticsLogger::instance)
             AnalyticsLogger::instance->logEvent(

@@ -37,10 +37,8 @@ Routine afterSeconds(double delay, std::function<void()> action) {
 }  // namespace
 
 void GameplayController::start() {
-    if (UIController* ui = UIController::instance) {
-        ui->setOrthographicSize(0.6f);
-        ui->onMusic(StaticVar::keyMusic::BGMenu);
-    }
+    fitBoardCamera();
+    if (UIController* ui = UIController::instance) ui->onMusic(StaticVar::keyMusic::BGMenu);
     startRoutine(afterSeconds(0.1, [this] { initStart(); }));
     startRoutine(afterSeconds(1, [this] { checkDaily(); }));
     board_.setLevel(LevelCarrier::instance ? LevelCarrier::instance->level : 0);

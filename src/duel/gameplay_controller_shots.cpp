@@ -1,3 +1,5 @@
+#include <array>
+#include <optional>
 #include <string>
 
 #include "characters/character_controller.h"
@@ -39,6 +41,10 @@ GameObject* lastIdle(GameObject* pool) {
     return found;
 }
 
+// The head shot's push, away from the shooter, for one step on the 14 kg figure: it topples back and
+// lands flat about a body's length behind where it stood, inside the stage's walls.
+constexpr Vec2 kFallPush{1000, 500};
+
 Vec3 positionOf(GameObject* o) {
     return o ? o->position() : Vec3{};
 }
@@ -58,12 +64,15 @@ void GameplayController::startMoveDotToCharacter() {
     sound(Sound::CoinFly);
 }
 
+// Each point shows over the hero's status at the next place of a fixed round across it, so the "+1"s
+// of a stream of landings stand apart rather than on one spot.
 void GameplayController::endMoveDotToCharacter(GameObject* g) {
-    if (GameObject* label = levelLabel(kHeroSide)) {
-        const int k = world().random().range(-5, 6);
-        const Vec3 at = label->position();
-        setEffectText(textEffectPool, "GreenText", "+1", {at.x + 0.2f * k, at.y, at.z});
+    static constexpr std::array<float, 6> kSpread{-0.2f, 0.6f, -1.0f, 0.2f, -0.6f, 1.0f};
+    if (const std::optional<Vec3> at = overStatus(kHeroSide)) {
+        const float dx = kSpread[static_cast<std::size_t>(dotsLanded_) % kSpread.size()];
+        setEffectText(textEffectPool, "GreenText", "+1", *at + Vec3{dx, 0, 0});
     }
+    ++dotsLanded_;
     if (UIController::instance)
         UIController::instance->delaySetActive(g, 0.1f, false);
     else
@@ -177,6 +186,7 @@ Routine GameplayController::dotsFlyRoutine() {
     setActive(effectPowerAccumulation, true);
     co_await seconds(0.5);
 
+    dotsLanded_ = 0;
     const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
@@ -234,7 +244,7 @@ Routine GameplayController::foldBoardRoutine() {
     TweenOptions fold;
     fold.ease = EaseType::easeOutExpo;
     if (PointDotPanel) tween::scale(*PointDotPanel, {1, 0, 1}, 0.5f, fold);
-    if (stickPos) tween::move(*stickPos, {0, 0, 0}, 0.75f, fold);
+    bringOnStage(kDuelStand, 0.75f, fold);
     co_await seconds(0.5);
 }
 
@@ -262,8 +272,8 @@ Routine GameplayController::shotRoutine(DuelShot shot) {
     GameObject* head = target ? target->getBoneByName("Head") : nullptr;
     // Kept where it landed: it sticks in the head, not at the head's origin.
     if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
-    if (GameObject* label = levelLabel(shot.target))
-        setEffectText(textEffectPool, "RedText", "-" + std::to_string(shot.damage), label->position());
+    if (const std::optional<Vec3> at = overStatus(shot.target))
+        setEffectText(textEffectPool, "RedText", "-" + std::to_string(shot.damage), *at);
 }
 
 // A glancing hit leaves the target standing on a shorter bar; a head shot empties it and the target
@@ -289,7 +299,7 @@ Routine GameplayController::hitRoutine(DuelShot shot) {
     if (!duellistsStand()) co_return;
     const bool heroFalls = shot.target == kHeroSide;
     if (CharacterController* target = character(shot.target))
-        target->die(heroFalls ? Vec2{-1500, 1200} : Vec2{1500, 1200}, "Head");
+        target->die(heroFalls ? Vec2{-kFallPush.x, kFallPush.y} : kFallPush, "Head");
     co_await seconds(0.1);
     sound(heroFalls ? Sound::HeroDead : Sound::EnemyDead);
     if (CharacterController* winner = character(shot.shooter))
@@ -304,7 +314,8 @@ Routine GameplayController::finaleRoutine(bool heroWins) {
     }
     co_await seconds(1.25);
     if (!duellistsStand()) co_return;
-    setEffect("FireworkWin", {0, -7.5f, 0});
+    // From the stage's floor between the duellists, in view however near the camera came.
+    setEffect("FireworkWin", kDuelStand + Vec3{0, views.stage.frame.bottom, 0});
     co_await seconds(2.5);
     if (duellistsStand()) win();
 }

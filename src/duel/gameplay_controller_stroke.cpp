@@ -35,7 +35,7 @@ void GameplayController::checkMove() {
 }
 
 std::optional<Vec2> GameplayController::pointerWorld() const {
-    const Camera* cam = mainCam ? mainCam : world().mainCamera();
+    const Camera* cam = camera();
     if (!cam) return std::nullopt;
     const Vec2 screen = world().input().pointerPosition();
     return cam->screenToWorldPoint({screen.x, screen.y, 0}).xy();

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "duel/stage_framing.h"
 #include "platform/core/object_id.h"
 #include "rewards/reward_views.h"
 
@@ -32,6 +33,21 @@ struct SideStatusView {
 
 struct StatusBarView {
     std::array<SideStatusView, 2> sides;  // 0 the player (left), 1 the enemy
+};
+
+// The duellists' stage. Over the board the stand sits high; once the board folds away it comes down
+// to the middle of the world, the duellists step closer and the camera frames `frame`: both of them
+// with their labels and the texts over them, the ground they stand on and the walls either side that
+// keep a fallen figure in view.
+struct StageView {
+    ObjectId ground;              // its top is the stand's height, where the duellists' feet are
+    Vec3 boardStand;              // the stand's place over the board
+    float boardAnchorX = 0;       // each anchor's distance from the middle over the board
+    float duelAnchorX = 0;        // and in the duel
+    float boardStatusHeight = 0;  // the status over an anchor, over the board
+    float duelStatusHeight = 0;   // and in the duel
+    StageBox frame;               // around the stand's origin
+    ScreenInsets insets;          // of the interface over the duel
 };
 
 // A dot visual of a cell: the dot at rest and the lit dot that marks it collected.
@@ -109,6 +125,7 @@ struct HintView {
 struct MatchViews {
     MenuView menu;
     StatusBarView status;
+    StageView stage;
     BoardView board;
     ResultPanelView win;
     ResultPanelView lost;

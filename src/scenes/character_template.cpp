@@ -25,8 +25,8 @@ namespace dd {
 namespace {
 
 // How a part falls: its mass and how far its hinge lets it turn from the pose it died in. The
-// figure weighs 14 kg, so the duel's push of 1500 N for one step sends it off at about 2 m/s,
-// tumbling back and down out of the view within two seconds.
+// figure weighs 14 kg, so the duel's push of 1000 N on the head for one step topples it back onto
+// the stage's ground.
 struct PartBody {
     std::string_view name;
     float mass;

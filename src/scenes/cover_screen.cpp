@@ -1,6 +1,7 @@
 #include "scenes/cover_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -46,8 +47,12 @@ void CoverScreen::fit() {
     if (!renderer || !renderer->sprite || !camera) return;
     const Sprite& s = *renderer->sprite;
     const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
-    const Vec2 span = spanToWindowEdges(world().system<ScreenLayout>().contentArea().centre(), screen);
-    const float k = coverFactor({s.width / ppu, s.height / ppu}, span * (1 / camera->pixelsPerUnit()));
+    // A camera off the backdrop's middle sees further out on one side; the backdrop grows on both.
+    const Vec2 off = camera->gameObject().position().xy() - gameObject().position().xy();
+    const Vec2 span = spanToWindowEdges(world().system<ScreenLayout>().contentArea().centre(), screen) *
+                      (1 / camera->pixelsPerUnit());
+    const float k = coverFactor({s.width / ppu, s.height / ppu},
+                                {span.x + 2 * std::fabs(off.x), span.y + 2 * std::fabs(off.y)});
     gameObject().setLocalScale({k, k, 1});
 }
 

@@ -9,6 +9,7 @@
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_collider.h"
 #include "platform/resources/sprite.h"
 #include "platform/ui/ui.h"
 #include "presentation/func_fly.h"
@@ -36,6 +37,22 @@ constexpr float kCanvasScale = 0.01f;
 constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the banner strip
 constexpr Vec3 kStickPos{0, 3.4f, 0};
 constexpr float kAnchorX = 3;
+// The stage of the duel, around the stand's origin at the duellists' feet. They step closer for the
+// duel, so the camera can come nearer on a narrow screen; the walls stand far enough out for a figure
+// to fall flat beside them.
+constexpr float kDuelAnchorX = 2.0f;
+constexpr float kWallX = 4.2f;        // the walls' inner faces
+constexpr float kDrawnBeyond = 0.3f;  // a part's drawing around its bone, seen beside a wall
+// The status box's middle over the feet; in the duel its lower edge clears the bow the winner raises
+// over his head.
+constexpr float kStatusHeight = 2.6f;
+constexpr float kDuelStatusHeight = 4.2f;
+constexpr Vec2 kStatusBox{2.5f, 1.0f};
+// Above the status box the damage text rises and the head-shot burst plays; the frame takes them in.
+constexpr float kOverStatus = 2.1f;
+constexpr float kUnderFeet = 0.4f;
+// The banner and the tutorial's hints at the bottom, the top bar at the top.
+constexpr ScreenInsets kDuelInsets{0.2f, 0.1f};
 
 constexpr Color kBlueDot{0.16f, 0.38f, 0.92f, 1};
 constexpr Color kBlackDot{0.1f, 0.1f, 0.13f, 1};
@@ -247,8 +264,35 @@ void buildHint(World& world, GameObject& boardCanvas, GameplayController& gc) {
             runner.id()};
 }
 
-// The duellists' stand: an anchor per side, each with its status group (box -> bar, level label).
-GameObject& buildStand(World& world, StatusBarView& view) {
+// What a fallen figure lands on and is held in by: the ground at the feet and a wall either side.
+StageView buildStage(World& world, GameObject& stand) {
+    const auto box = [&](const char* name, Vec3 at, Vec2 size) {
+        GameObject& o = world.createObject(name, &stand);
+        o.setLocalPosition(at);
+        o.addComponent<BoxCollider2D>(size).setFriction(0.9f);
+        return o.id();
+    };
+    constexpr float kThickness = 1;
+    constexpr float kWallHeight = 12;
+    StageView view;
+    view.ground = box("Ground", {0, -kThickness / 2, 0}, {2 * (kWallX + kThickness), kThickness});
+    for (const float side : {-1.0f, 1.0f})
+        box(side < 0 ? "WallLeft" : "WallRight",
+            {side * (kWallX + kThickness / 2), kWallHeight / 2 - kThickness, 0}, {kThickness, kWallHeight});
+    view.boardStand = kStickPos;
+    view.boardAnchorX = kAnchorX;
+    view.duelAnchorX = kDuelAnchorX;
+    view.boardStatusHeight = kStatusHeight;
+    view.duelStatusHeight = kDuelStatusHeight;
+    view.insets = kDuelInsets;
+    view.frame = {-kWallX - kDrawnBeyond, kWallX + kDrawnBeyond, -kUnderFeet,
+                  kDuelStatusHeight + kStatusBox.y / 2 + kOverStatus};
+    return view;
+}
+
+// The duellists' stand: an anchor per side, each with its status group (box -> bar, level label), and
+// the stage they fall on.
+GameObject& buildStand(World& world, StatusBarView& view, StageView& stage) {
     GameObject& stand = world.createObject("StickPos");
     stand.setPosition(kStickPos);
     const std::array<const char*, 2> names{"PlayerAnchor", "EnemyAnchor"};
@@ -256,9 +300,10 @@ GameObject& buildStand(World& world, StatusBarView& view) {
     for (int side = 0; side < 2; ++side) {
         GameObject& anchor = world.createObject(names[side], &stand);
         anchor.setLocalPosition({side == 0 ? -kAnchorX : kAnchorX, 0, 0});
-        GameObject& status = worldCanvas(world, "Status", &anchor, {0, 2.6f, 0}, {260, 110});
-        GameObject& box =
-            art(status, "StatusBox", {0, 0}, {250, 100}, nullptr, {0.1f, 0.1f, 0.14f, 0.75f}).gameObject();
+        GameObject& status = worldCanvas(world, "Status", &anchor, {0, kStatusHeight, 0}, {260, 110});
+        GameObject& box = art(status, "StatusBox", {0, 0}, kStatusBox * (1 / kCanvasScale), nullptr,
+                              {0.1f, 0.1f, 0.14f, 0.75f})
+                              .gameObject();
         Image& bar = art(box, "HPBar", {0, -28}, {220, 22}, nullptr, bars[side]);
         bar.filled = true;
         bar.fillMethod = FillMethod::Horizontal;
@@ -268,6 +313,7 @@ GameObject& buildStand(World& world, StatusBarView& view) {
         view.sides[static_cast<std::size_t>(side)] = {anchor.id(), status.id(), box.id(),
                                                       bar.gameObject().id(), label.gameObject().id()};
     }
+    stage = buildStage(world, stand);  // after the anchors, children 0 and 1
     return stand;
 }
 
@@ -278,21 +324,24 @@ GameObject& buildTextPool(World& world) {
         const char* name;
         int fontSize;
         Color color;
+        float width;  // a headline takes a sentence on one line
     };
-    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.16f, 0.72f, 0.28f, 1}},
-                                           {"GreenTextLarge", 84, {0.16f, 0.72f, 0.28f, 1}},
-                                           {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}}}};
+    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.16f, 0.72f, 0.28f, 1}, 300},
+                                           {"GreenTextLarge", 64, {0.16f, 0.72f, 0.28f, 1}, 1000},
+                                           {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}, 300}}};
     for (const Style& style : styles) {
         GameObject& group = world.createObject(style.name, &pool);
         for (int i = 0; i < 6; ++i) {
-            GameObject& instance = ui_kit::element(group, style.name + std::to_string(i), {0, 0}, {600, 120});
+            GameObject& instance =
+                ui_kit::element(group, style.name + std::to_string(i), {0, 0}, {style.width, 120});
             TweenScaleTo& pop = instance.addComponent<TweenScaleTo>();
             pop.valueFrom = {0.5f, 0.5f, 1};
             pop.valueTo = {1, 1, 1};
             pop.tweenTime = 0.25f;
             pop.easeType = EaseType::easeOutBack;
             panel_motion::fadeOutAndRetire(instance, 0.7f, 0.4f);
-            Text& text = ui_kit::text(instance, "Text", {0, 0}, {600, 120}, "", style.fontSize, style.color);
+            Text& text =
+                ui_kit::text(instance, "Text", {0, 0}, {style.width, 120}, "", style.fontSize, style.color);
             text.bold = true;
             // The text rises off the label it was shown on, so a stream of them stays readable.
             TweenPositionTo& rise = text.gameObject().addComponent<TweenPositionTo>();
@@ -518,7 +567,7 @@ GameplayController& buildDuel(World& world) {
     gc.mainCam = cameraObject ? cameraObject->getComponent<Camera>() : nullptr;
     gc.PointDotPanel = &buildBoard(world, gc, templates);
     buildHint(world, *gc.PointDotPanel->parent(), gc);
-    gc.stickPos = &buildStand(world, gc.views.status);
+    gc.stickPos = &buildStand(world, gc.views.status, gc.views.stage);
     gc.arrowPos = &world.createObject("ArrowPos");
     gc.textEffectPool = &buildTextPool(world);
     buildDuelEffects(world, gc);

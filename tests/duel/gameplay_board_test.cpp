@@ -144,7 +144,7 @@ TEST_F(DuelScene, SecondLevelAlwaysShowsTheOutfitTalent) {
         const GameObject* large = shownText(*gc->textEffectPool, "GreenTextLarge");
         const GameObject* plus = shownText(*gc->textEffectPool, "GreenText");
         ASSERT_TRUE(large && plus);
-        EXPECT_EQ(textOf(large->child(0))->text, "BonusTalent");
+        EXPECT_EQ(textOf(large->child(0))->text, "+" + std::to_string(bonus) + " talent bonus!");
         EXPECT_EQ(textOf(plus->child(0))->text, "+" + std::to_string(bonus));
         EXPECT_FALSE(gc->rewardDamagePanel->activeSelf());
         settle();

@@ -25,7 +25,7 @@ struct Shots : test::DuelScene {
     }
     Image* bar(int side) const { return imageAt(status(side).hpBar); }
     std::string label(int side) const { return textAt(status(side).level); }
-    // At the fall: the kill zone takes the parts, arrow and all, soon after.
+    // The arrow that struck a figure sticks in its head and falls with it.
     static bool hasArrow(CharacterController* c) {
         GameObject* head = c->getBoneByName("Head");
         if (!head) return false;
