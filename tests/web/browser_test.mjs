@@ -93,6 +93,28 @@ async function finishTutorial(page) {
   await shoot(page, 'next-level');
 }
 
+// A browser that refuses its storage, as some do in private windows: a warning, and the game plays on
+// with its saves in memory.
+async function refusedStorage(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('storage refused', 'SecurityError');
+    };
+  });
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the menu without storage', sceneLoaded(log, 'Gameplay'), 30000);
+  check(log.some(line => line.includes('[store] warning: the browser cannot read its storage')),
+        'a refused storage is logged as a warning');
+  const values = await savedValues(page, 'saves-refused');
+  check(values.Gold === 200 && values.LevelCampaign === 0, 'without storage the session still keeps its saves in memory');
+  check(!log.some(line => line.startsWith('page error')), 'no script error on the page without storage');
+  await context.close();
+}
+
 async function main() {
   const server = await serve(folder);
   const {browser, page} = await openBrowser();
@@ -117,6 +139,7 @@ async function main() {
       check(kept[key] === played[key], `the reloaded page keeps ${key} (${kept[key]})`);
     check(!log.some(line => line.includes('[store] warning')), 'the browser kept the saves without a warning');
     check(!log.some(line => line.startsWith('page error')), 'no script error on the page');
+    await refusedStorage(browser, server);
   } finally {
     await browser.close();
     server.close();

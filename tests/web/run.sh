@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page and plays it in the system's headless Chromium (tests/web/browser_test.mjs).
+# Builds the web page and plays it in the system's headless Chromium (tests/web/browser_test.mjs);
+# with --measure, prints the page's figures instead (tests/web/measure.mjs).
 # puppeteer-core, the only npm package, is installed once beside the web libraries' cache.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,4 +12,8 @@ if ! cmp -s tests/web/package.json "$DOTDUEL_NODE_MODULES/package.json"; then
   cp tests/web/package.json "$DOTDUEL_NODE_MODULES/package.json"
   npm install --prefix "$DOTDUEL_NODE_MODULES" --no-audit --no-fund --silent
 fi
-node tests/web/browser_test.mjs build-web
+if [ "${1:-}" = "--measure" ]; then
+  node tests/web/measure.mjs build-web
+else
+  node tests/web/browser_test.mjs build-web
+fi

@@ -1,11 +1,9 @@
 // Runs before the program: the save folder is IndexedDB's (IDBFS), loaded before main() opens the store.
-// A browser that refuses its storage (private mode, quota) leaves a warning and a session in memory.
+// A browser that refuses its storage (private mode, quota, none at all) leaves a warning and a session
+// whose saves stay in memory.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = '/saves';
-  FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  ENV.XDG_DATA_HOME = folder;
   var refused = false;
   var running = false;
   var again = false;
@@ -42,6 +40,13 @@ Module.preRun.push(function () {
     }
   };
 
+  FS.mkdir(folder);
+  ENV.XDG_DATA_HOME = folder;
+  if (typeof indexedDB == 'undefined') {
+    warn('has no IndexedDB', 'not offered to this page');
+    return;
+  }
+  FS.mount(IDBFS, {}, folder);
   addRunDependency('saves');
   FS.syncfs(true, function (error) {
     if (error) warn('cannot read its storage', error);
