@@ -24,8 +24,10 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 cache="${DOTDUEL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dotduel-web}"
 bash scripts/web/build_deps.sh "$cache"
 prefix="$cache/prefix"
+mkdir -p build-web
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DDOTDUEL_WERROR=ON -DDOTDUEL_TOOLS=OFF \
-  -DDOTDUEL_TESTS=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+  -DDOTDUEL_TESTS=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >build-web/configure.log 2>&1 ||
+  { cat build-web/configure.log; exit 1; }
 cmake --build build-web -j"${DOTDUEL_WEB_JOBS:-6}"
 ls -l build-web/dotduel.{html,js,wasm,data}
 [ "$serve" = 1 ] || exit 0
