@@ -7,6 +7,8 @@
 
 namespace dd {
 
+// The text of HTTP answers, read alike by the desktop's transport and the page's.
+
 char lowerAscii(char c);
 
 // A time-out in whole milliseconds, at least 1: 0 would mean "none", so a non-positive setting fails fast.
