@@ -59,8 +59,11 @@ async function playFirstDuel(page, log) {
   const fresh = await savedValues(page, 'saves-new');
   check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
 
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await page.touchscreen.tap(270, 770);  // Play, by touch
   await sleep(3000);
+  // Whether the browser held the sound back until now is its own choice; after a touch it must play.
+  check(await sound() === 'running', 'the sound plays after the first touch');
   await shoot(page, 'board');
   await drawLevelOne(page);
   await sleep(1500);
