@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils dpkg-dev file
   xvfb time  # a window without a display, for the memory and drawing figures of the README
   clang libclang-rt-dev
+  emscripten tcl chromium  # the web build (scripts/web.sh: tcl makes SQLite's one-file source) and its browser test
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "config/developer_options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/vibrator.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/net/url_opener.h"
@@ -80,15 +81,18 @@ void installOutput(dd::World& world, Output& out, const dd::CommandLine& cl, boo
 void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
                std::optional<dd::InputScript>& script, std::optional<dd::Autoplay>& autoplay) {
     const double headlessStep = 1.0 / world.time().targetFrameRate;
-    for (long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
-        if (out.window && !out.window->pumpEvents(world)) break;
-        if (autoplay && autoplay->finished()) break;
-        if (!out.window && !cl.frames && !autoplay && script && script->finished()) break;
+    dd::runFrameLoop([&, headlessStep, frame = 0L]() mutable {
+        if (cl.frames && frame >= *cl.frames) return false;
+        if (out.window && !out.window->pumpEvents(world)) return false;
+        if (autoplay && autoplay->finished()) return false;
+        if (!out.window && !cl.frames && !autoplay && script && script->finished()) return false;
         const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
         if (autoplay) autoplay->feed(frame);
         world.step(out.window ? out.window->pace(world) : headlessStep);
         for (const std::string& file : shots) out.saveFrame(world, file);
-    }
+        ++frame;
+        return true;
+    });
 }
 
 }  // namespace

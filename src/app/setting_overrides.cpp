@@ -1,8 +1,8 @@
 #include "app/setting_overrides.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "platform/core/parse_number.h"
 #include "platform/resources/settings.h"
 
 namespace dd {
@@ -17,14 +17,12 @@ bool applySettingOverrides(Settings& settings,
             return false;
         }
         if (current->is_number()) {
-            double number = 0;
-            const char* end = text.data() + text.size();
-            const auto [ptr, ec] = std::from_chars(text.data(), end, number);
-            if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(number)) {
+            const std::optional<double> number = parseDecimal(text);
+            if (!number || !std::isfinite(*number)) {
                 error = "--set: \"" + key + "\" takes a number";
                 return false;
             }
-            settings.set(key, number);
+            settings.set(key, *number);
         } else if (current->is_boolean()) {
             if (text != "true" && text != "false") {
                 error = "--set: \"" + key + "\" takes true or false";

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace dd {
 
@@ -23,17 +24,17 @@ struct RoutineEntry;
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Transfer {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                     auto next = h.promise().continuation;
-                    return next ? next : std::noop_coroutine();
+                    return next ? next : coro::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };
@@ -43,7 +44,7 @@ public:
         // Never swallowed: rethrown to whoever awaits or resumes the routine.
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -61,7 +62,7 @@ public:
 
     // Awaiting runs the routine as a sub-routine of the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
         handle_.promise().continuation = parent;
         return handle_;
     }
@@ -96,12 +97,12 @@ struct Wait {
 
 namespace detail {
 // Records the wait on the routine being resumed; every awaitable below ends up here.
-void suspendOn(std::coroutine_handle<> leaf, Wait wait);
+void suspendOn(coro::coroutine_handle<> leaf, Wait wait);
 
 struct WaitAwaiter {
     Wait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { suspendOn(h, std::move(wait)); }
+    void await_suspend(coro::coroutine_handle<> h) { suspendOn(h, std::move(wait)); }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

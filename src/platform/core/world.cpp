@@ -19,7 +19,7 @@ constexpr double kClockSlack = 1e-9;
 }  // namespace
 
 namespace detail {
-void suspendOn(std::coroutine_handle<> leaf, Wait wait) {
+void suspendOn(coro::coroutine_handle<> leaf, Wait wait) {
     if (!tResuming) {
         log::error("a routine waited outside the frame loop; start it with startRoutine");
         std::abort();

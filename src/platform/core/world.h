@@ -29,7 +29,7 @@ struct RoutineEntry {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> leaf;
     Wait wait;
     bool running = false;
     bool dead = false;

@@ -1,127 +1,18 @@
 #include "platform/net/web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <cmath>
-#include <exception>
+
+#include "platform/net/http_text.h"
 
 namespace dd {
 
-// ---------------------------------------------------------------- curl transport
-
-namespace {
-
-std::once_flag gCurlInit;
-
-// Far above any real answer's head; a server streaming header lines forever fails the transfer.
-constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
-
-struct Transfer {
-    std::string body;
-    std::size_t maxBytes = 0;
-    bool tooLarge = false;
-    std::vector<std::pair<std::string, std::string>> headers;  // of the latest answer only
-    std::size_t headerBytes = 0;
-    bool headersTooLarge = false;
-    const std::atomic<bool>* cancelled = nullptr;
-};
-
-std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    const std::size_t n = size * count;
-    if (n > t.maxBytes - t.body.size()) {
-        t.tooLarge = true;
-        return 0;  // any short count aborts the transfer
-    }
-    t.body.append(data, n);
-    return n;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// Called once per header line of every answer, redirects and interim answers included.
-std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    const std::size_t n = size * count;
-    const std::string_view line(data, n);
-    if (line.starts_with("HTTP/")) {  // a new answer begins: keep only its own fields
-        t.headers.clear();
-        t.headerBytes = 0;
-    }
-    t.headerBytes += n;
-    if (t.headerBytes > kMaxHeaderBytes) {
-        t.headersTooLarge = true;
-        return 0;
-    }
-    const std::size_t colon = line.find(':');
-    if ((line.starts_with(' ') || line.starts_with('\t')) && !t.headers.empty()) {
-        // An obsolete folded line continues the field before it.
-        t.headers.back().second += ' ';
-        t.headers.back().second += trimmed(line);
-    } else if (colon != std::string_view::npos && colon > 0 && !line.starts_with("HTTP/")) {
-        t.headers.emplace_back(std::string(line.substr(0, colon)),
-                               std::string(trimmed(line.substr(colon + 1))));
-    }
-    return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& t = *static_cast<Transfer*>(user);
-    return t.cancelled->load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-long toMillis(double seconds) {
-    if (!(seconds > 0)) return 1;  // curl reads 0 as "no time-out"; a non-positive setting fails fast
-    return static_cast<long>(std::min(std::ceil(seconds * 1000.0), 24.0 * 3600 * 1000));
-}
-
-HttpResponse failed(std::string error, long code = 0) {
+HttpResponse httpFailure(std::string error, long httpCode) {
     HttpResponse r;
     r.status = HttpResponse::Status::Failed;
-    r.httpCode = code;
+    r.httpCode = httpCode;
     r.error = std::move(error);
     return r;
 }
-
-// Why a finished transfer gives no page; nullopt when it gives one.
-std::optional<std::string> transferError(CURLcode rc, long code, const Transfer& t,
-                                         const HttpRequest& request, const char* errorText) {
-    if (rc != CURLE_OK) {
-        if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-            return "page larger than " + std::to_string(request.maxBytes) + " bytes";
-        if (t.headersTooLarge) return "headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
-        if (rc == CURLE_ABORTED_BY_CALLBACK) return "cancelled";
-        return errorText[0] ? errorText : curl_easy_strerror(rc);
-    }
-    if (code < 200 || code > 299) return "HTTP " + std::to_string(code);
-    return std::nullopt;
-}
-
-// What the last answer says about itself: its fields, its scheme and how it was secured.
-void describeAnswer(CURL* h, Transfer& t, HttpResponse& r) {
-    r.headers = std::move(t.headers);
-    const char* scheme = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme) {
-        r.scheme = scheme;
-        for (char& c : r.scheme) c = lowerAscii(c);
-    }
-    // The checks are on for every transfer; the verify result (0: passed) confirms it for this one.
-    long verifyResult = -1;
-    r.certificateVerified = r.scheme == "https" &&
-                            curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK &&
-                            verifyResult == 0;
-}
-
-}  // namespace
 
 std::optional<std::string_view> HttpResponse::header(std::string_view name) const {
     const auto same = [](char a, char b) { return lowerAscii(a) == lowerAscii(b); };
@@ -132,81 +23,10 @@ std::optional<std::string_view> HttpResponse::header(std::string_view name) cons
     return std::nullopt;
 }
 
-CurlTransport::CurlTransport(std::string trustedCaPem) : trustedCaPem_(std::move(trustedCaPem)) {
-    // Global set-up is not thread-safe; do it once, from the thread that creates the first transport.
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+WebClient::WebClient(World&) : transport_(makeDefaultTransport()), downloads_(makeDownloads()) {}
 
-HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) return failed("cannot start a transfer");
-
-    Transfer t;
-    t.maxBytes = request.maxBytes;
-    t.cancelled = &cancelled;
-    char errorText[CURL_ERROR_SIZE] = {};
-    const long total = toMillis(request.timeoutSeconds);
-    const long connect = std::min(total, toMillis(request.connectTimeoutSeconds));
-
-    CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread; time-outs still work
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "DotDuel/1.0");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trustedCaPem_.empty()) {
-        curl_blob ca{trustedCaPem_.data(), trustedCaPem_.size(), CURL_BLOB_COPY};
-        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &ca);
-        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);  // these certificates alone, not the system's too
-    }
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-
-    const CURLcode rc = curl_easy_perform(h);
-    long code = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
-
-    HttpResponse r;
-    r.httpCode = code;
-    if (code != 0) describeAnswer(h, t, r);
-    if (auto error = transferError(rc, code, t, request, errorText)) {
-        r.error = std::move(*error);
-        return r;
-    }
-    r.status = HttpResponse::Status::Ok;
-    r.body = std::move(t.body);
-    return r;
-}
-
-// ---------------------------------------------------------------- web client
-
-WebClient::WebClient(World&) : transport_(std::make_shared<CurlTransport>()) {}
-
-WebClient::~WebClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    // The transfer in flight sees the flag in its progress callback and returns.
-    if (worker_.joinable()) worker_.join();
-}
+// The downloads go first: a transfer in flight is aborted and its callback never called.
+WebClient::~WebClient() = default;
 
 void WebClient::setTransport(std::shared_ptr<HttpTransport> transport) {
     transport_ = std::move(transport);
@@ -221,43 +41,11 @@ void WebClient::get(std::string url, Callback callback) {
 void WebClient::get(HttpRequest request, Callback callback) {
     const std::uint64_t id = nextId_++;
     callbacks_.emplace(id, std::move(callback));
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back({id, std::move(request), transport_});
-    }
-    wake_.notify_one();
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-}
-
-void WebClient::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        HttpResponse response;
-        try {
-            response = job.transport ? job.transport->fetch(job.request, stopping_) : failed("no transport");
-        } catch (const std::exception& e) {
-            response = failed(e.what());
-        } catch (...) {
-            response = failed("transport failed");
-        }
-        job.transport.reset();
-        lock.lock();
-        done_.push_back({job.id, std::move(response)});
-    }
+    downloads_->start(id, std::move(request), transport_);
 }
 
 void WebClient::advance(World&) {
-    std::vector<Done> finished;
-    {
-        std::lock_guard lock(mutex_);
-        finished.swap(done_);
-    }
-    for (Done& d : finished) {
+    for (Downloads::Finished& d : downloads_->takeFinished()) {
         auto it = callbacks_.find(d.id);
         if (it == callbacks_.end()) continue;
         Callback callback = std::move(it->second);

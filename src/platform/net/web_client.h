@@ -1,17 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,15 +45,19 @@ struct HttpResponse {
     bool overVerifiedHttps() const { return scheme == "https" && certificateVerified; }
 };
 
-// Performs one blocking download. Runs on the web client's worker thread, never on the frame thread;
-// gives up soon after `cancelled` turns true.
+// A transfer that gave no page, and why.
+HttpResponse httpFailure(std::string error, long httpCode = 0);
+
+// Performs one blocking download. On the desktop it runs on the web client's worker thread, never on
+// the frame thread; gives up soon after `cancelled` turns true.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
     virtual HttpResponse fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) = 0;
 };
 
-// The real transport: libcurl, http and https only, certificates checked, loopback never proxied.
+// The desktop's transport: libcurl, http and https only, certificates checked, loopback never proxied.
+// A page in a browser has none: the browser's own fetch serves it.
 class CurlTransport : public HttpTransport {
 public:
     // Certificates are checked against the system's authorities, or, given `trustedCaPem`, against
@@ -69,7 +69,25 @@ private:
     std::string trustedCaPem_;
 };
 
-// Downloads pages off the frame thread. get() only queues; the result comes back through the callback,
+// Where the transfers of a web client run: a worker thread with the transport on the desktop, the
+// browser's asynchronous fetch in a page. Each backend defines makeDownloads() and the default
+// transport (none in a page). Frame thread only.
+class Downloads {
+public:
+    struct Finished {
+        std::uint64_t id;
+        HttpResponse response;
+    };
+    virtual ~Downloads() = default;
+    // Starts one transfer, through `transport` when there is one; never blocks on the network.
+    virtual void start(std::uint64_t id, HttpRequest request, std::shared_ptr<HttpTransport> transport) = 0;
+    // The transfers that ended since the last call.
+    virtual std::vector<Finished> takeFinished() = 0;
+};
+std::unique_ptr<Downloads> makeDownloads();
+std::shared_ptr<HttpTransport> makeDefaultTransport();
+
+// Downloads pages off the frame loop. get() only queues; the result comes back through the callback,
 // called on the frame thread when the world advances its systems, never from inside get(). A request
 // that has not finished when the client is destroyed is aborted and its callback is never called.
 class WebClient : public FrameSystem {
@@ -93,28 +111,10 @@ public:
     void advance(World& world) override;
 
 private:
-    struct Job {
-        std::uint64_t id;
-        HttpRequest request;
-        std::shared_ptr<HttpTransport> transport;
-    };
-    struct Done {
-        std::uint64_t id;
-        HttpResponse response;
-    };
-
-    void run();
-
     std::shared_ptr<HttpTransport> transport_;
     std::uint64_t nextId_ = 1;
-    std::unordered_map<std::uint64_t, Callback> callbacks_;  // frame thread only
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> queue_;
-    std::vector<Done> done_;
-    std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    std::unordered_map<std::uint64_t, Callback> callbacks_;
+    std::unique_ptr<Downloads> downloads_;
 };
 
 }  // namespace dd

@@ -233,12 +233,15 @@ bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file)
 double SdlBackend::pace(const World& world) {
     impl_->applyDisplayWishes(world.time());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+#ifndef __EMSCRIPTEN__  // a page's frames come from the browser, and a wait there would spin
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     const double frame = 1.0 / fps;
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->last) / freq;
-    if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+    if (const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->last) / freq;
+        elapsed < frame)
+        SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+#endif
     const Uint64 now = SDL_GetPerformanceCounter();
-    elapsed = static_cast<double>(now - impl_->last) / freq;
+    const double elapsed = static_cast<double>(now - impl_->last) / freq;
     impl_->last = now;
     // A stall (window dragged, debugger) must not turn into one giant game step.
     return std::min(elapsed, 0.1);

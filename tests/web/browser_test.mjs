@@ -1,0 +1,157 @@
+// The web build in a real browser, a new player's first session as tests/scripts/first_session.txt
+// plays it on the desktop: the loading screen, the menu, Play, level 1 won by a drawn stroke, the shop
+// and its roll, the daily reward (from the loopback time page), Play again; then a reload that finds the
+// saved level, gold and outfits in the browser's storage.
+// Usage: node tests/web/browser_test.mjs BUILD_WEB_FOLDER   (tests/web/run.sh sets it up)
+import {execFileSync} from 'node:child_process';
+import {writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+
+import {gamePage, openBrowser, recordLog, serve, sleep, waitFor} from './page.mjs';
+
+const folder = process.argv[2];
+const shots = [];
+const failures = [];
+
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+async function shoot(page, name) {
+  const file = join(folder, `web-${name}.png`);
+  await page.screenshot({path: file});
+  shots.push(file);
+}
+
+// The saves as the page's file system holds them, read with SQLite.
+async function savedValues(page, name) {
+  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/saves/dotduel/save.db')));
+  const file = join(folder, `web-${name}.db`);
+  writeFileSync(file, Buffer.from(bytes));
+  const read = 'import json, sqlite3, sys\n' +
+               'db = sqlite3.connect(sys.argv[1])\n' +
+               'print(json.dumps({k: i if t is None else t for k, i, t in db.execute("SELECT * FROM kv")}))';
+  return JSON.parse(execFileSync('/usr/bin/python3', ['-c', read, file]).toString());
+}
+
+const sceneLoaded = (log, scene) => () => log.some(line => line.includes(`scene "${scene}" loaded`));
+
+// Level 1 is three blue dots on one row: one stroke through them, 9 pixels a frame, by mouse.
+async function drawLevelOne(page) {
+  await page.mouse.move(89, 619);
+  await page.mouse.down();
+  for (let x = 98; x <= 449; x += 9) {
+    await page.mouse.move(x, 619);
+    await sleep(16);
+  }
+  await sleep(32);
+  await page.mouse.up();
+}
+
+async function playFirstDuel(page, log) {
+  await waitFor('the first frame', () => page.evaluate(() => (Module.ddFrames || 0) >= 2), 20000);
+  await shoot(page, 'loading');
+  check(!sceneLoaded(log, 'Gameplay')(), 'the loading screen comes before the menu');
+  await waitFor('the menu', sceneLoaded(log, 'Gameplay'), 30000);
+  await sleep(1500);
+  await shoot(page, 'menu');
+  const fresh = await savedValues(page, 'saves-new');
+  check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
+
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  await page.touchscreen.tap(270, 770);  // Play, by touch
+  await sleep(3000);
+  // Whether the browser held the sound back until now is its own choice; after a touch it must play.
+  check(await sound() === 'running', 'the sound plays after the first touch');
+  await shoot(page, 'board');
+  await drawLevelOne(page);
+  await sleep(1500);
+  await shoot(page, 'duel');
+  await sleep(15000);
+  await shoot(page, 'win');
+  await page.touchscreen.tap(270, 700);  // Continue
+  await sleep(2500);
+  await shoot(page, 'menu-after-win');
+  const won = await savedValues(page, 'saves-after-win');
+  check(won.LevelCampaign === 1 && won.Gold === 300, `the win moved on to level 2 with 100 gold more (${won.Gold}, ${won.LevelCampaign})`);
+}
+
+// The rest of the tutorial, which a reload in the middle would start over: an outfit roll, the day-1
+// reward, Play again.
+async function finishTutorial(page) {
+  await page.mouse.click(140, 50);  // Shop, by mouse
+  await sleep(2000);
+  await shoot(page, 'shop');
+  await page.touchscreen.tap(157, 710);  // roll, 300 gold
+  await sleep(7500);
+  await shoot(page, 'rolled');
+  await page.touchscreen.tap(490, 130);  // close the shop
+  await sleep(2000);
+  await shoot(page, 'calendar');
+  await page.touchscreen.tap(116, 435);  // day 1: 200 gold
+  await sleep(2300);
+  await page.touchscreen.tap(270, 770);  // Play again
+  await sleep(2700);
+  await shoot(page, 'next-level');
+}
+
+// A browser that refuses its storage, as some do in private windows: a warning, and the game plays on
+// with its saves in memory.
+async function refusedStorage(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('storage refused', 'SecurityError');
+    };
+  });
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the menu without storage', sceneLoaded(log, 'Gameplay'), 30000);
+  check(log.some(line => line.includes('[store] warning: the browser cannot read its storage')),
+        'a refused storage is logged as a warning');
+  const values = await savedValues(page, 'saves-refused');
+  check(values.Gold === 200 && values.LevelCampaign === 0, 'without storage the session still keeps its saves in memory');
+  check(!log.some(line => line.startsWith('page error')), 'no script error on the page without storage');
+  await context.close();
+}
+
+async function main() {
+  const server = await serve(folder);
+  const {browser, page} = await openBrowser();
+  const log = recordLog(page);
+  try {
+    await page.goto(gamePage(server));
+    await playFirstDuel(page, log);
+    await finishTutorial(page);
+    const played = await savedValues(page, 'saves-played');
+    check(played.IsDoneTurtorial === 0 && played.Gold === 200 && played.CharacterSkinUnlock.includes(','),
+          `the tutorial is done, the roll paid and the day-1 reward claimed (${JSON.stringify(played)})`);
+
+    await sleep(500);  // the write-through to IndexedDB follows the commit within the frame
+    const menusBefore = log.length;
+    await page.reload();
+    await waitFor('the menu after the reload',
+                  () => log.slice(menusBefore).some(line => line.includes('scene "Gameplay" loaded')), 30000);
+    await sleep(1500);
+    await shoot(page, 'after-reload');
+    const kept = await savedValues(page, 'saves-after-reload');
+    for (const key of ['LevelCampaign', 'Gold', 'CharacterSkinUnlock', 'CharacterSkinChoose', 'IsDoneTurtorial'])
+      check(kept[key] === played[key], `the reloaded page keeps ${key} (${kept[key]})`);
+    check(!log.some(line => line.includes('[store] warning')), 'the browser kept the saves without a warning');
+    check(!log.some(line => line.startsWith('page error')), 'no script error on the page');
+    await refusedStorage(browser, server);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log('screenshots: ' + shots.join(' '));
+  if (failures.length) {
+    console.log('--- page log\n' + log.join('\n'));
+    process.exit(1);
+  }
+}
+
+await main();

@@ -1,0 +1,36 @@
+// Figures of the web page, printed, never asserted: what a page load transfers (as served, and as gzip
+// would send it), when the first loading frame is drawn after the page starts loading, and the frame
+// rate at the menu in headless Chromium with software GL.
+// Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {gamePage, openBrowser, recordLog, serve, sleep, waitFor} from './page.mjs';
+
+const folder = process.argv[2];
+const megabytes = bytes => (bytes / 1e6).toFixed(2) + ' MB';
+
+const server = await serve(folder);
+const {browser, page} = await openBrowser();
+const log = recordLog(page);
+try {
+  await page.goto(gamePage(server));
+  await waitFor('the first frame', () => page.evaluate(() => Module.ddFirstFrameAt !== undefined), 20000);
+  const firstFrameMs = await page.evaluate(() => Module.ddFirstFrameAt);
+  await waitFor('the menu', () => log.some(line => line.includes('scene "Gameplay" loaded')), 30000);
+  await sleep(2000);
+  const [frames0, at0] = await page.evaluate(() => [Module.ddFrames, performance.now()]);
+  await sleep(5000);
+  const [frames1, at1] = await page.evaluate(() => [Module.ddFrames, performance.now()]);
+
+  const files = Object.entries(server.served.files).filter(([name]) => name !== 'time');
+  const gzipped = files.reduce((sum, [name]) => sum + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
+  console.log('transfer: ' + files.map(([name, size]) => `${name} ${megabytes(size)}`).join(', '));
+  console.log(`transfer total: ${megabytes(server.served.bytes)} as served, ${megabytes(gzipped)} gzipped`);
+  console.log(`first loading frame: ${firstFrameMs.toFixed(0)} ms after the page started loading`);
+  console.log(`menu frame rate: ${((frames1 - frames0) * 1000 / (at1 - at0)).toFixed(1)} frames a second over ${((at1 - at0) / 1000).toFixed(1)} s`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,78 @@
+// Shared by the browser test and the measurements: a loopback server for build-web/ and a headless
+// Chromium (the system's, software GL) through puppeteer-core, installed by tests/web/run.sh.
+import {createReadStream, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {extname, join, normalize} from 'node:path';
+
+const require = createRequire(join(process.env.DOTDUEL_NODE_MODULES, 'node_modules') + '/');
+const puppeteer = require('puppeteer-core');
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+
+// Serves the folder's files on 127.0.0.1 at a free port, and at /time a time page for the game's clock
+// (the same origin as the game, so the browser lets the page read it); counts the bytes it sends.
+export async function serve(folder) {
+  const served = {bytes: 0, files: {}};
+  const server = createServer((request, response) => {
+    const name = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
+    if (name === 'time') {
+      const stamp = Math.floor(Date.now() / 1000);
+      response.writeHead(200, {'Content-Type': 'text/html', 'Cache-Control': 'no-store'});
+      response.end(`<form><input type="hidden" name="stamp" value="${stamp}"></form>`);
+      return;
+    }
+    const file = join(folder, name);
+    let size;
+    try {
+      size = statSync(file).isFile() ? statSync(file).size : -1;
+    } catch {
+      size = -1;
+    }
+    if (name.includes('..') || size < 0) {
+      response.writeHead(404).end();
+      return;
+    }
+    served.bytes += size;
+    served.files[name] = size;
+    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': size,
+                             'Cache-Control': 'no-store'});
+    createReadStream(file).pipe(response);
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}/`, served, close: () => server.close()};
+}
+
+// A portrait phone-sized page with touch; WebGL through SwiftShader, Chromium's software rasteriser.
+export async function openBrowser() {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=540,960'],
+  });
+  const page = await browser.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  return {browser, page};
+}
+
+// The game's log (its standard error goes to the console) and the page's own errors, kept in order.
+export function recordLog(page) {
+  const lines = [];
+  page.on('console', message => lines.push(message.text()));
+  page.on('pageerror', error => lines.push('page error: ' + error.message));
+  return lines;
+}
+
+export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+export async function waitFor(what, test, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (await test()) return;
+    await sleep(50);
+  }
+  throw new Error('timed out waiting for ' + what);
+}
+
+// Never the outside world: the clock asks the loopback server.
+export const gamePage = server => server.url + 'dotduel.html?set=timePage=' + encodeURIComponent(server.url + 'time');
