@@ -39,8 +39,11 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 }
 
 // The usable area of the first display (the desktop less its panels), or nullopt when the driver
-// cannot tell.
+// cannot tell. A page has no display to fit: the page sizes its canvas.
 std::optional<SDL_Rect> usableArea() {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;
+#endif
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
         log::info(std::string("the display's usable area is unknown; the window keeps its size: ") +
