@@ -56,4 +56,26 @@ void CoverScreen::fit() {
     gameObject().setLocalScale({k, k, 1});
 }
 
+bool underCoverScreen(const GameObject& object) {
+    const auto at = ui_layout::screenPoint(object);
+    if (!at) return false;
+    const Canvas* own = ui_layout::canvasOf(object);
+    // The world and world-space canvases draw under every screen-space canvas.
+    bool passed = !own || own->renderMode != RenderMode::ScreenSpace;
+    bool covered = false;
+    for (const Canvas* canvas : ui_layout::canvasesInDrawOrder(object.world())) {
+        if (canvas->renderMode != RenderMode::ScreenSpace) continue;
+        ui_layout::forEachInDrawOrder(*canvas, [&](GameObject& o, float) {
+            if (&o == &object) passed = true;
+            const CoverScreen* layer = passed && !covered ? o.getComponent<CoverScreen>() : nullptr;
+            if (!layer || !layer->hidesBelow || !layer->enabled()) return;
+            const Image* image = o.getComponent<Image>();
+            const auto rect = ui_layout::screenRect(o);
+            covered = image && image->enabled() && rect && rect->contains(*at);
+        });
+        if (covered) return true;
+    }
+    return false;
+}
+
 }  // namespace dd

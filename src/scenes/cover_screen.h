@@ -5,11 +5,17 @@
 
 namespace dd {
 
+class GameObject;
+
 // Grows a backdrop, keeping its proportions, until it covers the whole window whatever its shape: an
 // interface image by its rectangle (its children keep their places), a world sprite by its scale to
 // the main camera's view. Never below the size it was built with.
 class CoverScreen : public Component {
 public:
+    // Whether what lies beneath is out of sight: false for a clear touch blocker. A popup's dark
+    // layer hides from the moment it is switched on, while it still fades in.
+    bool hidesBelow = true;
+
     void fit();
 
 protected:
@@ -22,5 +28,9 @@ private:
     bool measured_ = false;
     Vec2 built_;  // the rectangle it was built with
 };
+
+// Whether a full-window layer that hides what is beneath it (a popup's dark layer, the menu's stand)
+// is drawn after the object and lies over its place on the screen.
+bool underCoverScreen(const GameObject& object);
 
 }  // namespace dd

@@ -1,14 +1,19 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "duel/gameplay_controller.h"
+#include "platform/core/frame_system.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/tween_rect_position_to.h"
+#include "scenes/cover_screen.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
 #include "shop/shop_controller.h"
@@ -23,6 +28,7 @@ constexpr float kArrowGap = 12;           // between the arrow's tip and what it
 constexpr float kBob = 16;                // how far the arrow nods towards its target
 constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
 constexpr float kShopFoot = -707;         // the outfit panel's free foot, above the banner
+constexpr float kBoardMargin = 10;        // screen pixels between a board hint and the board or labels
 
 // Where the arrow sits relative to its target; it points the other way, at the target.
 enum class Side { Above, Below, Left, Right };
@@ -125,18 +131,65 @@ GameObject* firstDay() {
     return gc ? shownPart(*gc, gc->views.rewards.calendar.days[0].cell) : nullptr;
 }
 
+// On the screen, in pixels: the top edge of the board's cells and the bottom edge of the duellists'
+// labels (infinity without labels); nullopt while no board is up.
+struct BoardGap {
+    float boardTop = 0;
+    float labelsBottom = std::numeric_limits<float>::infinity();
+};
+
+std::optional<BoardGap> boardGap() {
+    GameplayController* gc = match();
+    if (!gc) return std::nullopt;
+    std::optional<BoardGap> gap;
+    for (const CellView& cell : gc->views.board.cells)
+        if (const GameObject* o = shownPart(*gc, cell.cell))
+            if (const auto rect = ui_layout::screenRect(*o)) {
+                if (!gap) gap = BoardGap{rect->corner(1, 1).y};
+                gap->boardTop = std::max(gap->boardTop, rect->corner(1, 1).y);
+            }
+    if (!gap) return std::nullopt;
+    for (const SideStatusView& side : gc->views.status.sides)
+        if (const GameObject* box = shownPart(*gc, side.box))
+            if (const auto rect = ui_layout::screenRect(*box))
+                gap->labelsBottom = std::min(gap->labelsBottom, rect->corner(0, 0).y);
+    return gap;
+}
+
+// Sets a board hint's card on the ground just above the board and under the duellists' labels: over
+// the board it would hide cells the stroke must cross. Where the two are too close for the card, it
+// sits midway.
+class AboveBoard : public Component {
+public:
+    void place() {
+        const auto gap = boardGap();
+        const GameObject* panel = gameObject().parent();
+        const auto panelRect = panel ? ui_layout::screenRect(*panel) : std::nullopt;
+        const auto cardRect = ui_layout::screenRect(gameObject());
+        const Canvas* canvas = ui_layout::canvasOf(gameObject());
+        const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
+        if (!gap || !panelRect || !cardRect || pixels <= 0) return;
+        const float half = cardRect->size.y / 2;
+        const float low = gap->boardTop + kBoardMargin + half;
+        const float high = gap->labelsBottom - kBoardMargin - half;
+        const float centre = low <= high ? low : (gap->boardTop + gap->labelsBottom) / 2;
+        const Vec3 local = gameObject().localPosition();
+        gameObject().setLocalPosition({local.x, (centre - panelRect->pivotPoint.y) / pixels, local.z});
+    }
+};
+
 // Keeps a hint's arrow beside what the hint asks for, wherever that is this frame (buttons slide in,
 // boards are built per level). While there is nothing to point at, the arrow hides and the card goes
 // clear (it stays the active hint): a player who leaves a match half-way sees no board hint on the
-// menu, and the Continue hint waits for Continue.
+// menu, and the Continue hint waits for Continue. A target under a popup counts as nothing to point
+// at, so no hint lies over the popup the player is reading.
 class HintPointer : public Component {
 public:
     std::function<GameObject*()> target;
     Side side = Side::Above;
     ObjectId arrowId;
 
-protected:
-    void update() override {
+    void place() {
         GameObject* arrow = world().get(arrowId);
         GameObject* card = gameObject().parent();
         const Canvas* canvas = ui_layout::canvasOf(gameObject());
@@ -146,7 +199,8 @@ protected:
         const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
         if (!arrow) return;
         // A stopped game (the pause panel) is no time for hints.
-        const bool pointing = at && cardRect && pixels > 0 && world().time().timeScale > 0;
+        const bool pointing =
+            at && cardRect && pixels > 0 && world().time().timeScale > 0 && !underCoverScreen(*aim);
         if (CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr)
             group->alpha = pointing ? 1 : 0;
         if (!pointing) {
@@ -164,6 +218,28 @@ protected:
         gameObject().setLocalPosition({centre.x, centre.y, 0});
         arrow->setActive(true);
     }
+};
+
+// Lays the hints out once a frame after the updates and routines ran: a popup a routine opened this
+// frame hides the hints it covers before the frame is drawn.
+class HintLayout : public FrameSystem {
+public:
+    explicit HintLayout(World&) {}
+    void add(ObjectId card) { cards_.push_back(card); }
+
+    void advance(World& world) override {
+        std::erase_if(cards_, [&](ObjectId id) { return !world.get(id); });
+        for (ObjectId id : cards_) {
+            GameObject* card = world.get(id);
+            if (!card->activeInHierarchy()) continue;
+            if (auto* above = card->getComponent<AboveBoard>()) above->place();
+            if (GameObject* holder = card->find("Pointer"))
+                if (auto* pointer = holder->getComponent<HintPointer>()) pointer->place();
+        }
+    }
+
+private:
+    std::vector<ObjectId> cards_;  // of every tutorial built, gone ones dropped
 };
 
 void addPointer(GameObject& card, Side side, std::function<GameObject*()> target) {
@@ -200,13 +276,14 @@ void buildTutorial(World& world, GameObject& canvas) {
         float y;  // placed where it hides neither what it points at nor the duellists
         Side side;
         GameObject* (*target)();
+        bool aboveBoard = false;  // then placed each frame by AboveBoard instead
     };
     static constexpr Hint kHints[] = {
         // Each hint says what finishes its step; its arrow shows where.
         {"Tap Play to start your first duel", -260, Side::Right, playButton},
-        {"Get ready: here's your board", 140, Side::Above, firstDot},
-        {"Start at this dot and drag", 140, Side::Above, firstDot},
-        {"Collect every dot, then let go", 140, Side::Above, nextDot},
+        {"Get ready: here's your board", 140, Side::Above, firstDot, true},
+        {"Start at this dot and drag", 140, Side::Above, firstDot, true},
+        {"Collect every dot, then let go", 140, Side::Above, nextDot, true},
         {"Every dot powers your archer!", -640, Side::Right, heroStrength},
         {"You won! Tap Continue", -640, Side::Right, winContinue},
         {"Open the outfit shop", 420, Side::Below, shopButton},
@@ -230,7 +307,9 @@ void buildTutorial(World& world, GameObject& canvas) {
         card.getComponent<Image>()->raycastTarget = false;  // a hint never blocks what it points at
         card.addComponent<CanvasGroup>().alpha = 0;         // clear until its pointer finds the target
         ui_kit::text(card, "Text", {0, 0}, {860, 150}, hint.text, 52, {1, 1, 1, 1});
+        if (hint.aboveBoard) card.addComponent<AboveBoard>();
         addPointer(card, hint.side, hint.target);
+        world.system<HintLayout>().add(card.id());
         card.setActive(false);
         view.hints[step] = card.id();
     }

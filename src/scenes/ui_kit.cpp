@@ -43,7 +43,7 @@ Text& text(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::
 
 Image& windowLayer(GameObject& parent, std::string name, Color color) {
     Image& layer = image(parent, std::move(name), {0, 0}, kReferenceScreen, color);
-    layer.gameObject().addComponent<CoverScreen>();
+    layer.gameObject().addComponent<CoverScreen>().hidesBelow = color.a > 0;
     return layer;
 }
 

@@ -31,7 +31,8 @@ Image& image(GameObject& parent, std::string name, Vec2 position, Vec2 size, Col
              SpriteRef sprite = {});
 Text& text(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string content, int fontSize,
            Color color = {0.12f, 0.12f, 0.16f, 1});
-// A layer over the whole window, whatever its shape (the dark layer behind a popup, a touch blocker):
+// A layer over the whole window, whatever its shape (the dark layer behind a popup, a touch blocker;
+// a clear one hides nothing beneath it):
 // the children stay laid out in the canvas's 9:16 column.
 Image& windowLayer(GameObject& parent, std::string name, Color color);
 // An image that clicks: the label (when given) is its child 0.

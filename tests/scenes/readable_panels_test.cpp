@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,10 +23,12 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
+#include "rewards/gift_meter.h"
 #include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
+#include "support/pointer_drag.h"
 #include "support/text_measure.h"
 #include "support/ui_taps.h"
 #include "support/view_parts.h"
@@ -63,6 +66,11 @@ struct Box {
                o.top <= top + kSlack;
     }
 };
+
+// Faults found frame after frame, each named once.
+void noteOnce(std::vector<std::string>& faults, std::string fault) {
+    if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
+}
 
 std::optional<Box> boxOf(const GameObject& o) {
     const auto rect = ui_layout::screenRect(o);
@@ -120,6 +128,57 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
             for (const GameObject* c : o->children()) todo.push_back(c);
         }
         return covered;
+    }
+
+    bool shown(ObjectId id) const {
+        const GameObject* o = part(id);
+        return o && o->activeInHierarchy();
+    }
+
+    // What a showing hint draws: its card, and its arrow while that points.
+    std::vector<Box> hintBoxes(int step) const {
+        std::vector<Box> boxes;
+        const GameObject* card = hint(step);
+        if (const auto box = boxOf(*card)) boxes.push_back(*box);
+        const GameObject* pointer = card->find("Pointer");
+        const GameObject* arrow = pointer ? pointer->child(0) : nullptr;
+        if (arrow && arrow->activeInHierarchy())
+            if (const auto box = boxOf(*arrow)) boxes.push_back(*box);
+        return boxes;
+    }
+
+    // Every showing hint that lies over the card of an open popup other than the one it points into,
+    // as "hint N over <popup>".
+    std::vector<std::string> hintsOverPopups() const {
+        const auto& r = gc->views.rewards;
+        const struct {
+            ObjectId panel, card;
+        } popups[] = {{gc->views.win.panel, gc->views.win.body},
+                      {gc->views.lost.panel, gc->views.lost.body},
+                      {r.gift.panel, r.gift.card},
+                      {r.calendar.panel, r.calendar.card},
+                      {r.damage.panel, r.damage.card},
+                      {gc->views.pause.panel, gc->views.pause.card}};
+        // The hints whose target is a control on a popup.
+        const struct {
+            int step;
+            ObjectId panel;
+        } pointInto[] = {{5, gc->views.win.panel}, {10, r.calendar.panel}};
+        std::vector<std::string> found;
+        for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
+            if (!hintShows(step)) continue;
+            for (const auto& popup : popups) {
+                const GameObject* card = part(popup.card);
+                if (!card || !card->activeInHierarchy()) continue;
+                bool into = false;
+                for (const auto& p : pointInto) into = into || (p.step == step && p.panel == popup.panel);
+                const Box cardBox = *boxOf(*card);
+                for (const Box& box : hintBoxes(step))
+                    if (!into && box.overlaps(cardBox))
+                        found.push_back("hint " + std::to_string(step) + " over " + card->parent()->name());
+            }
+        }
+        return found;
     }
 
     // Whether a text sits on one line inside its pill, as drawn.
@@ -213,6 +272,70 @@ TEST_P(ReadablePanels, NoHintCoversTheTextsOfItsScreen) {
         tw.stepSeconds(0.6);  // whatever slides in has settled
         EXPECT_EQ(textsUnder(*hint(c.step), *(gc->*c.screen)), std::vector<std::string>{});
     }
+}
+
+// The board's hints sit clear of every cell of the board and of the duellists' labels, from the
+// board's arrival to the held stroke, as a new player meets them.
+TEST_P(ReadablePanels, NoBoardHintCoversTheBoardOrTheLabels) {
+    const auto covered = [&](int step) {
+        std::vector<std::string> under;
+        const Box card = *boxOf(*hint(step));
+        const BoardView& board = gc->views.board;
+        for (std::size_t i = 0; i < board.cells.size(); ++i)
+            if (card.overlaps(*boxOf(*part(board.cells[i].cell))))
+                under.push_back("cell " + std::to_string(i % board.size + 1) + "," +
+                                std::to_string(i / board.size + 1));
+        for (const SideStatusView& side : gc->views.status.sides)
+            if (card.overlaps(*boxOf(*part(side.box)))) under.push_back("a duellist's label");
+        return under;
+    };
+    std::vector<std::string> faults;
+    const auto check = [&](int step) {
+        for (const std::string& c : covered(step))
+            noteOnce(faults, "hint " + std::to_string(step) + ": " + c);
+    };
+    tapAndSettle(*part(gc->views.menu.play));
+    bool sawBoardHint = false;
+    // Each frame: the board builds and its hints take their places as the steps go by.
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            for (int step : {1, 2})
+                if (hintShows(step) && gc->blueDotCell(1)) {
+                    sawBoardHint = true;
+                    check(step);
+                }
+            return hintShows(2) && gc->match().isCreateMap;
+        },
+        60 * 5));
+    EXPECT_TRUE(sawBoardHint);
+    tw.pointerDown(*ui_layout::screenPoint(*gc->blueDotCell(1)));
+    ASSERT_TRUE(tw.stepUntil([&] { return hintShows(3); }, 60));
+    check(3);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// While a popup is open no hint lies over it, unless the hint points at a control on it: not the
+// archer's hint while the win panel counts up, not the Continue hint once the gift offer covers
+// Continue. The first level is played for real, with the gift meter full.
+TEST_P(ReadablePanels, NoHintLiesOverAPopupItDoesNotPointInto) {
+    save().setKey(GiftMeter::full, "ProcessGiftAccumulation");
+    tapAndSettle(*part(gc->views.menu.play));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap && hintShows(2); }, 60 * 5));
+    std::vector<Vec2> dots;
+    for (int id = 1; id <= 3; ++id) dots.push_back(*ui_layout::screenPoint(*gc->blueDotCell(id)));
+    test::dragThrough(tw, dots);
+
+    std::vector<std::string> faults;
+    int framesWithContinue = 0;
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            for (std::string& f : hintsOverPopups()) noteOnce(faults, std::move(f));
+            if (shown(gc->views.win.onward)) ++framesWithContinue;
+            return framesWithContinue > 60;
+        },
+        60 * 20));
+    EXPECT_TRUE(shown(gc->views.rewards.gift.panel)) << "the gift offer opens over the win panel";
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // Every hint and the not-enough-gold notice are one line inside their pill.
