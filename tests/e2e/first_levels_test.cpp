@@ -3,6 +3,7 @@
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "duel/duel_scene_fixture.h"
+#include "support/pointer_drag.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -19,15 +20,7 @@ struct FirstLevels : test::DuelScene {
     void dragThrough(std::initializer_list<int> ids) {
         std::vector<Vec2> points;
         for (int id : ids) points.push_back(screenOf(dot(id)));
-        tw.pointerDown(points.front());
-        tw.step();
-        for (std::size_t i = 1; i < points.size(); ++i)
-            for (int s = 1; s <= 6; ++s) {
-                tw.pointerMove(points[i - 1] + (points[i] - points[i - 1]) * (s / 6.0f));
-                tw.step();
-            }
-        tw.pointerUp(points.back());
-        tw.step();
+        test::dragThrough(tw, points);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "scenes/scenes.h"
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
+#include "support/pointer_drag.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -183,15 +184,7 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
         std::vector<Vec2> points;
         for (int id : {1, 2, 3})
             points.push_back(ui_layout::screenPoint(*gc->blueDotCell(id)).value_or(Vec2{}));
-        tw.pointerDown(points.front());
-        tw.step();
-        for (std::size_t i = 1; i < points.size(); ++i)
-            for (int s = 1; s <= 6; ++s) {
-                tw.pointerMove(points[i - 1] + (points[i] - points[i - 1]) * (s / 6.0f));
-                tw.step();
-            }
-        tw.pointerUp(points.back());
-        tw.step();
+        test::dragThrough(tw, points);
     }
 };
 
