@@ -37,10 +37,25 @@ async function savedValues(page, name) {
 
 const sceneLoaded = (log, scene) => () => log.some(line => line.includes(`scene "${scene}" loaded`));
 
+// A press and its release a frame later, as a finger (or, `byMouse`, a mouse button) makes it and the
+// desktop script taps: both in one frame reach the game together, and a button may miss the press.
+async function tap(page, x, y, what, byMouse = false) {
+  if (byMouse) {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+  } else {
+    await page.touchscreen.touchStart(x, y);
+  }
+  await waitFrames(page, 1, `the press on ${what}`);
+  await (byMouse ? page.mouse.up() : page.touchscreen.touchEnd());
+  await waitFrames(page, 1, `the release on ${what}`);
+}
+
 // Level 1 is three blue dots on one row: one stroke through them, 9 pixels a frame, by mouse.
 async function drawLevelOne(page) {
   await page.mouse.move(89, 619);
   await page.mouse.down();
+  await waitFrames(page, 1, 'the start of the stroke');
   for (let x = 98; x <= 449; x += 9) {
     await page.mouse.move(x, 619);
     await waitFrames(page, 1, `the stroke at x ${x}`);
@@ -60,7 +75,7 @@ async function playFirstDuel(page, log) {
   check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
 
   const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  await page.touchscreen.tap(270, 770);  // Play, by touch
+  await tap(page, 270, 770, 'Play');  // by touch
   await waitGame(page, 3, 'the board after Play');
   // Whether the browser held the sound back until now is its own choice; after a touch it must play.
   check(await sound() === 'running', 'the sound plays after the first touch');
@@ -70,7 +85,7 @@ async function playFirstDuel(page, log) {
   await shoot(page, 'duel');
   await waitGame(page, 15, 'the duel won and the win panel counted up');
   await shoot(page, 'win');
-  await page.touchscreen.tap(270, 700);  // Continue
+  await tap(page, 270, 700, 'Continue');
   await waitGame(page, 2.5, 'the menu after Continue');
   await shoot(page, 'menu-after-win');
   const won = await savedValues(page, 'saves-after-win');
@@ -80,18 +95,18 @@ async function playFirstDuel(page, log) {
 // The rest of the tutorial, which a reload in the middle would start over: an outfit roll, the day-1
 // reward, Play again.
 async function finishTutorial(page) {
-  await page.mouse.click(140, 50);  // Shop, by mouse
+  await tap(page, 140, 50, 'Shop', true);  // by mouse
   await waitGame(page, 2, 'the shop opens');
   await shoot(page, 'shop');
-  await page.touchscreen.tap(157, 710);  // roll, 300 gold
+  await tap(page, 157, 710, 'roll');  // 300 gold
   await waitGame(page, 7.5, 'the roll');
   await shoot(page, 'rolled');
-  await page.touchscreen.tap(490, 130);  // close the shop
+  await tap(page, 490, 130, 'close the shop');
   await waitGame(page, 2, 'the calendar after the shop');
   await shoot(page, 'calendar');
-  await page.touchscreen.tap(116, 435);  // day 1: 200 gold
+  await tap(page, 116, 435, 'day 1');  // 200 gold
   await waitGame(page, 2.3, 'the menu after the day-1 reward');
-  await page.touchscreen.tap(270, 770);  // Play again
+  await tap(page, 270, 770, 'Play again');
   await waitGame(page, 2.7, 'the next level');
   await shoot(page, 'next-level');
 }
