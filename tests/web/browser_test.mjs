@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {gamePage, openBrowser, recordLog, serve, sleep, waitFor} from './page.mjs';
+import {gamePage, openBrowser, recordLog, serve, waitFor, waitFrames, waitGame} from './page.mjs';
 
 const folder = process.argv[2];
 const shots = [];
@@ -37,41 +37,56 @@ async function savedValues(page, name) {
 
 const sceneLoaded = (log, scene) => () => log.some(line => line.includes(`scene "${scene}" loaded`));
 
+// A press and its release a frame later, as a finger (or, `byMouse`, a mouse button) makes it and the
+// desktop script taps: both in one frame reach the game together, and a button may miss the press.
+async function tap(page, x, y, what, byMouse = false) {
+  if (byMouse) {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+  } else {
+    await page.touchscreen.touchStart(x, y);
+  }
+  await waitFrames(page, 1, `the press on ${what}`);
+  await (byMouse ? page.mouse.up() : page.touchscreen.touchEnd());
+  await waitFrames(page, 1, `the release on ${what}`);
+}
+
 // Level 1 is three blue dots on one row: one stroke through them, 9 pixels a frame, by mouse.
 async function drawLevelOne(page) {
   await page.mouse.move(89, 619);
   await page.mouse.down();
+  await waitFrames(page, 1, 'the start of the stroke');
   for (let x = 98; x <= 449; x += 9) {
     await page.mouse.move(x, 619);
-    await sleep(16);
+    await waitFrames(page, 1, `the stroke at x ${x}`);
   }
-  await sleep(32);
+  await waitFrames(page, 2, 'the end of the stroke');
   await page.mouse.up();
 }
 
 async function playFirstDuel(page, log) {
-  await waitFor('the first frame', () => page.evaluate(() => (Module.ddFrames || 0) >= 2), 20000);
+  await waitFor('the first frame', () => page.evaluate(() => (Module.ddFrames || 0) >= 2), 60000);
   await shoot(page, 'loading');
   check(!sceneLoaded(log, 'Gameplay')(), 'the loading screen comes before the menu');
-  await waitFor('the menu', sceneLoaded(log, 'Gameplay'), 30000);
-  await sleep(1500);
+  await waitFor('the menu', sceneLoaded(log, 'Gameplay'), 120000);
+  await waitGame(page, 1.5, 'the menu settles');
   await shoot(page, 'menu');
   const fresh = await savedValues(page, 'saves-new');
   check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
 
   const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  await page.touchscreen.tap(270, 770);  // Play, by touch
-  await sleep(3000);
+  await tap(page, 270, 770, 'Play');  // by touch
+  await waitGame(page, 3, 'the board after Play');
   // Whether the browser held the sound back until now is its own choice; after a touch it must play.
   check(await sound() === 'running', 'the sound plays after the first touch');
   await shoot(page, 'board');
   await drawLevelOne(page);
-  await sleep(1500);
+  await waitGame(page, 1.5, 'the dots fly to the hero');
   await shoot(page, 'duel');
-  await sleep(15000);
+  await waitGame(page, 15, 'the duel won and the win panel counted up');
   await shoot(page, 'win');
-  await page.touchscreen.tap(270, 700);  // Continue
-  await sleep(2500);
+  await tap(page, 270, 700, 'Continue');
+  await waitGame(page, 2.5, 'the menu after Continue');
   await shoot(page, 'menu-after-win');
   const won = await savedValues(page, 'saves-after-win');
   check(won.LevelCampaign === 1 && won.Gold === 300, `the win moved on to level 2 with 100 gold more (${won.Gold}, ${won.LevelCampaign})`);
@@ -80,19 +95,19 @@ async function playFirstDuel(page, log) {
 // The rest of the tutorial, which a reload in the middle would start over: an outfit roll, the day-1
 // reward, Play again.
 async function finishTutorial(page) {
-  await page.mouse.click(140, 50);  // Shop, by mouse
-  await sleep(2000);
+  await tap(page, 140, 50, 'Shop', true);  // by mouse
+  await waitGame(page, 2, 'the shop opens');
   await shoot(page, 'shop');
-  await page.touchscreen.tap(157, 710);  // roll, 300 gold
-  await sleep(7500);
+  await tap(page, 157, 710, 'roll');  // 300 gold
+  await waitGame(page, 7.5, 'the roll');
   await shoot(page, 'rolled');
-  await page.touchscreen.tap(490, 130);  // close the shop
-  await sleep(2000);
+  await tap(page, 490, 130, 'close the shop');
+  await waitGame(page, 2, 'the calendar after the shop');
   await shoot(page, 'calendar');
-  await page.touchscreen.tap(116, 435);  // day 1: 200 gold
-  await sleep(2300);
-  await page.touchscreen.tap(270, 770);  // Play again
-  await sleep(2700);
+  await tap(page, 116, 435, 'day 1');  // 200 gold
+  await waitGame(page, 2.3, 'the menu after the day-1 reward');
+  await tap(page, 270, 770, 'Play again');
+  await waitGame(page, 2.7, 'the next level');
   await shoot(page, 'next-level');
 }
 
@@ -109,7 +124,7 @@ async function refusedStorage(browser, server) {
   });
   const log = recordLog(page);
   await page.goto(gamePage(server));
-  await waitFor('the menu without storage', sceneLoaded(log, 'Gameplay'), 30000);
+  await waitFor('the menu without storage', sceneLoaded(log, 'Gameplay'), 120000);
   check(log.some(line => line.includes('[store] warning: the browser cannot read its storage')),
         'a refused storage is logged as a warning');
   const values = await savedValues(page, 'saves-refused');
@@ -126,16 +141,20 @@ async function main() {
     await page.goto(gamePage(server));
     await playFirstDuel(page, log);
     await finishTutorial(page);
+    // How the game's clock kept pace with the page's; printed, not asserted (a slow frame's step is capped).
+    const [seconds, frames, pageSeconds] = await page.evaluate(
+        () => [Module.ddSeconds, Module.ddFrames, (performance.now() - Module.ddFirstFrameAt) / 1000]);
+    console.log(`the session: ${seconds.toFixed(1)} game seconds in ${frames} frames, ${pageSeconds.toFixed(1)} s since the first frame`);
     const played = await savedValues(page, 'saves-played');
     check(played.IsDoneTurtorial === 0 && played.Gold === 200 && played.CharacterSkinUnlock.includes(','),
           `the tutorial is done, the roll paid and the day-1 reward claimed (${JSON.stringify(played)})`);
 
-    await sleep(500);  // the write-through to IndexedDB follows the commit within the frame
+    await waitFor('the saves written through to IndexedDB', () => page.evaluate(() => !Module.ddKeepingSaves()), 60000);
     const menusBefore = log.length;
     await page.reload();
     await waitFor('the menu after the reload',
-                  () => log.slice(menusBefore).some(line => line.includes('scene "Gameplay" loaded')), 30000);
-    await sleep(1500);
+                  () => log.slice(menusBefore).some(line => line.includes('scene "Gameplay" loaded')), 120000);
+    await waitGame(page, 1.5, 'the menu settles after the reload');
     await shoot(page, 'after-reload');
     const kept = await savedValues(page, 'saves-after-reload');
     for (const key of ['LevelCampaign', 'Gold', 'CharacterSkinUnlock', 'CharacterSkinChoose', 'IsDoneTurtorial'])

@@ -1,6 +1,6 @@
 // Figures of the web page, printed, never asserted: what a page load transfers (as served, and as gzip
-// would send it), when the first loading frame is drawn after the page starts loading, and the frame
-// rate at the menu in headless Chromium with software GL.
+// would send it), when the first loading frame is drawn after the page starts loading, the frame rate at
+// the menu in headless Chromium with software GL, and how far the game's own clock ran meanwhile.
 // Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -20,9 +20,9 @@ try {
   const firstFrameMs = await page.evaluate(() => Module.ddFirstFrameAt);
   await waitFor('the menu', () => log.some(line => line.includes('scene "Gameplay" loaded')), 30000);
   await sleep(2000);
-  const [frames0, at0] = await page.evaluate(() => [Module.ddFrames, performance.now()]);
+  const [frames0, seconds0, at0] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds, performance.now()]);
   await sleep(5000);
-  const [frames1, at1] = await page.evaluate(() => [Module.ddFrames, performance.now()]);
+  const [frames1, seconds1, at1] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds, performance.now()]);
 
   const files = Object.entries(server.served.files).filter(([name]) => name !== 'time');
   const gzipped = files.reduce((sum, [name]) => sum + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
@@ -30,6 +30,7 @@ try {
   console.log(`transfer total: ${megabytes(server.served.bytes)} as served, ${megabytes(gzipped)} gzipped`);
   console.log(`first loading frame: ${firstFrameMs.toFixed(0)} ms after the page started loading`);
   console.log(`menu frame rate: ${((frames1 - frames0) * 1000 / (at1 - at0)).toFixed(1)} frames a second over ${((at1 - at0) / 1000).toFixed(1)} s`);
+  console.log(`game clock at the menu: ${(seconds1 - seconds0).toFixed(2)} game seconds over ${((at1 - at0) / 1000).toFixed(2)} s`);
 } finally {
   await browser.close();
   server.close();

@@ -71,8 +71,30 @@ export async function waitFor(what, test, timeoutMs) {
     if (await test()) return;
     await sleep(50);
   }
-  throw new Error('timed out waiting for ' + what);
+  throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
 }
+
+// Waits in the page, checked at each animation frame, until the game's clock `name` (Module.ddSeconds of
+// World time or Module.ddFrames, src/platform/web/frame_loop_web.cpp) has moved on by `by`.
+async function waitClock(page, name, by, what, timeoutMs) {
+  const start = await page.evaluate(name => Module[name] || 0, name);
+  try {
+    await page.waitForFunction((name, end) => (Module[name] || 0) >= end, {polling: 'raf', timeout: timeoutMs}, name,
+                               start + by);
+  } catch (error) {
+    throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what} (${error.message})`);
+  }
+}
+
+// Waits until the game has played `seconds` of its own time: the pauses of the desktop script, in the
+// unit the game's routines and animations run on, so a slow or busy machine only makes them longer.
+// A frame's step is capped, so a game second may take many wall seconds: the time limit is generous.
+export const waitGame = (page, seconds, what) =>
+  waitClock(page, 'ddSeconds', seconds, `${seconds} game seconds: ${what}`, 60000 + seconds * 20000);
+
+// Waits until the game has drawn `frames` more frames, so that input sent before has been read.
+export const waitFrames = (page, frames, what) =>
+  waitClock(page, 'ddFrames', frames, `${frames} frames: ${what}`, 60000 + frames * 1000);
 
 // Never the outside world: the clock asks the loopback server.
 export const gamePage = server => server.url + 'dotduel.html?set=timePage=' + encodeURIComponent(server.url + 'time');

@@ -2,7 +2,7 @@
 // Usage: node tests/web/shapes.mjs BUILD_WEB_FOLDER
 import {join} from 'node:path';
 
-import {gamePage, openBrowser, recordLog, serve, sleep, waitFor} from './page.mjs';
+import {gamePage, openBrowser, recordLog, serve, waitFor, waitGame} from './page.mjs';
 
 const folder = process.argv[2];
 const server = await serve(folder);
@@ -14,8 +14,8 @@ try {
     await page.setViewport({width, height, hasTouch: true});
     const log = recordLog(page);
     await page.goto(gamePage(server));
-    await waitFor('the menu', () => log.some(line => line.includes('scene "Gameplay" loaded')), 30000);
-    await sleep(1500);
+    await waitFor('the menu', () => log.some(line => line.includes('scene "Gameplay" loaded')), 120000);
+    await waitGame(page, 1.5, `the menu settles at ${width}x${height}`);
     const file = join(folder, `web-menu-${width}x${height}.png`);
     await page.screenshot({path: file});
     console.log(file);

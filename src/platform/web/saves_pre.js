@@ -40,6 +40,11 @@ Module.preRun.push(function () {
     }
   };
 
+  // Whether a write-through is still to come or in flight (the browser test waits for it before a reload).
+  Module.ddKeepingSaves = function () {
+    return !refused && (running || again);
+  };
+
   FS.mkdir(folder);
   ENV.XDG_DATA_HOME = folder;
   if (typeof indexedDB == 'undefined') {
