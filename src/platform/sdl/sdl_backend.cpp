@@ -89,6 +89,7 @@ struct SdlBackend::Impl {
     // What the display was last told; -1 before the first frame.
     int vSync = -1;
     int neverSleeps = -1;
+    std::optional<SDL_FingerID> primaryFinger;  // the touch that drives the pointer
 
     // The game's wishes (Time::vSync, Time::screenNeverSleeps) reach the display when they change.
     void applyDisplayWishes(const Time& time) {
@@ -193,18 +194,24 @@ bool SdlBackend::pumpEvents(World& world) {
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     input.queuePointerUp(toScreen(e.button.x, e.button.y));
                 break;
-            // Touch: normalised coordinates; the first finger is the primary pointer.
+            // Touch: normalised coordinates; the first finger down is the primary pointer until it
+            // lifts. Followed by its id, not by SDL's count of fingers on the screen: that count is of
+            // now, and a quick tap's press and lift often wait in the queue together.
             case SDL_FINGERDOWN:
-                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 1)
+                if (!impl_->primaryFinger) {
+                    impl_->primaryFinger = e.tfinger.fingerId;
                     input.queuePointerDown({e.tfinger.x * w, h - e.tfinger.y * h});
+                }
                 break;
             case SDL_FINGERMOTION:
-                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 1)
+                if (impl_->primaryFinger == e.tfinger.fingerId)
                     input.queuePointerMove({e.tfinger.x * w, h - e.tfinger.y * h});
                 break;
             case SDL_FINGERUP:
-                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) == 0)
+                if (impl_->primaryFinger == e.tfinger.fingerId) {
+                    impl_->primaryFinger.reset();
                     input.queuePointerUp({e.tfinger.x * w, h - e.tfinger.y * h});
+                }
                 break;
             case SDL_KEYUP:
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.queueKeyRelease(k);
