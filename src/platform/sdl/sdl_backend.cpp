@@ -43,7 +43,7 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 std::optional<SDL_Rect> usableArea() {
 #ifdef __EMSCRIPTEN__
     return std::nullopt;
-#endif
+#else
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
         log::info(std::string("the display's usable area is unknown; the window keeps its size: ") +
@@ -51,6 +51,7 @@ std::optional<SDL_Rect> usableArea() {
         return std::nullopt;
     }
     return area;
+#endif
 }
 
 // Shrinks an opened window that does not fit the usable area, its frame included, and centres it there.
