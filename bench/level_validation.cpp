@@ -2,13 +2,12 @@
 // complete stroke can start from.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <optional>
 
 #include "levels/map_data.h"
-#include "levels/map_folder.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
+#include "slowest_map.h"
 
 namespace {
 
@@ -17,26 +16,8 @@ void validate(const dd::MapData& map) {
     benchmark::DoNotOptimize(dd::solvableStartDots(map));
 }
 
-// The map whose validation takes longest, by one timed pass over the campaign.
-std::optional<dd::MapData> worstMap() {
-    const dd::TextLoader load = dd::folderTextLoader(DOTDUEL_SOURCE_DIR "/assets");
-    std::optional<dd::MapData> worst;
-    std::chrono::nanoseconds longest{0};
-    for (int id = 0; id <= dd::kLastMapId; ++id) {
-        const auto map = dd::loadMapData(id, id, load);
-        if (!map) continue;
-        const auto start = std::chrono::steady_clock::now();
-        validate(*map);
-        if (const auto took = std::chrono::steady_clock::now() - start; took > longest) {
-            longest = took;
-            worst = map;
-        }
-    }
-    return worst;
-}
-
 void BM_ValidateWorstMap(benchmark::State& state) {
-    const std::optional<dd::MapData> map = worstMap();
+    const std::optional<dd::MapData> map = dd::bench::slowestShippedMap(validate);
     if (!map) {
         state.SkipWithError("no shipped maps");
         return;
