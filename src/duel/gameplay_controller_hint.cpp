@@ -21,8 +21,9 @@ constexpr float kPulseSeconds = 0.45f;
 }  // namespace
 
 bool GameplayController::hintOffered() const {
-    const bool tutorialDone = SaveGame::instance && SaveGame::instance->checkTutorialDone();
-    return tutorialDone && match_.isCreateMap && board_.map() && !stroke_.complete();
+    // The save is asked last: this runs every frame, and off the board the answer is already no.
+    return match_.isCreateMap && board_.map() && !stroke_.complete() && SaveGame::instance &&
+           SaveGame::instance->checkTutorialDone();
 }
 
 void GameplayController::watchVideoHint() {
