@@ -10,6 +10,17 @@ namespace dd {
 // collects. Blue dots are known by position (id k is the k-th entry), as the board looks them up.
 // Segments that can never be drawn (a dot to itself, an unknown end) are left out, and a pair
 // listed twice is one segment, since drawing it once uses it up in both directions.
+// Until the tutorial is done a stroke starts on blue dot 1 only, the dot its hints point at.
+inline constexpr int kTutorialStartDot = 1;
+// The blue dot a stroke must start on, or 0 when any blue dot will do.
+constexpr int requiredStartDot(bool tutorialDone) {
+    return tutorialDone ? 0 : kTutorialStartDot;
+}
+constexpr bool mayStartOn(int id, bool tutorialDone) {
+    const int only = requiredStartDot(tutorialDone);
+    return only == 0 || id == only;
+}
+
 class StrokeRules {
 public:
     struct BlackOnSegment {
