@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -27,7 +26,7 @@ void collectFeedback() {
     if (UIController* ui = UIController::instance) ui->onSound(StaticVar::keySound::RollingClaim);
 }
 
-// What a press on a dot that cannot start the stroke says, rising from that dot.
+// What a press on a dot that cannot start the stroke says, in the floating texts' notice style.
 constexpr std::string_view kWhyTextStyle = "NoticeText";
 constexpr const char* kWhyText = "Start at the ringed dot";
 
@@ -80,7 +79,7 @@ void GameplayController::pressPoint() {
         GameObject* cell = blueDotCell(static_cast<int>(k) + 1);
         if (!cell || distance(cell->position().xy(), *P) >= startPickRadius) continue;
         const int s = dots[k].id;
-        if (!mayStartOn(s, only == 0)) {
+        if (!mayStartOn(s, only)) {
             if (!refused) refused = cell;
             continue;
         }

@@ -6,21 +6,21 @@
 
 namespace dd {
 
-// What the drawing rules make of one map: the segments a stroke may draw and what drawing each
-// collects. Blue dots are known by position (id k is the k-th entry), as the board looks them up.
-// Segments that can never be drawn (a dot to itself, an unknown end) are left out, and a pair
-// listed twice is one segment, since drawing it once uses it up in both directions.
 // Until the tutorial is done a stroke starts on blue dot 1 only, the dot its hints point at.
 inline constexpr int kTutorialStartDot = 1;
 // The blue dot a stroke must start on, or 0 when any blue dot will do.
 constexpr int requiredStartDot(bool tutorialDone) {
     return tutorialDone ? 0 : kTutorialStartDot;
 }
-constexpr bool mayStartOn(int id, bool tutorialDone) {
-    const int only = requiredStartDot(tutorialDone);
-    return only == 0 || id == only;
+// Whether a stroke may start on blue dot `id` when it must start on `requiredDot` (0: any).
+constexpr bool mayStartOn(int id, int requiredDot) {
+    return requiredDot == 0 || id == requiredDot;
 }
 
+// What the drawing rules make of one map: the segments a stroke may draw and what drawing each
+// collects. Blue dots are known by position (id k is the k-th entry), as the board looks them up.
+// Segments that can never be drawn (a dot to itself, an unknown end) are left out, and a pair
+// listed twice is one segment, since drawing it once uses it up in both directions.
 class StrokeRules {
 public:
     struct BlackOnSegment {
