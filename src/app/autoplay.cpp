@@ -239,12 +239,12 @@ void Autoplay::act(const Aim& aim) {
     hand_.tap(rect->corner(0.5f, 0.5f));
 }
 
-// Along a complete stroke of the board (from dot 1 while the tutorial lasts); a match lost on
+// Along a complete stroke of the board (from the tutorial's start dot while it lasts); a match lost on
 // purpose lifts the finger one move short, a narrow defeat, so replays lead to the damage offer.
 void Autoplay::drawStroke(GameplayController& gc) {
     const auto& map = gc.board().map();
     if (!map) return fail("a board without a map");
-    const StrokeSolution solution = solveStroke(*map, tutorialDone() ? 0 : 1);
+    const StrokeSolution solution = solveStroke(*map, gc.strokeStartDot());
     if (solution.status != SolveStatus::Solved) {
         ++unwinnable_;
         return fail("level index " + std::to_string(gc.board().level()) + " has no complete stroke");

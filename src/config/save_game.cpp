@@ -42,6 +42,39 @@ std::string finishedTutorialRecord() {
     return record;
 }
 
+// A tutorial record's entries, always every one of them: a record cut short lacks its later steps.
+std::vector<std::string> tutorialEntries(std::string_view text) {
+    std::vector<std::string> entries;
+    for (std::string_view entry : split(text, ',')) entries.emplace_back(entry);
+    if (entries.size() < static_cast<std::size_t>(StaticVar::tutorialEntries))
+        entries.resize(StaticVar::tutorialEntries, "0");
+    return entries;
+}
+
+std::string joinEntries(const std::vector<std::string>& entries) {
+    std::string text;
+    for (std::size_t i = 0; i < entries.size(); ++i) text.append(i ? "," : "").append(entries[i]);
+    return text;
+}
+
+// A player who has won a level past the tutorial's first has too much to lose to start over.
+constexpr int kResumeFromLevel = 2;
+// The steps that wait inside the outfit shop.
+constexpr int kShopStep = 6;        // the shop is opened
+constexpr int kRollStep = 7;        // a roll is paid for
+constexpr int kRollEndStep = 8;     // the roll's animation ends
+constexpr int kShopClosedStep = 9;  // the shop is closed
+
+// Where a resumed tutorial picks up. A start shows the menu with the shop closed and no roll under
+// way, so the shop's steps cannot go on where they were left: at the roll (its hint is inside the
+// shop) the player is sent back to the shop's hint on the menu; after the paid roll (saved with its
+// price) the animation and the closing are over, so the daily reward comes next.
+int resumeStep(int undone) {
+    if (undone == kRollStep) return kShopStep;
+    if (undone == kRollEndStep || undone == kShopClosedStep) return kShopClosedStep + 1;
+    return undone;
+}
+
 long long saturatingAdd(long long a, long long b) {
     long long sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? LLONG_MAX : LLONG_MIN;
@@ -65,6 +98,7 @@ void SaveGame::awake() {
     key.assign(StaticVar::keySaveGame.begin(), StaticVar::keySaveGame.end());
     defaultKey();
     checkTutorial();
+    repair();
 }
 
 void SaveGame::onDestroy() {
@@ -144,11 +178,57 @@ bool SaveGame::checkTutorial() {
         return true;
     }
     if (!done(0)) return false;  // not begun
+    if (const int level = getKey("LevelCampaign", 0); level >= kResumeFromLevel) {
+        const int resumed = resumeStep(undone);
+        log::info("SaveGame: tutorial left at step " + std::to_string(undone) + " on level index " +
+                  std::to_string(level) + "; resuming it at step " + std::to_string(resumed));
+        if (resumed != undone) {
+            std::vector<std::string> entries = tutorialEntries(text);
+            for (int i = std::min(undone, resumed); i < std::max(undone, resumed); ++i)
+                entries[static_cast<std::size_t>(i)] = resumed > undone ? "1" : "0";
+            setKey(joinEntries(entries), "Turtorial");
+        }
+        return false;
+    }
     log::info("SaveGame: tutorial left at step " + std::to_string(undone) + "; starting the save over");
     auto batch = store().batch();
     wipe();
     defaultKey();
     return false;
+}
+
+// Values no screen of the game writes, put right at start before anything reads them. Ids of the
+// owned list that the outfit table lacks are kept: every reader looks up the table's ids in the list,
+// so they do no harm, and a save from a later build may know them.
+void SaveGame::repair() {
+    auto batch = store().batch();
+    if (const int gold = getKey("Gold", 0); gold < 0) {
+        log::warn("SaveGame: gold " + std::to_string(gold) + " is below 0; setting it to 0");
+        setKey(0, "Gold");
+    }
+
+    const std::string_view first = StaticVar::SkinId[0];
+    const std::string ownedText = getKey("CharacterSkinUnlock").value_or("");
+    std::vector<std::string_view> owned;
+    for (std::string_view id : split(ownedText, ','))
+        if (!id.empty() && std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
+    // Every player starts with the first outfit, so it is the first one obtained.
+    if (std::find(owned.begin(), owned.end(), first) == owned.end()) owned.insert(owned.begin(), first);
+    std::string repaired;
+    for (std::string_view id : owned) repaired.append(repaired.empty() ? "" : ",").append(id);
+    if (repaired != ownedText) {
+        log::warn("SaveGame: owned outfits \"" + ownedText + "\" repaired to \"" + repaired + "\"");
+        setKey(repaired, "CharacterSkinUnlock");
+    }
+
+    const std::string worn = getKey("CharacterSkinChoose").value_or("");
+    const bool known =
+        std::find(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), worn) != StaticVar::SkinId.end();
+    if (!known || std::find(owned.begin(), owned.end(), worn) == owned.end()) {
+        log::warn("SaveGame: worn outfit \"" + worn + "\" is " + (known ? "not owned" : "unknown") +
+                  "; wearing \"" + std::string(first) + "\"");
+        setKey(first, "CharacterSkinChoose");
+    }
 }
 
 void SaveGame::defaultKey() {

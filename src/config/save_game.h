@@ -41,8 +41,9 @@ public:
     bool checkTutorialDone() const;
     // True when steps 0..maxTutorialStep are all done. With the finished flag present a record that
     // says otherwise is damaged: it is written as finished again (true). Without the flag: false when
-    // the tutorial has not begun; a begun but unfinished tutorial wipes the whole save and writes the
-    // defaults again (false).
+    // the tutorial has not begun; a begun but unfinished tutorial is resumed once the player is on
+    // the third level or later, and otherwise wipes the whole save and writes the defaults again
+    // (false).
     bool checkTutorial();
     // Writes the first-run value of every absent key, as one commit.
     void defaultKey();
@@ -60,6 +61,9 @@ protected:
 private:
     KeyValueStore& store() const;
     void wipe();
+    // Puts right, as one commit, saved values the game never writes: negative gold, repeats in the
+    // owned outfits, a worn outfit that is unknown or not owned.
+    void repair();
 };
 
 }  // namespace dd

@@ -156,6 +156,8 @@ public:
 
     // Stroke.
     void checkMove();
+    // The blue dot a stroke must start on now (the tutorial's), or 0 when any will do.
+    int strokeStartDot() const;
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
@@ -300,6 +302,8 @@ private:
     // The cell of a stroke's blue dot; a map whose ids do not follow its list order is logged.
     GameObject* strokeCell(int id) const;
     void lightCollected(StrokeStep step);
+    // While strokes must start on one dot, its mark shows by it until a stroke starts there.
+    void showStartMark(bool shown);
 
     MatchState match_;
     int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows

@@ -150,6 +150,7 @@ Routine GameplayController::delayInitCreateMap() {
     co_await endOfFrame();
 
     drawGuideLines();
+    showStartMark(true);
     match_.boardReady();
     co_await openingRoutine();
     setTutorialIsCheckFirstTime(1);
@@ -346,6 +347,7 @@ void GameplayController::clearMap() {
         setActive(liveObject(cell.blue.visual), false);
         setBackground(liveObject(cell.cell), circleImageNoColor);
     }
+    showStartMark(false);
     destroyChildren(liveObject(views.board.guideLines));
     destroyChildren(liveObject(views.board.strokeLines));
     if (GameObject* holder = liveObject(views.board.dragLineHolder))

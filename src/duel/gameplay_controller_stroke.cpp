@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "levels/stroke_rules.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -20,6 +25,10 @@ float distance(Vec2 a, Vec2 b) {
 void collectFeedback() {
     if (UIController* ui = UIController::instance) ui->onSound(StaticVar::keySound::RollingClaim);
 }
+
+// What a press on a dot that cannot start the stroke says, in the floating texts' notice style.
+constexpr std::string_view kWhyTextStyle = "NoticeText";
+constexpr const char* kWhyText = "Start at the ringed dot";
 
 void vibrate() {
     if (UIController* ui = UIController::instance) ui->onVibrate(GameplayController::collectVibrationMs);
@@ -51,6 +60,10 @@ bool GameplayController::pressAllowed() const {
     return canvas && canvas->renderMode == RenderMode::WorldSpace;
 }
 
+int GameplayController::strokeStartDot() const {
+    return requiredStartDot(SaveGame::instance && SaveGame::instance->checkTutorialDone());
+}
+
 void GameplayController::pressPoint() {
     // Only while no stroke has been drawn: an ended stroke cannot be resumed or started over.
     if (posPointChoose || stroke_.path().size() > 1 || !board_.map()) return;
@@ -59,24 +72,35 @@ void GameplayController::pressPoint() {
     const auto P = pointerWorld();
     if (!P) return;
 
-    // Until the tutorial is done, the stroke starts on dot 1 only.
-    const bool anyDot = SaveGame::instance && SaveGame::instance->checkTutorialDone();
+    const int only = strokeStartDot();
     const std::vector<BlueDot>& dots = board_.map()->listBlueDot;
+    GameObject* refused = nullptr;
     for (std::size_t k = 0; k < dots.size() && k < board_.blueCells().size(); ++k) {
         GameObject* cell = blueDotCell(static_cast<int>(k) + 1);
         if (!cell || distance(cell->position().xy(), *P) >= startPickRadius) continue;
         const int s = dots[k].id;
-        if (!anyDot && s != 1) continue;
+        if (!mayStartOn(s, only)) {
+            if (!refused) refused = cell;
+            continue;
+        }
         GameObject* startCell = strokeCell(s);
         if (!startCell) return;
         const StrokeStep step = stroke_.start(s);
         isHold = true;
         posPointChoose = startCell;
+        showStartMark(false);
         collectFeedback();
         lightCollected(step);
         vibrate();
         setTutorialIsCheckFirstTime(2);
         return;
+    }
+    // Nothing draws from this dot: say where a stroke starts instead, across the board at the dot's
+    // height, so a dot by the edge does not push the sentence off the screen.
+    if (refused) {
+        const Vec3 at = refused->position();
+        setEffectText(textEffectPool, kWhyTextStyle, kWhyText,
+                      {PointDotPanel ? PointDotPanel->position().x : at.x, at.y, at.z});
     }
 }
 
@@ -131,6 +155,7 @@ void GameplayController::releasePoint() {
         if (stroke_.started()) {
             if (const CellView* start = dotCellView({CollectedDot::kBlue, stroke_.path().front()}))
                 if (GameObject* lit = liveObject(start->blue.lit)) lit->setActive(false);
+            showStartMark(true);
         }
         return;
     }
@@ -144,6 +169,42 @@ GameObject* GameplayController::strokeCell(int id) const {
     log::error("map \"" + (board_.map() ? board_.map()->mapName : std::string()) +
                "\": blue dot ids do not follow the list order");
     return nullptr;
+}
+
+void GameplayController::showStartMark(bool shown) {
+    GameObject* mark = liveObject(views.board.startMark);
+    if (!mark) return;
+    const int only = shown && board_.map() ? strokeStartDot() : 0;
+    GameObject* cell = only ? blueDotCell(only) : nullptr;
+    if (!cell) {
+        if (mark->activeSelf()) mark->setActive(false);
+        return;
+    }
+    mark->setPosition(cell->position());
+    // The label goes on the first clear side of the dot: below, above, left or right (where it reaches
+    // two cells out). With every side taken the ring is mark enough.
+    const MapData& map = *board_.map();
+    const BlueDot& start = map.listBlueDot[static_cast<std::size_t>(only - 1)];
+    const auto clear = [&](int dx, int dy) {
+        const int x = start.x + dx, y = start.y + dy;
+        const auto at = [&](const auto& dot) { return dot.x == x && dot.y == y; };
+        return views.board.cell(x, y) && std::none_of(map.listBlueDot.begin(), map.listBlueDot.end(), at) &&
+               std::none_of(map.listBlackDot.begin(), map.listBlackDot.end(), at);
+    };
+    if (GameObject* label = liveObject(views.board.startLabel)) {
+        const float pitch = views.board.startLabelGap;
+        const struct {
+            int dx, dy;
+            Vec2 at;
+        } sides[] = {
+            {0, -1, {0, -pitch}}, {0, 1, {0, pitch}}, {-1, 0, {-1.5f * pitch, 0}}, {1, 0, {1.5f * pitch, 0}}};
+        const auto side = std::find_if(std::begin(sides), std::end(sides), [&](const auto& s) {
+            return clear(s.dx, s.dy) && (s.dx == 0 || clear(2 * s.dx, 0));
+        });
+        label->setActive(side != std::end(sides));
+        if (side != std::end(sides)) label->setLocalPosition({side->at.x, side->at.y, 0});
+    }
+    mark->setActive(true);
 }
 
 // Lights the dots a start or a move collected.

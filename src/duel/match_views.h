@@ -71,6 +71,9 @@ struct BoardView {
     ObjectId dragLineHolder;
     ObjectId dragLine;
     ObjectId grid;
+    ObjectId startMark;           // over the grid: a ring round the dot a stroke must start on
+    ObjectId startLabel;          // its child, on a side of the dot that is clear
+    float startLabelGap = 0;      // from the dot to the label's middle above or below it, in canvas units
     int size = 0;                 // cells per row and per column
     std::vector<CellView> cells;  // row by row from the bottom, each from the left
 

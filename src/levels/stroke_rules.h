@@ -6,6 +6,17 @@
 
 namespace dd {
 
+// Until the tutorial is done a stroke starts on blue dot 1 only, the dot its hints point at.
+inline constexpr int kTutorialStartDot = 1;
+// The blue dot a stroke must start on, or 0 when any blue dot will do.
+constexpr int requiredStartDot(bool tutorialDone) {
+    return tutorialDone ? 0 : kTutorialStartDot;
+}
+// Whether a stroke may start on blue dot `id` when it must start on `requiredDot` (0: any).
+constexpr bool mayStartOn(int id, int requiredDot) {
+    return requiredDot == 0 || id == requiredDot;
+}
+
 // What the drawing rules make of one map: the segments a stroke may draw and what drawing each
 // collects. Blue dots are known by position (id k is the k-th entry), as the board looks them up.
 // Segments that can never be drawn (a dot to itself, an unknown end) are left out, and a pair

@@ -57,6 +57,7 @@ constexpr ScreenInsets kDuelInsets{0.2f, 0.1f};
 constexpr Color kBlueDot{0.16f, 0.38f, 0.92f, 1};
 constexpr Color kBlackDot{0.1f, 0.1f, 0.13f, 1};
 constexpr Color kGuide{0.42f, 0.44f, 0.52f, 0.9f};
+constexpr Color kStartGlow{1, 0.58f, 0.16f, 1};  // the tutorial's arrow orange
 // Over the reward panels (40), under the overlay with the tutorial's hints and the notices (50).
 constexpr int kRewardBurstOrder = 45;
 
@@ -228,6 +229,25 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
             view.cells[static_cast<std::size_t>(view.indexOf(x, y))] =
                 buildCell(row, x, gc.circleImageNoColor, marker, t);
     }
+
+    // Over the grid: a ring that breathes round the dot a stroke must start on, labelled.
+    GameObject& mark = ui_kit::element(panel, "StartMark", {0, 0}, {kCell, kCell});
+    Image& ring =
+        art(mark, "Ring", {0, 0}, {120, 120}, disc("StartRing", 128, {1, 1, 1, 0}, kStartGlow, 0.16f));
+    TweenScaleTo& breathe = ring.gameObject().addComponent<TweenScaleTo>();
+    breathe.valueFrom = {1, 1, 1};
+    breathe.valueTo = {1.2f, 1.2f, 1};
+    breathe.tweenTime = 0.6f;
+    breathe.loopType = LoopType::pingPong;
+    breathe.easeType = EaseType::easeInOutSine;
+    GameObject& label =
+        art(mark, "Label", {0, -kCell}, {116, 50}, ui_kit::sprite(world, "UI/Buttons/Orange_300x120"))
+            .gameObject();
+    ui_kit::text(label, "Text", {0, 2}, {110, 46}, "Start", 30, kWhite).bold = true;
+    mark.setActive(false);
+    view.startMark = mark.id();
+    view.startLabel = label.id();
+    view.startLabelGap = kCell;
     return panel;
 }
 
@@ -326,9 +346,10 @@ GameObject& buildTextPool(World& world) {
         Color color;
         float width;  // a headline takes a sentence on one line
     };
-    constexpr std::array<Style, 3> styles{{{"GreenText", 56, {0.16f, 0.72f, 0.28f, 1}, 300},
+    constexpr std::array<Style, 4> styles{{{"GreenText", 56, {0.16f, 0.72f, 0.28f, 1}, 300},
                                            {"GreenTextLarge", 64, {0.16f, 0.72f, 0.28f, 1}, 1000},
-                                           {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}, 300}}};
+                                           {"RedText", 64, {0.95f, 0.25f, 0.2f, 1}, 300},
+                                           {"NoticeText", 46, kInk, 700}}};
     for (const Style& style : styles) {
         GameObject& group = world.createObject(style.name, &pool);
         for (int i = 0; i < 6; ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "duel/gameplay_controller.h"
+#include "levels/stroke_rules.h"
 #include "platform/core/frame_system.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -67,7 +68,7 @@ GameObject* shopPart(ObjectId ShopView::*part) {
 
 GameObject* firstDot() {
     GameplayController* gc = match();
-    return gc ? shown(gc->blueDotCell(1)) : nullptr;
+    return gc ? shown(gc->blueDotCell(kTutorialStartDot)) : nullptr;
 }
 
 // The blue dot nearest the stroke's end that the stroke has not reached yet.

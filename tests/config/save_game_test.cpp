@@ -142,6 +142,101 @@ TEST_F(SaveGameTest, HalfFinishedTutorialStartsTheSaveOver) {
     }
 }
 
+// A player past the first levels keeps their progress: the tutorial goes on at a step the menu can
+// finish. Inside the first level (or just after it) the save starts over, as ever.
+TEST(SaveGameTutorial, AHalfFinishedTutorialIsResumedPastTheFirstLevels) {
+    const struct {
+        int level;
+        int doneThrough;  // steps 0..doneThrough done
+        bool wiped;
+        int current;  // the step the record leaves current
+    } cases[] = {
+        {0, 0, true, 0},   {0, 1, true, 0},   {0, 2, true, 0},   {0, 3, true, 0},    {1, 5, true, 0},
+        {2, 5, false, 6},  {5, 5, false, 6},  {5, 1, false, 2},  {5, 6, false, 6},  // the shop's hint again
+        {5, 7, false, 10}, {5, 8, false, 10}, {5, 9, false, 10}, {5, 10, false, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", done through " + std::to_string(c.doneThrough));
+        TestWorld tw;
+        KeyValueStore& kv = tw.world().store();
+        kv.setString("Turtorial", tutorialRecord(c.doneThrough));
+        kv.setInt("LevelCampaign", c.level);
+        kv.setInt("Gold", 700);
+        kv.setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
+        kv.setString("CharacterSkinChoose", "SkinRank1_1");
+        kv.flush();
+
+        testing::internal::CaptureStderr();
+        tw.world().createObject("SaveGame").addComponent<SaveGame>();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(c.wiped ? "starting the save over"
+                                      : "resuming it at step " + std::to_string(c.current)),
+                  std::string::npos)
+            << logged;
+        tw.reopenStore();
+        KeyValueStore& after = tw.world().store();
+        EXPECT_EQ(after.getInt("Gold"), c.wiped ? 200 : 700);
+        EXPECT_EQ(after.getInt("LevelCampaign"), c.wiped ? 0 : c.level);
+        EXPECT_EQ(after.getString("CharacterSkinUnlock"), c.wiped ? "Normal" : "Normal,SkinRank1_1");
+        EXPECT_EQ(after.getString("CharacterSkinChoose"), c.wiped ? "Normal" : "SkinRank1_1");
+        EXPECT_EQ(after.getString("Turtorial"),
+                  c.wiped ? StaticVar::turtorialKey : tutorialRecord(c.current - 1));
+        EXPECT_FALSE(after.hasKey("IsDoneTurtorial"));
+    }
+}
+
+// What no screen of the game writes is put right at start, each value on its own, in one commit.
+TEST(SaveGameRepair, AbsurdSavedValuesAreRepairedOnLoad) {
+    const struct {
+        const char* what;
+        int gold;
+        const char* owned;
+        const char* worn;
+        int goldAfter;
+        const char* ownedAfter;
+        const char* wornAfter;
+        int lines;  // log lines about repairs
+    } cases[] = {
+        {"sound", 350, "Normal,SkinRank1_1", "SkinRank1_1", 350, "Normal,SkinRank1_1", "SkinRank1_1", 0},
+        {"unknown outfit kept", 0, "Normal,FromLater", "Normal", 0, "Normal,FromLater", "Normal", 0},
+        {"negative gold", -40, "Normal", "Normal", 0, "Normal", "Normal", 1},
+        {"most negative gold", INT_MIN, "Normal", "Normal", 0, "Normal", "Normal", 1},
+        {"worn not owned", 10, "Normal", "SkinRank1_1", 10, "Normal", "Normal", 1},
+        {"worn unknown", 10, "Normal,Ghost", "Ghost", 10, "Normal,Ghost", "Normal", 1},
+        {"worn empty", 10, "Normal", "", 10, "Normal", "Normal", 1},
+        {"repeats", 10, "Normal,SkinRank1_1,Normal,SkinRank1_1,SkinRank1_2", "SkinRank1_2", 10,
+         "Normal,SkinRank1_1,SkinRank1_2", "SkinRank1_2", 1},
+        {"stray commas", 10, ",Normal,,SkinRank1_1,", "Normal", 10, "Normal,SkinRank1_1", "Normal", 1},
+        {"first outfit missing", 10, "SkinRank1_1", "SkinRank1_1", 10, "Normal,SkinRank1_1", "SkinRank1_1",
+         1},
+        {"nothing owned", 10, "", "SkinRank1_1", 10, "Normal", "Normal", 2},
+        {"everything wrong", -1, "Ghost,Ghost", "Ghost", 0, "Normal,Ghost", "Normal", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        KeyValueStore& kv = tw.world().store();
+        kv.setInt("Gold", c.gold);
+        kv.setString("CharacterSkinUnlock", c.owned);
+        kv.setString("CharacterSkinChoose", c.worn);
+        kv.flush();
+
+        testing::internal::CaptureStderr();
+        tw.world().createObject("SaveGame").addComponent<SaveGame>();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        int lines = 0;
+        for (std::size_t at = logged.find("SaveGame: "); at != std::string::npos;
+             at = logged.find("SaveGame: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << logged;
+        tw.reopenStore();
+        KeyValueStore& after = tw.world().store();
+        EXPECT_EQ(after.getInt("Gold"), c.goldAfter);
+        EXPECT_EQ(after.getString("CharacterSkinUnlock"), c.ownedAfter);
+        EXPECT_EQ(after.getString("CharacterSkinChoose"), c.wornAfter);
+    }
+}
+
 TEST_F(SaveGameTest, FinishedPlayerKeepsTheirProgressWhenTheRecordIsDamaged) {
     const std::string finished = tutorialRecord(StaticVar::maxTutorialStep);
     std::string finishedAndMore = finished;

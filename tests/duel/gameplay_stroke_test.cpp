@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "duel_scene_fixture.h"
+#include "levels/map_data.h"
 #include "platform/ads/ad_overlay.h"
+#include "support/floating_texts.h"
 
 namespace dd {
 namespace {
@@ -126,6 +128,70 @@ TEST_F(DuelScene, DuringTheTutorialOnlyDotOneStartsAStroke) {
         press(dot(c.dot));
         EXPECT_EQ(gc->isHold, c.starts);
         release();
+    }
+}
+
+// A press on a dot the tutorial does not start from draws nothing and says why; after the tutorial
+// the same press starts the stroke and says nothing.
+TEST_F(DuelScene, APressOnADotThatCannotStartSaysWhyAndDrawsNothing) {
+    for (const bool tutorialDone : {false, true}) {
+        SCOPED_TRACE(tutorialDone ? "after the tutorial" : "in the tutorial");
+        if (tutorialDone) finishTutorial();
+        build(0);
+        press(dot(2));
+        moveTo(dot(3));
+        const GameObject* why = test::shownText(*gc->textEffectPool, "NoticeText");
+        EXPECT_EQ(why != nullptr, !tutorialDone);
+        if (why) {
+            EXPECT_EQ(test::textOf(why->child(0))->text, "Start at the ringed dot");
+            EXPECT_NEAR(why->position().y, dot(2).y, 0.01f);
+        }
+        EXPECT_EQ(gc->isHold, tutorialDone);
+        EXPECT_EQ(gc->stroke().path(), tutorialDone ? std::vector<int>({2, 3}) : std::vector<int>{});
+        EXPECT_EQ(boardGroup(1)->childCount(), tutorialDone ? 1 : 0);
+        EXPECT_EQ(dragLine()->activeSelf(), tutorialDone);
+        EXPECT_FALSE(lit(gc->blueDotCell(2), 2) && !tutorialDone);
+        release();
+        tw.stepSeconds(2);  // the text has gone back into its pool
+    }
+}
+
+// While the tutorial keeps strokes to dot 1, every board rings dot 1 with its label on a clear side;
+// the ring goes while a stroke is drawn, comes back when it is abandoned, and is gone after the tutorial.
+TEST_F(DuelScene, TheStartMarkRingsDotOneOfEveryBoardUntilTheTutorialIsDone) {
+    GameObject* mark = part(gc->views.board.startMark);
+    GameObject* label = part(gc->views.board.startLabel);
+    ASSERT_TRUE(mark && label);
+    for (int level = 0; level <= kLastMapId; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        build(level);
+        ASSERT_TRUE(mark->activeInHierarchy());
+        EXPECT_LT((mark->position().xy() - dot(1)).length(), 0.01f);
+        // Nothing under the label but empty cells (and the guide lines).
+        if (!label->activeSelf()) continue;  // every side taken: the ring alone
+        const Vec2 at = label->position().xy();
+        std::vector<GameObject*> dots = gc->blueDotCells();
+        for (GameObject* black : gc->blackDotCells()) dots.push_back(black);
+        for (GameObject* cell : dots) EXPECT_GT((cell->position().xy() - at).length(), 0.5f) << cell->name();
+    }
+
+    build(0);  // a row of dots: the label sits below dot 1
+    ASSERT_TRUE(label->activeSelf());
+    EXPECT_NEAR(label->position().x, dot(1).x, 0.01f);
+    EXPECT_LT(label->position().y, dot(1).y - 0.5f);
+    press(dot(1));
+    EXPECT_FALSE(mark->activeSelf());
+    release();  // abandoned: the board waits for a start again
+    EXPECT_TRUE(mark->activeSelf());
+    press(dot(1));
+    moveTo(dot(2));
+    release();
+    EXPECT_FALSE(mark->activeSelf());
+
+    finishTutorial();
+    for (int level : {0, 1, 12}) {
+        build(level);
+        EXPECT_FALSE(mark->activeSelf()) << "level index " << level;
     }
 }
 

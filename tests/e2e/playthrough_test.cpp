@@ -3,6 +3,7 @@
 // sink) is checked against the game's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -52,17 +53,24 @@ protected:
 
     // `saved` writes the save the player comes back to; without it the save is fresh.
     Autoplayed play(std::vector<std::string> args, const std::function<void(KeyValueStore&)>& saved = {}) {
-        Autoplayed run;
-        run.data = fs::temp_directory_path() / ("dotduel-playthrough-" + std::to_string(::getpid()) + "-" +
-                                                std::to_string(folders_.size()));
-        fs::remove_all(run.data);
-        fs::create_directories(run.data);
-        folders_.push_back(run.data);
+        const fs::path data =
+            fs::temp_directory_path() /
+            ("dotduel-playthrough-" + std::to_string(::getpid()) + "-" + std::to_string(folders_.size()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        folders_.push_back(data);
         if (saved) {
-            const auto store = KeyValueStore::open(run.data / "save.db");
+            const auto store = KeyValueStore::open(data / "save.db");
             saved(*store);
             store->flush();
         }
+        return playOn(data, std::move(args));
+    }
+
+    // The game started again on the save an earlier run left.
+    Autoplayed playOn(const fs::path& data, std::vector<std::string> args) {
+        Autoplayed run;
+        run.data = data;
         args.insert(args.end(), {"--headless", "--data-dir", run.data.string(), "--set",
                                  "timePage=" + server.url("/time")});
         run.exitCode = test::runHeadless(fs::path(DOTDUEL_BINARY_DIR) / "dotduel", args, run.data,
@@ -149,6 +157,59 @@ TEST_F(Playthrough, APlayerWhoSkipsTheShopHintStillWinsEveryLevel) {
         EXPECT_EQ(run.matches[i]["gold"], kStartGold + kWinGold * static_cast<int>(i + 1));
     }
     EXPECT_EQ(KeyValueStore::open(run.data / "save.db")->getInt("LevelCampaign"), 10);
+}
+
+// A player who skipped the shop quits after five levels and comes back: the tutorial goes on where it
+// was, at the shop's hint, with the level, the gold and the outfits kept. Following the hints this
+// time, the player rolls, claims the first day and finishes the tutorial.
+TEST_F(Playthrough, APlayerWhoSkippedTheShopAndQuitFindsTheTutorialWhereTheyLeftIt) {
+    const std::vector<std::string> args{"--seed", "1", "--refuse-videos"};
+    std::vector<std::string> first{"--autoplay", "5", "--skip-shop-hint"};
+    first.insert(first.end(), args.begin(), args.end());
+    const Autoplayed before = play(first);
+    ASSERT_EQ(before.exitCode, 0) << before.output << errors(before);
+    EXPECT_EQ(before.summary["tutorialDone"], false);
+    const int gold = kStartGold + 5 * kWinGold;
+    EXPECT_EQ(before.summary["gold"], gold);
+    EXPECT_EQ(before.summary["savedLevel"], 5);
+
+    std::vector<std::string> second{"--autoplay", "1"};
+    second.insert(second.end(), args.begin(), args.end());
+    const Autoplayed after = playOn(before.data, second);
+    ASSERT_EQ(after.exitCode, 0) << after.output << errors(after);
+    EXPECT_NE(errors(after).find("resuming it at step 6"), std::string::npos) << errors(after);
+    ASSERT_EQ(after.matches.size(), 1u);
+    EXPECT_EQ(after.matches[0]["level"], 5);
+    EXPECT_EQ(after.matches[0]["won"], true);
+    EXPECT_EQ(after.summary["tutorialDone"], true);
+    EXPECT_EQ(after.summary["gold"], gold - kFirstRoll + kFirstDay + kWinGold);
+    const auto store = KeyValueStore::open(after.data / "save.db");
+    EXPECT_EQ(store->getInt("LevelCampaign"), 6);
+    const std::string owned = store->getString("CharacterSkinUnlock").value_or("");
+    EXPECT_EQ(owned.rfind("Normal,", 0), 0u) << owned;
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), ','), 1) << owned;
+    EXPECT_EQ(store->getString("CharacterSkinChoose"), owned.substr(owned.find(',') + 1));
+}
+
+// Left at any step past the first levels, the tutorial resumes where the player can finish it: from
+// each, two matches by the hints end it (the steps of a match, then the shop, the roll, the calendar).
+TEST_F(Playthrough, ATutorialResumedAtAnyStepCanBeFinished) {
+    for (int done = 0; done < StaticVar::maxTutorialStep; ++done) {
+        SCOPED_TRACE("steps 0.." + std::to_string(done) + " done");
+        const Autoplayed run =
+            play({"--autoplay", "2", "--seed", "1", "--refuse-videos"}, [done](KeyValueStore& save) {
+                std::string record;
+                for (int i = 0; i < StaticVar::tutorialEntries; ++i)
+                    record += std::string(i ? "," : "") + (i <= done ? "1" : "0");
+                save.setString("Turtorial", record);
+                save.setInt("LevelCampaign", 4);
+                save.setInt("Gold", 600);
+            });
+        EXPECT_EQ(run.exitCode, 0) << run.output << errors(run);
+        EXPECT_NE(errors(run).find("resuming it at step"), std::string::npos) << errors(run);
+        EXPECT_EQ(run.summary["tutorialDone"], true) << run.output;
+        EXPECT_EQ(KeyValueStore::open(run.data / "save.db")->getInt("LevelCampaign"), 6);
+    }
 }
 
 // Defeats pay their consolation and replay the level; a win moves on. The damage offer that narrow

@@ -51,18 +51,27 @@ async function tap(page, x, y, what, byMouse = false) {
   await waitFrames(page, 1, `the release on ${what}`);
 }
 
-// Level 1 is three blue dots on one row: one stroke through them, 9 pixels a frame, by mouse.
-async function drawLevelOne(page) {
-  await page.mouse.move(89, 619);
+// A stroke by mouse through the points, 9 pixels a frame.
+async function drawThrough(page, points) {
+  let [x, y] = points[0];
+  await page.mouse.move(x, y);
   await page.mouse.down();
   await waitFrames(page, 1, 'the start of the stroke');
-  for (let x = 98; x <= 449; x += 9) {
-    await page.mouse.move(x, 619);
-    await waitFrames(page, 1, `the stroke at x ${x}`);
+  for (const [toX, toY] of points.slice(1)) {
+    const steps = Math.round(Math.hypot(toX - x, toY - y) / 9);
+    const [fromX, fromY] = [x, y];
+    for (let i = 1; i <= steps; ++i) {
+      [x, y] = [fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps];
+      await page.mouse.move(x, y);
+      await waitFrames(page, 1, `the stroke at ${Math.round(x)}, ${Math.round(y)}`);
+    }
   }
   await waitFrames(page, 2, 'the end of the stroke');
   await page.mouse.up();
 }
+
+// Level 1 is three blue dots on one row: one stroke through them.
+const drawLevelOne = page => drawThrough(page, [[89, 619], [449, 619]]);
 
 async function playFirstDuel(page, log) {
   await waitFor('the first frame', () => page.evaluate(() => (Module.ddFrames || 0) >= 2), 60000);
@@ -133,6 +142,47 @@ async function refusedStorage(browser, server) {
   await context.close();
 }
 
+// A player who skips the shop's hint, wins level 2 as well and reloads the page: the tutorial is taken up
+// again at the shop's hint, with the level and the gold kept.
+async function resumedTutorial(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the menu of a second player', sceneLoaded(log, 'Gameplay'), 120000);
+  await waitGame(page, 1.5, 'the menu settles');
+  await tap(page, 270, 770, 'Play');
+  await waitGame(page, 3, 'level 1');
+  await drawLevelOne(page);
+  await waitGame(page, 16.5, 'level 1 won');
+  await tap(page, 270, 700, 'Continue');
+  await waitGame(page, 2.5, 'the menu with the shop hint');
+  await tap(page, 270, 770, 'Play instead of the shop');
+  await waitGame(page, 3, 'level 2');
+  await drawThrough(page, [[404, 754], [134, 754], [134, 484]]);  // the corner: dots 1, 2, 3
+  await waitGame(page, 19.5, 'level 2 won');
+  await tap(page, 270, 700, 'Continue');
+  await waitGame(page, 2.5, 'the menu after level 2');
+  const left = await savedValues(page, 'saves-tutorial-left');
+  check(left.LevelCampaign === 2 && left.Gold === 400 && left.IsDoneTurtorial === undefined,
+        `two levels won with the tutorial at the shop (${left.Gold}, ${left.LevelCampaign})`);
+
+  await waitFor('the saves written through to IndexedDB', () => page.evaluate(() => !Module.ddKeepingSaves()), 60000);
+  const before = log.length;
+  await page.reload();
+  await waitFor('the menu after reloading mid-tutorial',
+                () => log.slice(before).some(line => line.includes('scene "Gameplay" loaded')), 120000);
+  await waitGame(page, 1.5, 'the menu settles after the reload');
+  await shoot(page, 'tutorial-resumed');
+  const kept = await savedValues(page, 'saves-tutorial-resumed');
+  check(kept.LevelCampaign === 2 && kept.Gold === 400 && kept.Turtorial === left.Turtorial,
+        `the reload keeps the level, the gold and the tutorial (${kept.Gold}, ${kept.LevelCampaign})`);
+  check(log.slice(before).some(line => line.includes('resuming it at step 6')), 'the reload resumes the tutorial at the shop');
+  check(!log.some(line => line.startsWith('page error')), 'no script error on the resumed page');
+  await context.close();
+}
+
 async function main() {
   const server = await serve(folder);
   const {browser, page} = await openBrowser();
@@ -162,6 +212,7 @@ async function main() {
     check(!log.some(line => line.includes('[store] warning')), 'the browser kept the saves without a warning');
     check(!log.some(line => line.startsWith('page error')), 'no script error on the page');
     await refusedStorage(browser, server);
+    await resumedTutorial(browser, server);
   } finally {
     await browser.close();
     server.close();

@@ -17,6 +17,7 @@
 #include "levels/map_folder.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
+#include "levels/stroke_rules.h"
 #include "map_preview.h"
 #include "platform/core/random.h"
 #include "platform/resources/resources.h"
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 using namespace dd;
 
 namespace {
-
-// Until the tutorial is done only blue dot 1 may start a stroke, and a player may leave the tutorial
-// on any level, so every map must be winnable from dot 1.
-constexpr int kTutorialStartDot = 1;
 
 // The difficulty table is the same on every run: a fixed seed and count.
 constexpr std::uint64_t kDifficultySeed = 1;
@@ -105,6 +102,8 @@ int runValidate(const TextLoader& load) {
         const std::vector<std::string> faults = validateMapFile(*text, *map);
 
         const std::vector<int> starts = solvableStartDots(*map);
+        // A player may still be in the tutorial on any level, so every map must be winnable from its
+        // start dot.
         const bool canStart = !starts.empty() && starts.front() == kTutorialStartDot;
         char line[160];
         std::snprintf(line, sizeof line, "%-18s %2zu blue %2zu black %2zu segments  bonus %d  ",
