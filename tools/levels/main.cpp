@@ -26,10 +26,6 @@ using namespace dd;
 
 namespace {
 
-// Until the tutorial is done only blue dot 1 may start a stroke, and a player may leave the tutorial
-// on any level, so every map must be winnable from dot 1.
-constexpr int kTutorialStartDot = 1;
-
 // The difficulty table is the same on every run: a fixed seed and count.
 constexpr std::uint64_t kDifficultySeed = 1;
 constexpr int kDifficultyStrokes = 2000;
