@@ -7,6 +7,7 @@
 #include <set>
 
 #include "levels/json_fields.h"
+#include "levels/map_solver.h"
 #include "levels/stroke_rules.h"
 
 namespace dd {
@@ -144,7 +145,14 @@ std::string buildMapText(const MapData& map) {
 
 namespace {
 
-using Faults = std::vector<std::string>;
+using Faults = std::vector<MapFinding>;
+
+void blocks(Faults& faults, std::string text) {
+    faults.push_back({FindingLevel::BlocksPlay, std::move(text)});
+}
+void designer(Faults& faults, std::string text) {
+    faults.push_back({FindingLevel::DesignerFix, std::move(text)});
+}
 
 bool validBlue(const MapData& map, int id) {
     return id >= 1 && id <= static_cast<int>(map.listBlueDot.size());
@@ -156,74 +164,84 @@ Vec bluePos(const MapData& map, int id) {
 
 // Something to draw: two blue dots at least and a segment the stroke can move along.
 void checkSomethingToDraw(const MapData& map, const StrokeRules& rules, Faults& faults) {
-    if (map.listBlueDot.size() < 2) faults.push_back("fewer than two blue dots: no stroke can be drawn");
+    if (map.listBlueDot.size() < 2) blocks(faults, "fewer than two blue dots: no stroke can be drawn");
     if (rules.segmentCount() == 0)
-        faults.push_back("no straight segments between two blue dots: no move is legal");
+        blocks(faults, "no straight segments between two blue dots: no move is legal");
 }
 
-// Identifiers follow file order: the game looks blue dots up by position.
+// Identifiers follow file order. The board looks blue dots up by position, so any other blue id
+// starts strokes on the wrong dot; black dots are searched by id, so only a repeated one (collected
+// once for two dots, so never completing a stroke) stops play.
 void checkIds(const MapData& map, Faults& faults) {
     for (std::size_t i = 0; i < map.listBlueDot.size(); ++i)
         if (map.listBlueDot[i].id != static_cast<int>(i) + 1)
-            faults.push_back("blue dot at position " + std::to_string(i + 1) + " has id " +
-                             std::to_string(map.listBlueDot[i].id));
-    for (std::size_t i = 0; i < map.listBlackDot.size(); ++i)
-        if (map.listBlackDot[i].id != static_cast<int>(i) + 1)
-            faults.push_back("black dot at position " + std::to_string(i + 1) + " has id " +
-                             std::to_string(map.listBlackDot[i].id));
+            blocks(faults, "blue dot at position " + std::to_string(i + 1) + " has id " +
+                               std::to_string(map.listBlueDot[i].id));
+    std::map<int, int> blackIdCount;
+    for (const auto& d : map.listBlackDot) ++blackIdCount[d.id];
+    for (std::size_t i = 0; i < map.listBlackDot.size(); ++i) {
+        const int id = map.listBlackDot[i].id;
+        if (id == static_cast<int>(i) + 1) continue;
+        (blackIdCount[id] > 1 ? blocks : designer)(
+            faults, "black dot at position " + std::to_string(i + 1) + " has id " + std::to_string(id));
+    }
 }
 
-// Cells: inside the board, one dot each.
+// Cells: inside the board, one dot each. The board has no cell for a dot outside it, and a cell
+// shows one dot only, hiding the other.
 void checkCells(const MapData& map, Faults& faults) {
     std::map<std::pair<int, int>, std::string> occupant;
     auto placeDot = [&](int x, int y, const std::string& name) {
         if (!onBoard(x, y)) {
-            faults.push_back(name + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                             ") is off the board");
+            blocks(faults,
+                   name + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the board");
             return;
         }
         const auto [it, inserted] = occupant.emplace(std::pair{x, y}, name);
-        if (!inserted) faults.push_back(name + " shares its cell with " + it->second);
+        if (!inserted) blocks(faults, name + " shares its cell with " + it->second);
     };
     for (const auto& d : map.listBlueDot) placeDot(d.x, d.y, "blue dot " + std::to_string(d.id));
     for (const auto& d : map.listBlackDot) placeDot(d.x, d.y, "black dot " + std::to_string(d.id));
 }
 
-// Segments: two distinct existing ends, each pair once, and every blue dot at the end of one.
+// Segments: two distinct existing ends, each pair once, and every blue dot at the end of one. The
+// board has no end to draw a guide line to for a missing dot, and a dot without a segment is never
+// reached; a loop or a repeat only draws a needless guide line, which the stroke rules ignore.
 void checkSegments(const MapData& map, const StrokeRules& rules, Faults& faults) {
     std::set<std::pair<int, int>> seen;
     for (const auto& s : map.listStraightSegment) {
         const std::string name = "segment " + segmentName(s);
         if (!validBlue(map, s.a) || !validBlue(map, s.b))
-            faults.push_back(name + " names a blue dot that does not exist");
+            blocks(faults, name + " names a blue dot that does not exist");
         else if (s.a == s.b)
-            faults.push_back(name + " joins a dot to itself");
+            designer(faults, name + " joins a dot to itself");
         else if (!seen.insert(std::minmax(s.a, s.b)).second)
-            faults.push_back(name + " is listed twice");
+            designer(faults, name + " is listed twice");
     }
     for (int id = 1; id <= rules.blueCount(); ++id)
         if (rules.segmentsAt(id).empty())
-            faults.push_back("blue dot " + std::to_string(id) + " has no segment");
+            blocks(faults, "blue dot " + std::to_string(id) + " has no segment");
 }
 
-// Black dots: on their own segment, strictly between its ends.
+// Black dots: on their own segment, strictly between its ends. One off every segment is never
+// collected; one drawn elsewhere on the board still flies from its own cell.
 void checkBlackDots(const MapData& map, const StrokeRules& rules, Faults& faults) {
     for (const auto& d : map.listBlackDot) {
         const std::string name = "black dot " + std::to_string(d.id);
         const auto [a, b] = d.Point;
         if (!validBlue(map, a) || !validBlue(map, b) || a == b) {
-            faults.push_back(name + " has no valid Point pair (" + std::to_string(a) + ", " +
-                             std::to_string(b) + ")");
+            blocks(faults,
+                   name + " has no valid Point pair (" + std::to_string(a) + ", " + std::to_string(b) + ")");
             continue;
         }
         if (rules.segmentBetween(a, b) < 0)
-            faults.push_back(name + ": its pair " + std::to_string(a) + "-" + std::to_string(b) +
-                             " is not a segment, so it can never be collected");
+            blocks(faults, name + ": its pair " + std::to_string(a) + "-" + std::to_string(b) +
+                               " is not a segment, so it can never be collected");
         const Vec p{d.x, d.y};
         const Vec pa = bluePos(map, a), pb = bluePos(map, b);
         if (allOnBoard({p, pa, pb}) && (cross(pb - pa, p - pa) != 0 || distanceInside(p, pa, pb) < 0))
-            faults.push_back(name + " does not lie between blue dots " + std::to_string(a) + " and " +
-                             std::to_string(b));
+            designer(faults, name + " does not lie between blue dots " + std::to_string(a) + " and " +
+                                 std::to_string(b));
     }
 }
 
@@ -239,9 +257,9 @@ void checkForeignDots(const MapData& map, Faults& faults) {
             if (!allOnBoard({dot})) return;
             const double gap = distanceInside(dot, a, b);
             if (gap == 0.0)
-                faults.push_back(name + " passes over " + dotName + overNote);
+                designer(faults, name + " passes over " + dotName + overNote);
             else if (gap > 0.0 && gap < kDotClearance)
-                faults.push_back(name + " grazes " + dotName);
+                designer(faults, name + " grazes " + dotName);
         };
         for (const auto& d : map.listBlueDot)
             if (d.id != s.a && d.id != s.b) clearance({d.x, d.y}, "blue dot " + std::to_string(d.id), "");
@@ -251,12 +269,12 @@ void checkForeignDots(const MapData& map, Faults& faults) {
     }
 }
 
-// The grid picture must show the same dots.
+// The grid picture must show the same dots; no rule reads it, so it only misleads a designer.
 void checkMapText(const MapData& map, Faults& faults) {
     const std::size_t rowLength = kBoardSize + 1;
     if (map.mapText.size() != rowLength * kBoardSize) {
-        faults.push_back("MapText has " + std::to_string(map.mapText.size()) + " characters, not " +
-                         std::to_string(rowLength * kBoardSize));
+        designer(faults, "MapText has " + std::to_string(map.mapText.size()) + " characters, not " +
+                             std::to_string(rowLength * kBoardSize));
         return;
     }
     const std::string expected = buildMapText(map);
@@ -266,27 +284,35 @@ void checkMapText(const MapData& map, Faults& faults) {
         const int y = static_cast<int>(i / rowLength) + 1;
         const int x = static_cast<int>(i % rowLength) + 1;
         if (x > kBoardSize)
-            faults.push_back("MapText row " + std::to_string(y) + " does not end in '-'");
+            designer(faults, "MapText row " + std::to_string(y) + " does not end in '-'");
         else
-            faults.push_back("MapText shows '" + std::string(1, map.mapText[i]) + "' at (" +
-                             std::to_string(x) + ", " + std::to_string(y) + ") where the dots give '" +
-                             expected[i] + "'");
+            designer(faults, "MapText shows '" + std::string(1, map.mapText[i]) + "' at (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ") where the dots give '" +
+                                 expected[i] + "'");
     }
-    if (mismatches > 3) faults.push_back("MapText: " + std::to_string(mismatches - 3) + " more mismatches");
+    if (mismatches > 3) designer(faults, "MapText: " + std::to_string(mismatches - 3) + " more mismatches");
 }
 
-// Any ended stroke collects at least two dots; a head start that wins with that is no level.
+// Any ended stroke collects at least two dots; a head start that wins with that is no level, but
+// still plays. A negative one does not: the enemy has one strength per dot and one more, so even a
+// complete stroke would lose.
 void checkHeadStart(const MapData& map, Faults& faults) {
     if (map.bonus < 0)
-        faults.push_back("negative head start " + std::to_string(map.bonus));
+        blocks(faults, "negative head start " + std::to_string(map.bonus));
     else if (map.bonus > map.dotCount() - 3)
-        faults.push_back("head start " + std::to_string(map.bonus) + " wins with any stroke on " +
-                         std::to_string(map.dotCount()) + " dots");
+        designer(faults, "head start " + std::to_string(map.bonus) + " wins with any stroke on " +
+                             std::to_string(map.dotCount()) + " dots");
+}
+
+std::vector<std::string> texts(const Faults& findings) {
+    std::vector<std::string> out;
+    for (const auto& f : findings) out.push_back(f.text);
+    return out;
 }
 
 }  // namespace
 
-std::vector<std::string> validateMap(const MapData& map) {
+std::vector<MapFinding> mapFindings(const MapData& map) {
     const StrokeRules rules(map);
     Faults faults;
     checkSomethingToDraw(map, rules, faults);
@@ -297,6 +323,19 @@ std::vector<std::string> validateMap(const MapData& map) {
     checkForeignDots(map, faults);
     checkMapText(map, faults);
     checkHeadStart(map, faults);
+    return faults;
+}
+
+std::vector<std::string> validateMap(const MapData& map) {
+    return texts(mapFindings(map));
+}
+
+std::vector<std::string> playBlockers(const MapData& map) {
+    std::vector<std::string> faults;
+    for (const auto& f : mapFindings(map))
+        if (f.level == FindingLevel::BlocksPlay) faults.push_back(f.text);
+    if (faults.empty() && solveStroke(map, kTutorialStartDot).status == SolveStatus::Unsolvable)
+        faults.push_back("no complete stroke from blue dot " + std::to_string(kTutorialStartDot));
     return faults;
 }
 

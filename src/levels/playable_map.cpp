@@ -32,7 +32,7 @@ std::optional<MapData> loadPlayableMap(int level_Int, int id_LevelMap, const Tex
         const auto text = loadMapFileText(*entry, loadText);
         auto map = text ? readLevelMap(level_Int, *entry, *text) : std::nullopt;
         if (!map) return std::nullopt;
-        if (const auto faults = validateMapFile(*text, *map); !faults.empty()) {
+        if (const auto faults = playBlockers(*map); !faults.empty()) {
             logFaults(level_Int, *entry, faults);
             return std::nullopt;
         }

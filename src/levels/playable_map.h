@@ -6,9 +6,10 @@
 
 namespace dd {
 
-// The map the game plays at level index level_Int: loaded as loadMapData does, then checked by the
-// rules `dotduel-levels validate` applies (its catalogue entry, its file's format, the map itself).
-// A map that fails gives exactly one logged error line and no record.
+// The map the game plays at level index level_Int: loaded as loadMapData does, then refused only for
+// what cannot be played (its catalogue entry's faults, the map's playBlockers); what else
+// `dotduel-levels validate` reports is the designer's to fix. A refused map gives exactly one logged
+// error line and no record.
 std::optional<MapData> loadPlayableMap(int level_Int, int id_LevelMap, const TextLoader& loadText);
 
 }  // namespace dd

@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "support/pointer_drag.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -37,8 +38,18 @@ const char* const kBrokenMap = R"({
   "StraightSegment": ["1-2", "2-3"]
 })";
 
+// A row of three blue dots the format allows but the designers' checks fault: no "BlackDot"
+// section and a grid picture that shows none of the dots.
+const char* const kRoughMap = R"({
+  "MapID": 0,
+  "MapName": "Rough",
+  "MapText": "...........-...........-...........-...........-...........-...........-...........-...........-...........-...........-...........-",
+  "BlueDot": [{"x": 2, "y": 6, "id": 1}, {"x": 6, "y": 6, "id": 2}, {"x": 10, "y": 6, "id": 3}],
+  "StraightSegment": ["1-2", "2-3"]
+})";
+
 // The shipped assets (linked) with a catalogue of our own: `edit` changes the shipped one, and the
-// map folder holds the shipped maps and the broken one.
+// map folder holds the shipped maps, the broken one and the rough one.
 fs::path assetsWith(const test::TempDir& dir, const std::function<void(Json& catalogue)>& edit) {
     for (const auto& entry : fs::directory_iterator(kShipped))
         if (entry.path().filename() != "Data")
@@ -48,6 +59,7 @@ fs::path assetsWith(const test::TempDir& dir, const std::function<void(Json& cat
         fs::create_symlink(map.path(), dir.path() / "Data" / "MapText" / map.path().filename());
     }
     test::writeText(dir.path() / "Data" / "MapText" / "Map_Broken.json", kBrokenMap);
+    test::writeText(dir.path() / "Data" / "MapText" / "Map_Rough.json", kRoughMap);
     Json catalogue = Json::parse(test::readFile(kShipped / "Data" / "MapData.json"));
     edit(catalogue);
     test::writeText(dir.path() / "Data" / "MapData.json", catalogue.dump());
@@ -120,6 +132,32 @@ TEST(UnplayableLevel, AWonLevelWhoseNextFailsItsChecksLeadsBackToTheMenu) {
     EXPECT_TRUE(scene.onTheMenu());
     EXPECT_FALSE(scene.ui->pauseButtonGameplay->activeInHierarchy());
     EXPECT_FALSE(scene.ui->blackBG->activeInHierarchy()) << "the menu is not left dimmed";
+}
+
+TEST(UnplayableLevel, ALevelOnlyTheDesignersChecksFaultIsBuiltAndWonFromDotOne) {
+    Scene scene([](Json& c) { c[0]["NameID"] = "Map_Rough"; });
+    const std::size_t errors = log::errorCount();
+    scene.gc->play();
+    ASSERT_TRUE(scene.tw.stepUntil([&] { return scene.gc->match().isCreateMap; }, 60 * 3));
+    EXPECT_EQ(log::errorCount() - errors, 0u);
+    EXPECT_EQ(scene.gc->board().map()->mapName, "Rough");
+    ASSERT_EQ(scene.gc->board().blueCells().size(), 3u);
+    scene.tw.stepSeconds(1.5);  // the talent roll has had its say
+    const int head = scene.gc->match().hero().HP;
+
+    // A new player's stroke, from dot 1 along the row, by pointer.
+    std::vector<Vec2> points;
+    for (int id = 1; id <= 3; ++id) {
+        const Vec3 at = scene.gc->blueDotCell(id)->position();
+        const Vec3 px = scene.gc->mainCam->worldToScreenPoint({at.x, at.y, 0});
+        points.push_back({px.x, px.y});
+    }
+    test::dragThrough(scene.tw, points, 1);
+    EXPECT_EQ(scene.gc->stroke().path(), (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(scene.gc->stroke().complete());
+    ASSERT_TRUE(scene.tw.stepUntil([&] { return scene.gc->arrowPos->childCount() > 0; }, 60 * 30));
+    EXPECT_EQ(scene.gc->match().hero().HP, head + 3);
+    EXPECT_EQ(scene.gc->match().enemy().HP, 4) << "one strength per dot and one more";
 }
 
 }  // namespace

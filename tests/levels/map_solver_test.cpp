@@ -211,6 +211,42 @@ TEST(MapSolver, ProvesALargerBoardUnsolvable) {
     EXPECT_TRUE(isCompleteStroke(opened, solution.path));
 }
 
+// A strip of triangles, each of dots 2..30 joined to the next two, with a tail dot 1 on `tailAt`:
+// 56 segments, the most the search takes, every one carrying a black dot. Listed from the tail's
+// end, a stroke from the tail meets the lowest segment indices first; `fromFarEnd` lists them the
+// other way round, so it meets the highest first.
+MapData triangleStripWithTail(int tailAt, bool fromFarEnd) {
+    std::vector<std::pair<int, int>> edges{{1, tailAt}};
+    for (int i = 2; i <= 30; ++i)
+        for (int j = i + 1; j <= std::min(i + 2, 30); ++j) edges.push_back({i, j});
+    if (fromFarEnd) std::reverse(edges.begin(), edges.end());
+    std::vector<StraightSegment> segments;
+    for (const auto& [a, b] : edges) segments.push_back({a, b});
+    return makeMap(blueDots(30), blackDotsOn(edges), segments);
+}
+
+TEST(MapSolver, SolvesABoardAtItsSegmentLimit) {
+    for (const bool fromFarEnd : {false, true}) {
+        SCOPED_TRACE(fromFarEnd ? "listed from the far end" : "listed from the tail");
+        // On dot 3 the tail leaves two odd dots, 1 and 29: one trail through every segment, from either.
+        const auto map = triangleStripWithTail(3, fromFarEnd);
+        ASSERT_EQ(static_cast<int>(map.listStraightSegment.size()), kSolverMaxSegments);
+        const auto solution = solveStroke(map, 1);
+        ASSERT_EQ(solution.status, SolveStatus::Solved);
+        EXPECT_EQ(solution.path.front(), 1);
+        EXPECT_EQ(solution.path.size(), static_cast<std::size_t>(kSolverMaxSegments) + 1)
+            << "every segment once";
+        EXPECT_TRUE(isCompleteStroke(map, solution.path)) << "legal by the stroke rules and complete";
+        EXPECT_EQ(solvableStartDots(map), (std::vector<int>{1, 29}));
+
+        // Half way along the strip the tail makes four odd dots: no trail draws every segment.
+        const auto split = triangleStripWithTail(16, fromFarEnd);
+        ASSERT_EQ(static_cast<int>(split.listStraightSegment.size()), kSolverMaxSegments);
+        EXPECT_EQ(solveStroke(split).status, SolveStatus::Unsolvable);
+        EXPECT_TRUE(solvableStartDots(split).empty());
+    }
+}
+
 TEST(MapSolver, RefusesBoardsBeyondItsKeyWidth) {
     std::vector<StraightSegment> segments;
     for (int i = 1; i <= kSolverMaxSegments + 1; ++i) segments.push_back({i, i + 1});

@@ -1,5 +1,6 @@
 #include "levels/map_validator.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -51,58 +52,64 @@ TEST(MapValidator, NamesEachKindOfFault) {
         const char* fault;
         std::function<void(MapData&)> spoil;
         bool keepText;  // leave the grid picture as it was, to test that it is compared
+        FindingLevel level;
     } cases[] = {
-        {"has id", [](MapData& m) { std::swap(m.listBlueDot[0].id, m.listBlueDot[1].id); }, false},
-        {"black dot at position 2 has id", [](MapData& m) { m.listBlackDot[1].id = 5; }, false},
-        {"off the board", [](MapData& m) { m.listBlueDot[3].y = 12; }, false},
+        {"has id", [](MapData& m) { std::swap(m.listBlueDot[0].id, m.listBlueDot[1].id); }, false,
+         FindingLevel::BlocksPlay},
+        {"black dot at position 2 has id", [](MapData& m) { m.listBlackDot[1].id = 5; }, false,
+         FindingLevel::DesignerFix},
+        {"off the board", [](MapData& m) { m.listBlueDot[3].y = 12; }, false, FindingLevel::BlocksPlay},
+        {"black dot at position 2 has id 1", [](MapData& m) { m.listBlackDot[1].id = 1; }, false,
+         FindingLevel::BlocksPlay},
         // Far enough out that measuring dots against segment 1-2 would overflow.
         {"off the board",
          [](MapData& m) {
              m.listBlueDot[0] = {INT_MAX, INT_MAX, 1};
              m.listBlueDot[1] = {INT_MIN, INT_MIN, 2};
          },
-         false},
-        {"shares its cell", [](MapData& m) { m.listBlackDot[0].x = 2; }, false},
+         false, FindingLevel::BlocksPlay},
+        {"shares its cell", [](MapData& m) { m.listBlackDot[0].x = 2; }, false, FindingLevel::BlocksPlay},
         {"does not exist",
          [](MapData& m) {
              m.listStraightSegment.push_back({3, 9});
          },
-         false},
+         false, FindingLevel::BlocksPlay},
         {"to itself",
          [](MapData& m) {
              m.listStraightSegment.push_back({2, 2});
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"listed twice",
          [](MapData& m) {
              m.listStraightSegment.push_back({2, 1});
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"is not a segment",
          [](MapData& m) {
              m.listStraightSegment.erase(m.listStraightSegment.begin());
              m.listStraightSegment.push_back({1, 3});
          },
-         false},
+         false, FindingLevel::BlocksPlay},
         {"no valid Point pair",
          [](MapData& m) {
              m.listBlackDot[0].Point = {0, 0};
          },
-         false},
-        {"does not lie between", [](MapData& m) { m.listBlackDot[0].y = 3; }, false},
+         false, FindingLevel::BlocksPlay},
+        {"does not lie between", [](MapData& m) { m.listBlackDot[0].y = 3; }, false,
+         FindingLevel::DesignerFix},
         {"does not lie between",
          [](MapData& m) {
              m.listBlueDot[1].x = 4;
              m.listBlackDot = {{6, 2, 1, {1, 2}}};
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"passes over blue dot 5",
          [](MapData& m) {
              m.listBlueDot.push_back({4, 4, 5});
              m.listStraightSegment.push_back({5, 4});
              m.listStraightSegment.push_back({1, 3});
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"passes over black dot 1",
          [](MapData& m) {
              m.listBlueDot.push_back({4, 4, 5});
@@ -110,7 +117,7 @@ TEST(MapValidator, NamesEachKindOfFault) {
              m.listBlueDot.push_back({4, 1, 6});
              m.listStraightSegment.push_back({5, 6});
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"grazes blue dot 5",
          [](MapData& m) {
              m.listBlueDot.push_back({4, 5, 5});
@@ -118,35 +125,37 @@ TEST(MapValidator, NamesEachKindOfFault) {
              m.listBlueDot.push_back({1, 3, 6});
              m.listStraightSegment.push_back({6, 3});
          },
-         false},
+         false, FindingLevel::DesignerFix},
         {"has no segment",
          [](MapData& m) {
              m.listBlueDot.push_back({9, 9, 5});
          },
-         false},
+         false, FindingLevel::BlocksPlay},
         {"fewer than two blue dots",
          [](MapData& m) {
              m = makeMap({{2, 2, 1}}, {}, {{1, 1}});
          },
-         false},
+         false, FindingLevel::BlocksPlay},
         {"no straight segments",
          [](MapData& m) {
              m.listStraightSegment.clear();
              m.listBlackDot.clear();
          },
-         false},
-        {"MapText has 131 characters", [](MapData& m) { m.mapText.pop_back(); }, true},
-        {"MapText shows '.' at (2, 2)", [](MapData& m) { m.mapText[12 + 1] = '.'; }, true},
-        {"does not end in '-'", [](MapData& m) { m.mapText[11] = '.'; }, true},
+         false, FindingLevel::BlocksPlay},
+        {"MapText has 131 characters", [](MapData& m) { m.mapText.pop_back(); }, true,
+         FindingLevel::DesignerFix},
+        {"MapText shows '.' at (2, 2)", [](MapData& m) { m.mapText[12 + 1] = '.'; }, true,
+         FindingLevel::DesignerFix},
+        {"does not end in '-'", [](MapData& m) { m.mapText[11] = '.'; }, true, FindingLevel::DesignerFix},
         {"MapText shows '2' at (4, 2)",
          [](MapData& m) {
              m.listBlueDot[0] = {2, 3, 1};
              m.listBlackDot.erase(m.listBlackDot.begin());
              m.listBlackDot[0].id = 1;
          },
-         true},
-        {"negative head start", [](MapData& m) { m.bonus = -1; }, false},
-        {"wins with any stroke", [](MapData& m) { m.bonus = 4; }, false},
+         true, FindingLevel::DesignerFix},
+        {"negative head start", [](MapData& m) { m.bonus = -1; }, false, FindingLevel::BlocksPlay},
+        {"wins with any stroke", [](MapData& m) { m.bonus = 4; }, false, FindingLevel::DesignerFix},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -155,6 +164,12 @@ TEST(MapValidator, NamesEachKindOfFault) {
         if (!c.keepText) map.mapText = buildMapText(map);
         const auto faults = validateMap(map);
         EXPECT_TRUE(mentions(faults, c.fault)) << join(faults);
+        const auto findings = mapFindings(map);
+        const auto found = std::find_if(findings.begin(), findings.end(), [&](const MapFinding& f) {
+            return f.text.find(c.fault) != std::string::npos;
+        });
+        ASSERT_NE(found, findings.end());
+        EXPECT_EQ(found->level, c.level) << found->text;
     }
 }
 
