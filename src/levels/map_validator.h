@@ -5,6 +5,7 @@
 
 #include "levels/map_catalogue.h"
 #include "levels/map_data.h"
+#include "levels/stroke_rules.h"
 
 namespace dd {
 
@@ -18,10 +19,6 @@ inline constexpr double kDotClearance = 0.3;
 // types, integer coordinates and ids, "Point" a pair of integers, segments of the form "a-b", no
 // unknown keys. Returns one line per fault; empty when the file is well formed.
 std::vector<std::string> checkMapFileFormat(const std::string& text);
-
-// Until the tutorial is done only blue dot 1 may start a stroke, and a player may leave the tutorial
-// on any level, so every map must be winnable from dot 1.
-inline constexpr int kTutorialStartDot = 1;
 
 // What a finding means for the game: a map with a BlocksPlay finding is never built (the board or
 // the stroke would misbehave, or no stroke could complete); the game plays around the rest, which

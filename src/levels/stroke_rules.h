@@ -6,7 +6,8 @@
 
 namespace dd {
 
-// Until the tutorial is done a stroke starts on blue dot 1 only, the dot its hints point at.
+// Until the tutorial is done a stroke starts on blue dot 1 only, the dot its hints point at; a player
+// may leave the tutorial on any level, so every map must be winnable from it.
 inline constexpr int kTutorialStartDot = 1;
 // The blue dot a stroke must start on, or 0 when any blue dot will do.
 constexpr int requiredStartDot(bool tutorialDone) {
