@@ -6,7 +6,6 @@
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/core/world.h"
-#include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "services/analytics_logger.h"
@@ -84,17 +83,13 @@ void GameplayController::earnDailyPanel(GameObject* t) {
     const int d = static_cast<int>(day - days.begin());
     GameObject* claimable = liveObject(day->claimable);
     if (!claimable || !claimable->activeSelf()) return;
-    std::optional<DailyCalendar::Reward> reward;
-    {
-        // The date, the day and its reward land together: a claim interrupted halfway would
-        // otherwise lose the reward or grant it twice.
-        auto batch = world().store().batch();
-        reward = dailyCalendar_.claim(d);
-        if (!reward) return;
-        if (!reward->outfit.empty() && ShopController::instance)
-            ShopController::instance->unlockOutfit(reward->outfit);
-        if (d == 0) setTutorialIsCheckFirstTime(DailyCalendar::tutorialStep);
-    }
+    const std::optional<DailyCalendar::Reward> reward =
+        dailyCalendar_.claim(d, [this, d](const DailyCalendar::Reward& r) {
+            if (!r.outfit.empty() && ShopController::instance)
+                ShopController::instance->unlockOutfit(r.outfit);
+            if (d == 0) setTutorialIsCheckFirstTime(DailyCalendar::tutorialStep);
+        });
+    if (!reward) return;
 
     if (UIController* ui = UIController::instance) {
         ui->onVibrate(kClaimVibrationMs);

@@ -4,6 +4,8 @@
 
 #include "config/save_game.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/store/key_value_store.h"
 #include "services/real_time.h"
 
 namespace dd {
@@ -57,13 +59,18 @@ bool DailyCalendar::claimable(int d) const {
     return SaveGame::instance && d == countEarn() + 1 && d <= lastDay && date && lastClaimDate() != *date;
 }
 
-std::optional<DailyCalendar::Reward> DailyCalendar::claim(int d) {
+std::optional<DailyCalendar::Reward> DailyCalendar::claim(int d,
+                                                          const std::function<void(const Reward&)>& grant) {
     if (!claimable(d)) return std::nullopt;
     SaveGame& save = *SaveGame::instance;
+    // The date, the day and its reward land together: a claim cut short would otherwise lose the
+    // reward or, on the next date, pay it twice.
+    auto batch = save.world().store().batch();
     save.setKey(*today(), "DateEarnDaily");
     save.setKey(d, "CountEarnDaily");
     const Reward& reward = kRewards[static_cast<std::size_t>(d)];
     if (reward.gold > 0) save.changeGold(reward.gold);
+    if (grant) grant(reward);
     return reward;
 }
 

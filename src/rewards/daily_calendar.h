@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,10 @@ public:
     bool offered(int tutorialPosition) const;
     // Whether day d may be claimed now: it is the next day and nothing was claimed today.
     bool claimable(int d) const;
-    // Claims day d if it is claimable: stores today and the day and pays the day's gold; the day's
-    // reward, whose outfit the caller grants.
-    std::optional<Reward> claim(int d);
+    // Claims day d if it is claimable: stores today and the day, pays the day's gold and runs
+    // `grant` with the reward (the caller grants its outfit and whatever else the claim finishes), all
+    // in one commit, so a claim cut short loses no reward and pays none twice. The day's reward.
+    std::optional<Reward> claim(int d, const std::function<void(const Reward&)>& grant = {});
 
     // Day d's mark while the day after `countEarn` is offered.
     static DayMark offeredMark(int d, int countEarn);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +24,11 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
 #include "support/pointer_drag.h"
+#include "support/step_until_done.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -103,10 +106,11 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
     }
 
     // The game as it starts over what an earlier run left, with the simulated ad network's banner up
-    // and the menu slid in. Without a time page there is no web clock, so no calendar on top.
+    // and the menu slid in. Without a time page there is no web clock, so no calendar on top; with
+    // one, the game's time waits for its answer, so the start-up daily check sees it.
     void startGame(const std::function<void(KeyValueStore&)>& earlierRun = {},
-                   const std::string& timePage = "http://127.0.0.1:1/") {
-        Settings::of(w).set("timePage", timePage);
+                   const std::optional<std::string>& timePage = std::nullopt) {
+        Settings::of(w).set("timePage", timePage.value_or("http://127.0.0.1:1/"));
         if (earlierRun) {
             earlierRun(w.store());
             w.store().flush();
@@ -116,6 +120,11 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
         tw.step(2);
         gc = GameplayController::instance;
         ASSERT_TRUE(gc);
+        if (timePage) {
+            ASSERT_TRUE(test::stepHeldUntilDone(tw, [] {
+                return RealTime::instance && RealTime::instance->secondsOnline > 0;
+            })) << "no answer from the time page";
+        }
         ASSERT_TRUE(tw.stepUntil([&] { return bannerStrip() != nullptr; }, 60 * 5)) << "no banner";
         tw.stepSeconds(2);
     }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/resources/settings.h"
+#include "platform/store/key_value_store.h"
 #include "rewards/saved_progress.h"
 #include "services/real_time.h"
+#include "support/refused_write.h"
 
 namespace dd {
 namespace {
@@ -183,6 +186,34 @@ TEST_F(DailyCalendarTest, SevenClaimsPayFiveGoldDaysAndTwoOutfits) {
     online("13:07:2021");
     EXPECT_FALSE(calendar.offered(kTutorialElsewhere)) << "the calendar is over";
 }
+
+// A disk that fails partway through a claim leaves the file as it was before it: without the date
+// and the day the reward would be paid again; without the reward it would be lost. What the caller
+// grants with the day (here an outfit) belongs to the same commit. This run goes on with all of it.
+struct DailyClaimRefused : DailyCalendarTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(DailyClaimRefused, LeavesTheFileAsBeforeTheClaim) {
+    finishTutorial();
+    stored(-1, "");
+    online("17:06:2021");
+    const std::filesystem::path& file = w.store().file();
+    std::string error;
+    const auto before = test::committedRows(file, error);
+    ASSERT_TRUE(before) << error;
+    ASSERT_TRUE(test::refuseWritesAfter(file, GetParam(), error)) << error;
+
+    const int gold0 = gold();
+    ASSERT_TRUE(calendar.claim(
+        0, [&](const DailyCalendar::Reward&) { save.setKey("Normal,SkinRank2_3", "CharacterSkinUnlock"); }));
+    EXPECT_EQ(test::committedRows(file, error), before) << error;
+    EXPECT_EQ(save.getKey("DateEarnDaily"), "17:06:2021");
+    EXPECT_EQ(save.getKey("CountEarnDaily", 0), 0);
+    EXPECT_EQ(gold(), gold0 + 200);
+    EXPECT_EQ(save.getKey("CharacterSkinUnlock"), "Normal,SkinRank2_3");
+}
+
+// The writes are the date, the day, the gold and the caller's grant.
+INSTANTIATE_TEST_SUITE_P(AtTheDayAndAtTheGrant, DailyClaimRefused, ::testing::Values(1, 3));
 
 }  // namespace
 }  // namespace dd

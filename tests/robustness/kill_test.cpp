@@ -4,8 +4,9 @@
 // the test adds to the save (see save_ledger.h) is committed with the game's own writes, so each
 // gold change, outfit, calendar day and level can be traced to its cause.
 //
-// DOTDUEL_KILLS sets how many kills (a few by default); DOTDUEL_KILL_SEED replays a run's choices
-// (printed on failure); scripts/long_runs.sh runs the long version.
+// DOTDUEL_KILLS sets how many kills (a few by default); DOTDUEL_KILL_SEED picks another run's choices
+// (a fixed one by default, printed with every run, so a red run replays); scripts/long_runs.sh runs
+// the long version.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@ constexpr long long kFirstDay = 1623916800;  // 17 June 2021, 08:00 UTC
 constexpr int kKillsPerSave = 8;             // then a fresh save
 constexpr int kLongestLifeMs = 5000;         // of a run before its kill
 constexpr int kFinalMatches = 2;             // played to the end after a save's last kill
+constexpr long kDefaultSeed = 20210617;
 
 struct Figures {
     int kills = 0;   // SIGKILLs sent to a running game
@@ -49,9 +51,10 @@ struct Figures {
 class SigkillDuringPlay : public ::testing::Test {
 protected:
     SigkillDuringPlay()
-        : seed_(static_cast<std::uint64_t>(
-              test::envCount("DOTDUEL_KILL_SEED", static_cast<long>(std::random_device{}())))),
-          random_(seed_) {}
+        : seed_(static_cast<std::uint64_t>(test::envCount("DOTDUEL_KILL_SEED", kDefaultSeed))),
+          random_(seed_) {
+        std::cout << "kill test: seed " << seed_ << " (DOTDUEL_KILL_SEED replays it)\n";
+    }
 
     // One game start on the save in `dir`: killed after `lifeMs` when given, else played to its end.
     void start(const fs::path& dir, std::optional<int> lifeMs) {

@@ -25,6 +25,7 @@
 #include "services/analytics_logger.h"
 #include "services/real_time.h"
 #include "support/loopback_http_server.h"
+#include "support/step_until_done.h"
 #include "support/ui_taps.h"
 #include "tutorial/tutorial.h"
 
@@ -62,7 +63,7 @@ TEST_F(ServicesScene, EveryServiceStartsWithItsRealImplementation) {
     EXPECT_EQ(value->getComponent<Text>()->text, "200");
 
     // The first hint appears after the first poll; the web clock answers from the loopback page.
-    ASSERT_TRUE(tw.stepUntil([] { return RealTime::instance->secondsOnline > 0; }, 600));
+    ASSERT_TRUE(test::stepUntilDone(tw, [] { return RealTime::instance->secondsOnline > 0; }));
     EXPECT_EQ(RealTime::instance->secondsOnline, 1623916800);
     // The answer may come before the poll (0.3 s of game time), however fast the frames run.
     tw.stepSeconds(0.35);

@@ -293,6 +293,8 @@ TEST_F(RealTimeTest, OneFetchPerRunAndASecondServiceRemovesItself) {
     first.gameObject().setActive(false);
     first.gameObject().setActive(true);
     tw.step(120);
+    // A second fetch would be queued on this thread: still pending, or answered and counted.
+    EXPECT_EQ(tw.world().system<WebClient>().pending(), 0u);
     EXPECT_EQ(server.requestsReceived(), 1);
     EXPECT_EQ(first.dateOnline, "17:06:2021");
     // The component goes; its object and whatever else sits on it stay.

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
 #include "shop/shop_scene_fixture.h"
+#include "support/refused_write.h"
 
 namespace dd {
 namespace {
@@ -87,6 +89,20 @@ TEST_F(ShopScene, UnlockingAnOwnedOutfitAgainAppendsItButTheGridShowsItOnce) {
     own(all);
     EXPECT_FALSE(buttons()->activeSelf()) << "nothing left to roll for";
     EXPECT_EQ(talent(), "You have 60% chance to activate bonus 3 damage at the start.");
+}
+
+// A disk that fails between wearing and owning a granted outfit leaves the file with neither: a
+// worn outfit that is not owned would be lost from the grid. This run goes on with both.
+TEST_F(ShopScene, AGrantTheDiskRefusesHalfwayLeavesTheFileAsBeforeIt) {
+    std::string error;
+    const auto before = test::committedRows(w.store().file(), error);
+    ASSERT_TRUE(before) << error;
+    ASSERT_TRUE(test::refuseWritesAfter(w.store().file(), 1, error)) << error;  // worn, then owned
+
+    shop->unlockOutfit("SkinRank2_3");
+    EXPECT_EQ(test::committedRows(w.store().file(), error), before) << error;
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank2_3");
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank2_3");
 }
 
 TEST_F(ShopScene, TheBadgeWaitsForTheTutorialThenFollowsEveryGoldChange) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/key_value_store.h"
 #include "shop/shop_scene_fixture.h"
+#include "support/refused_write.h"
 
 namespace dd {
 namespace {
@@ -159,6 +161,23 @@ TEST_F(ShopScene, QuittingDuringTheAnimationKeepsBothThePriceAndThePrize) {
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
     EXPECT_EQ(save().getKey("CountRollSkin", 0), 1);
     EXPECT_EQ(wornCells(), std::vector<int>{1});
+}
+
+// A disk that fails between the price and the prize leaves the file as it was before the roll:
+// neither the gold taken nor the outfit won. This run goes on with both.
+TEST_F(ShopScene, ARollTheDiskRefusesHalfwayLeavesTheFileAsBeforeIt) {
+    save().setKey(1000, "Gold");
+    std::string error;
+    const auto before = test::committedRows(w.store().file(), error);
+    ASSERT_TRUE(before) << error;
+    ASSERT_TRUE(test::refuseWritesAfter(w.store().file(), 1, error)) << error;  // the gold, then the outfit
+
+    shop->rollSkin();
+    EXPECT_EQ(test::committedRows(w.store().file(), error), before) << error;
+    EXPECT_EQ(gold(), 700);
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank1_1");
+    EXPECT_EQ(stored("CharacterSkinChoose"), "SkinRank1_1");
+    EXPECT_EQ(save().getKey("CountRollSkin", 0), 1);
 }
 
 TEST_F(ShopScene, TheBadgeLooksAtThePriceOfTheNextRoll) {

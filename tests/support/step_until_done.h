@@ -20,4 +20,18 @@ inline bool stepUntilDone(headless::TestWorld& tw, const std::function<bool()>& 
     return true;
 }
 
+// The same with the game's clock held still until `done`: what waits on game time (the daily check a
+// second after start) waits for the worker too, however slowly the machine lets it come.
+inline bool stepHeldUntilDone(headless::TestWorld& tw, const std::function<bool()>& done) {
+    float& scale = tw.world().time().timeScale;
+    const float kept = scale;
+    // Held again before each frame: a component starting meanwhile may set the scale.
+    const bool came = stepUntilDone(tw, [&] {
+        scale = 0;
+        return done();
+    });
+    scale = kept;
+    return came;
+}
+
 }  // namespace dd::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "config/static_var.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/headless/test_world.h"
+#include "platform/store/key_value_store.h"
 #include "platform/testing/recording_analytics_sdk.h"
 #include "services/analytics_logger.h"
+#include "support/refused_write.h"
 
 namespace dd {
 namespace {
@@ -96,6 +99,22 @@ TEST_F(TutorialTest, LastStepFinishesOnceAndStopsThePoll) {
     tutorial->setTutorial(11);
     EXPECT_EQ(doneEvents(), 1);
     EXPECT_TRUE(tutorial->checkTutorial());
+}
+
+// A disk that fails between the last step and the finished flag leaves the file with neither: a
+// record of every step done without the flag would read as finished to one check and not to another.
+TEST_F(TutorialTest, TheLastStepTheDiskRefusesHalfwayLeavesTheFileAsBeforeIt) {
+    for (int step = 0; step < StaticVar::maxTutorialStep; ++step) reach(step);
+    const std::filesystem::path& file = w.store().file();
+    std::string error;
+    const auto before = test::committedRows(file, error);
+    ASSERT_TRUE(before) << error;
+    ASSERT_TRUE(test::refuseWritesAfter(file, 1, error)) << error;  // the record, then the flag
+
+    reach(StaticVar::maxTutorialStep);
+    EXPECT_EQ(test::committedRows(file, error), before) << error;
+    EXPECT_TRUE(SaveGame::instance->checkTutorialDone());
+    EXPECT_EQ(tutorial->checkTutorial(""), 12);
 }
 
 TEST_F(TutorialTest, PollWaitsWhileTheGameIsPaused) {
