@@ -137,6 +137,13 @@ bool contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+std::vector<std::string> withoutRepeats(const std::vector<std::string>& list) {
+    std::vector<std::string> once;
+    for (const std::string& id : list)
+        if (!contains(once, id)) once.push_back(id);
+    return once;
+}
+
 long long rewardsDone(const std::string& record) {
     if (record.empty()) return 0;
     const Json j = Json::parse(record, nullptr, false);
@@ -336,6 +343,15 @@ private:
 
     void unlock(const std::string& before, const std::string& after) {
         const std::vector<std::string> owned = splitList(before);
+        // A calendar day may grant an outfit already owned; the next start drops the repeat before the
+        // game counts its opening.
+        if (std::vector<std::string> once = withoutRepeats(owned);
+            !session_.opened && once.size() < owned.size()) {
+            if (splitList(after) != once)
+                violation("outfits " + show(before) + " -> " + show(after) + " is not its repeats dropped");
+            audit_.books.repeatsDropped += static_cast<int>(owned.size() - once.size());
+            return;
+        }
         if (after.size() <= before.size() + 1 || after.compare(0, before.size() + 1, before + ",") != 0) {
             violation("outfits " + show(before) + " -> " + show(after) + " is not one outfit appended");
             return;
@@ -495,7 +511,7 @@ void LedgerAudit::checkFinal(const SaveFile& save) {
     long long rollGold = 0;
     for (long long r = 0; r < rolls; ++r) rollGold += rollPrice(r);
     const std::vector<std::string> owned = splitList(words("CharacterSkinUnlock"));
-    if (static_cast<long long>(owned.size()) != rolls + b.gifts + dayOutfits + 1)
+    if (static_cast<long long>(owned.size()) + b.repeatsDropped != rolls + b.gifts + dayOutfits + 1)
         fail(std::to_string(owned.size()) + " outfits owned for " + std::to_string(rolls) + " rolls, " +
              std::to_string(b.gifts) + " gifts and " + std::to_string(dayOutfits) + " calendar outfits");
     if (owned.empty() || owned.front() != StaticVar::SkinId[0])

@@ -50,6 +50,7 @@ struct Books {
     int rollGold = 0;  // paid for them
     int gifts = 0;     // outfits from the gift meter
     int calendarOutfits = 0;
+    int repeatsDropped = 0;  // repeated outfits a start took out of the owned list
     int levelsSaved = 0;
     int restarts = 0;
 };

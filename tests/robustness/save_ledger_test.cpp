@@ -182,6 +182,41 @@ TEST(SaveLedgerAudit, NamesWhatACrashOrABugLeavesBehind) {
     }
 }
 
+// The calendar's fourth day grants its outfit even when a roll already gave it; the next start drops
+// the repeat before it counts its opening, and the books still account for every outfit.
+TEST(SaveLedgerAudit, ARepeatedOutfitIsDroppedOnlyByTheNextStart) {
+    const std::string rolled = "Normal,SkinRank2_3";
+    std::vector<LedgerRow> rows = eightLevelsIn();
+    const std::vector<LedgerRow> days{put("Gold", 700),
+                                      put("CharacterSkinUnlock", rolled),
+                                      put("CharacterSkinChoose", "SkinRank2_3"),
+                                      put("CountRollSkin", 1),
+                                      put("DateEarnDaily", "17:06:2021"),
+                                      put("CountEarnDaily", 0),
+                                      put("Gold", 900),
+                                      put("DateEarnDaily", "18:06:2021"),
+                                      put("CountEarnDaily", 1),
+                                      put("Gold", 1400),
+                                      put("DateEarnDaily", "19:06:2021"),
+                                      put("CountEarnDaily", 2),
+                                      put("Gold", 2000),
+                                      put("DateEarnDaily", "20:06:2021"),
+                                      put("CountEarnDaily", 3),
+                                      put("CharacterSkinChoose", "SkinRank2_3"),
+                                      put("CharacterSkinUnlock", rolled + ",SkinRank2_3")};
+    rows.insert(rows.end(), days.begin(), days.end());
+
+    std::vector<LedgerRow> atStart = rows;
+    atStart.insert(atStart.end(), {restart(), put("CharacterSkinUnlock", rolled), put("OpenGameCount", 2)});
+    const Audit kept = audit(saveAfter(atStart));
+    EXPECT_EQ(joined(kept), "");
+    EXPECT_EQ(kept.books.repeatsDropped, 1);
+
+    std::vector<LedgerRow> inPlay = rows;
+    inPlay.push_back(put("CharacterSkinUnlock", rolled));
+    EXPECT_NE(joined(audit(saveAfter(inPlay))).find("is not one outfit appended"), std::string::npos);
+}
+
 // The save itself, against its ledger: a write the ledger lacks, and a file SQLite finds damaged.
 TEST(SaveLedgerAudit, ComparesTheSaveWithItsLedger) {
     SaveFile save = saveAfter(eightLevelsIn());
