@@ -62,13 +62,16 @@ SetUp verdictOf(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SetUp::damaged : SetUp::unavailable;
 }
 
-// How a refusal reads to the player: a full disk and a read-only file by name, anything else by cause.
-Health healthOf(int rc, std::string cause) {
+// How a refusal reads to the player, in a few words.
+Health healthOf(int rc) {
     const int primary = rc & 0xff;
     // Shared memory that cannot grow is how a full disk first shows when the file is opened.
     if (primary == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE) return {Health::State::diskFull, "disk full"};
     if (primary == SQLITE_READONLY) return {Health::State::readOnly, "read-only"};
-    return {Health::State::other, std::move(cause)};
+    if (primary == SQLITE_PERM) return {Health::State::other, "saved by a newer version"};
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return {Health::State::other, "save damaged"};
+    if (primary == SQLITE_CANTOPEN) return {Health::State::other, "save file unavailable"};
+    return {Health::State::other, "disk error"};
 }
 
 int saturate(long long value) {
@@ -392,8 +395,7 @@ struct KeyValueStore::Impl {
     bool knowsFile = false;
     std::chrono::milliseconds retryEvery{0};
     SteadyClock::time_point nextTry;
-    int lastRc = SQLITE_OK;  // of the last failure, with its cause in a few words
-    std::string lastCause;
+    int lastRc = SQLITE_OK;  // of the last failure
 
     ~Impl() {
         commitPending();
@@ -413,21 +415,19 @@ struct KeyValueStore::Impl {
     SetUp fail(int rc, std::string_view what, std::string& error) {
         error = std::string(what) + ": " + describe(db, rc);
         lastRc = rc;
-        lastCause = sqlite3_errstr(rc);
         close();
         return verdictOf(rc);
     }
 
     SetUp fail(SetUp verdict, std::string text, std::string& error, int rc = SQLITE_ERROR) {
         lastRc = rc;
-        lastCause = text;
         error = std::move(text);
         close();
         return verdict;
     }
 
     void beBehind(bool whollyRead) {
-        health = healthOf(lastRc, lastCause);
+        health = healthOf(lastRc);
         knowsFile = whollyRead;
         nextTry = SteadyClock::now() + retryEvery;
     }
@@ -564,7 +564,6 @@ struct KeyValueStore::Impl {
         if (!kept) {
             logError(file.string() + " cannot be used as a save (" + reason + ") nor moved aside (" + error +
                      "); keeping this run's saves in memory only");
-            lastCause = "the save cannot be used";
             beBehind(false);
             openInMemory({});
             return;
@@ -600,7 +599,6 @@ struct KeyValueStore::Impl {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return std::nullopt;
         lastRc = rc;
-        lastCause = sqlite3_errstr(rc);
         return std::string(what) + ": " + describe(db, rc);
     }
 
