@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -691,10 +692,24 @@ struct KeyValueStore::Impl {
         openInMemory(*contents);
     }
 
+    // Only the rows that differ, so the file's own triggers (another tool's bookkeeping) see each change
+    // of the run once rather than every row dropped and made again.
     std::optional<std::string> writeWhole(const std::vector<Change>& contents) {
-        if (auto failed = apply({Change::Kind::eraseAll, {}})) return failed;
-        for (const Change& change : contents) {
-            if (auto failed = apply(change)) return failed;
+        if (auto failed = run(begin, "begin")) return failed;
+        const std::optional<std::vector<Change>> onFile = readAll(db);
+        if (!onFile) return "reading it back: " + describe(db, sqlite3_errcode(db));
+        std::map<std::string, const Change*> old;
+        for (const Change& row : *onFile) old[row.key] = &row;
+        for (const Change& row : contents) {
+            const auto it = old.find(row.key);
+            const bool same = it != old.end() && it->second->kind == row.kind &&
+                              it->second->number == row.number && it->second->text == row.text;
+            if (it != old.end()) old.erase(it);
+            if (same) continue;
+            if (auto failed = apply(row)) return failed;
+        }
+        for (const auto& [key, row] : old) {
+            if (auto failed = apply({Change::Kind::erase, key})) return failed;
         }
         return run(commit, "commit");
     }
