@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/save_folder_lock.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -110,11 +111,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Held until the process ends: a second copy on the same save would undo this one's progress.
+    const std::filesystem::path dataDir = dd::userDataDirectory(cl->dataDir);
+    const dd::SaveFolderLock folderLock(dataDir);
+    if (folderLock.inUse()) {
+        std::fprintf(stderr,
+                     "dotduel: the game is already running with the save in %s; close that copy first, "
+                     "only one game at a time can use a save\n",
+                     dataDir.c_str());
+        return 1;
+    }
     dd::World world;
     world.system<dd::DeveloperOptions>().enabled = cl->developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));
+    world.setStore(dd::KeyValueStore::open(dataDir / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
     if (!dd::applySettingOverrides(dd::Settings::of(world), cl->settings, error)) {
         std::fprintf(stderr, "dotduel: %s\n", error.c_str());

@@ -292,6 +292,10 @@ void SaveGame::addAnalyticsData(std::string_view name, int value, bool isChangeV
     setKey(record.dump(-1, ' ', false, Json::error_handler_t::replace), "AnalyticsData");
 }
 
+KeyValueStore::Health SaveGame::health() const {
+    return store().health();
+}
+
 std::optional<std::filesystem::path> SaveGame::takeSetAside() {
     return store().takeSetAside();
 }

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/store/key_value_store.h"
 
 namespace dd {
-
-class KeyValueStore;
 
 // The gold balance changed; listeners read the new balance from the save.
 struct GoldChanged {};
@@ -53,6 +52,8 @@ public:
     void addAnalyticsData(std::string_view name, int value, bool isChangeValue);
     // Where the store kept a save it could not use, told once a run, to whoever shows it to the player.
     std::optional<std::filesystem::path> takeSetAside();
+    // Whether the progress reaches the save file right now, and if not, why.
+    KeyValueStore::Health health() const;
 
 protected:
     void awake() override;

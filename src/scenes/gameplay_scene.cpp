@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/rate_game.h"
+#include "presentation/save_status.h"
 #include "presentation/ui_controller.h"
 #include "scenes/character_template.h"
 #include "scenes/cover_screen.h"
@@ -178,6 +179,11 @@ void buildUi(World& world, SoundController& sound) {
     // Room for six figures on one line on every screen shape.
     ui_kit::text(holder, "Value", {45, 0}, {260, 100}, "0", 56, {1, 1, 1, 1}).bold = true;
     ui.goldPos = {&gold};
+    // Under the gold, clear of the board, its Hint button and the pause button.
+    Text& saveNote = ui_kit::text(canvas, "SaveStatus", {160, 772}, {700, 40}, "", 26, kInk);
+    saveNote.alignment = TextAlign::Right;
+    saveNote.gameObject().setActive(false);
+    serviceObject.addComponent<SaveStatus>().text = &saveNote;
 
     // The hints first: the popups opened over them cover them.
     buildTutorial(world, top);

@@ -1,9 +1,13 @@
 // The game binary at start-up: a run that could never end, a script it cannot read and a missing
 // window are told and refused with a non-zero status; a headless script run ends with its script.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/temp_assets.h"
@@ -63,6 +67,52 @@ TEST(GameStart, AHeadlessScriptRunEndsAfterItsLastCommand) {
                           dir.path(), log, log);
     EXPECT_EQ(status, 0) << test::readText(log);
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "end.png"));
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        out[entry.path().filename().string()] = test::readText(entry.path());
+    return out;
+}
+
+// One game per save: a second copy on a save in use says so, ends with a non-zero status and leaves the
+// folder as it was; the first plays on, and once it is killed the next copy starts.
+TEST(GameStart, ASecondCopyOnASaveInUseIsRefusedAndWritesNothing) {
+    test::TempDir dir;
+    const fs::path program = fs::path(DOTDUEL_BINARY_DIR) / "dotduel";
+    const std::string data = (dir.path() / "data").string();
+    const fs::path firstLog = dir.path() / "first.log";
+    test::HeadlessChild first(program, {"--headless", "--frames", "100000000", "--data-dir", data},
+                              dir.path(), firstLog, firstLog);
+    ASSERT_TRUE(first.started());
+    // The save is opened once the folder is held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(fs::path(data) / "save.db") && !first.ended() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(fs::path(data) / "save.db")) << test::readText(firstLog);
+    // Frozen, so that whatever changes in the folder now is the second copy's doing.
+    ASSERT_TRUE(first.send(SIGSTOP));
+    const auto before = contentsOf(data);
+
+    const fs::path log = dir.path() / "second.log";
+    const int status =
+        test::runHeadless(program, {"--headless", "--frames", "5", "--data-dir", data}, dir.path(), log, log);
+    EXPECT_EQ(status, 1) << test::readText(log);
+    EXPECT_NE(test::readText(log).find("dotduel: the game is already running with the save in " + data),
+              std::string::npos)
+        << test::readText(log);
+    EXPECT_TRUE(contentsOf(data) == before) << "the refused copy wrote into the folder";
+
+    ASSERT_TRUE(first.send(SIGCONT));
+    EXPECT_TRUE(first.kill()) << "the first copy ended: " << test::readText(firstLog);
+    first.wait();
+    EXPECT_EQ(
+        test::runHeadless(program, {"--headless", "--frames", "5", "--data-dir", data}, dir.path(), log, log),
+        0)
+        << test::readText(log);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
     void empty() { full_ = false; }
     bool full() const { return full_; }
     void protect(const std::filesystem::path& file);
+    void unprotect() { protected_.clear(); }
     bool isProtected(const char* name) const;
 
     // Writes refused since the disk was made, so a test can tell the fault was reached.

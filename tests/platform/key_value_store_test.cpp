@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -69,6 +70,27 @@ long long pragmaOf(const fs::path& file, const std::string& name) {
     sqlite3_finalize(query);
     sqlite3_close(db);
     return value;
+}
+
+// Every row of a save as another program reads it: ints in decimal, strings in quotes.
+using Rows = std::map<std::string, std::string>;
+Rows rowsOf(const fs::path& file) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM kv", -1, &query, nullptr) ==
+            SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, column)));
+            };
+            rows[text(0)] = sqlite3_column_type(query, 1) == SQLITE_INTEGER ? text(1) : "'" + text(2) + "'";
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
 }
 
 // What an older game wrote, before its saves carried a mark.
@@ -358,16 +380,18 @@ TEST_F(KeyValueStoreTest, EnvironmentalFaultsLeaveAnIntactSaveWhereItIs) {
         std::function<void(FaultyDisk&)> fault;
         std::function<void(FaultyDisk&)> repair;
         const char* reason;  // in the log line
-        bool seesTheSave;    // whether the run starts from the saved values
+        KeyValueStore::Health::State health;
     };
+    using State = KeyValueStore::Health::State;
+    // Each starts from the values the file holds: its -wal holds nothing the file lacks.
     const std::vector<Case> cases = {
         {"full disk at start", [](FaultyDisk& disk) { disk.fill(); }, [](FaultyDisk& disk) { disk.empty(); },
-         "disk I/O error", false},
+         "disk I/O error", State::diskFull},
         {"read-only file", readOnly,
          [&](FaultyDisk&) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); },
-         "read-only", true},
+         "read-only", State::readOnly},
         {"-wal is a folder", [&](FaultyDisk&) { fs::create_directory(wal); },
-         [&](FaultyDisk&) { fs::remove(wal); }, "unable to open", false},
+         [&](FaultyDisk&) { fs::remove(wal); }, "unable to open", State::other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +411,9 @@ TEST_F(KeyValueStoreTest, EnvironmentalFaultsLeaveAnIntactSaveWhereItIs) {
             EXPECT_NE(log.find(c.reason), std::string::npos) << log;
             EXPECT_NE(log.find("in memory"), std::string::npos) << log;
             EXPECT_EQ(store->takeSetAside(), std::nullopt);
-            EXPECT_EQ(store->getInt("Gold"), c.seesTheSave ? 5000 : 0);
+            expectSave(*store);
+            EXPECT_EQ(store->health().state, c.health);
+            EXPECT_FALSE(store->health().reason.empty());
 
             store->setInt("Gold", 1);
             store->flush();
@@ -402,13 +428,16 @@ TEST_F(KeyValueStoreTest, EnvironmentalFaultsLeaveAnIntactSaveWhereItIs) {
     }
 }
 
-// The disk fills while the game runs: the refused commit and everything after it stay in the run.
-TEST_F(KeyValueStoreTest, ARefusedCommitMovesTheRunIntoMemoryAndTheFileKeepsItsLastGoodOne) {
+// The disk fills while the game runs: the refused commit and everything after it stay in the run, the
+// file keeps its last good commit and no part of the refused group, and a full disk is not asked again
+// at every flush; the close tries once more and, with room again, the file takes the whole run.
+TEST_F(KeyValueStoreTest, ARefusedCommitKeepsTheRunInMemoryUntilTheFileTakesItWhole) {
     struct Case {
         const char* name;
         std::function<void(KeyValueStore&)> write;
         int gold;
         std::optional<std::string> outfit;
+        std::optional<std::string> unlocked;
     };
     const std::vector<Case> cases = {
         {"a player's action",
@@ -418,21 +447,21 @@ TEST_F(KeyValueStoreTest, ARefusedCommitMovesTheRunIntoMemoryAndTheFileKeepsItsL
              s.deleteKey("LevelCampaign");
              s.setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
          },
-         5300, "SkinRank1_1"},
+         5300, "SkinRank1_1", "Normal,SkinRank1_1"},
         {"a reset",
          [](KeyValueStore& s) {
              auto batch = s.batch();
              s.deleteAll();
              s.setInt("Gold", 200);
          },
-         200, std::nullopt},
+         200, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(file);
+        for (const auto& p : {file, wal, fs::path(file) += "-shm"}) fs::remove(p);
         writeSave();
         test::FaultyDisk disk;
-        auto store = KeyValueStore::open(file);
+        auto store = KeyValueStore::open(file, std::chrono::hours(1));
         store->setInt("Gold", 5100);
         store->flush();
 
@@ -446,23 +475,190 @@ TEST_F(KeyValueStoreTest, ARefusedCommitMovesTheRunIntoMemoryAndTheFileKeepsItsL
         EXPECT_GT(disk.refusals(), 0) << "the fault was never reached";
         EXPECT_EQ(log::errorCount() - errors, 1u) << log;
         EXPECT_NE(log.find("in memory"), std::string::npos) << log;
+        EXPECT_EQ(store->health().state, KeyValueStore::Health::State::diskFull);
+        EXPECT_EQ(store->health().reason, "disk full");
 
         EXPECT_EQ(store->getInt("Gold"), c.gold);
         EXPECT_FALSE(store->hasKey("LevelCampaign"));
         EXPECT_EQ(store->getString("CharacterSkinChoose"), c.outfit);
         EXPECT_EQ(store->getInt("CountRollSkin"), 1);
-        // Room again, but the run stays where it went.
+        const int refusals = disk.refusals();
+        for (int i = 0; i < 20; ++i) store->flush();
+        EXPECT_EQ(disk.refusals(), refusals) << "the full disk was asked before the next try was due";
+
         disk.empty();
         store->setInt("Gold", 1);
         store->flush();
+        EXPECT_EQ(rowsOf(file),
+                  (Rows{{"Gold", "5100"}, {"LevelCampaign", "30"}, {"CharacterSkinChoose", "'SkinRank1_1'"}}))
+            << "until its next try the file holds its last good commit and nothing of the refused group";
         store.reset();
 
+        Rows whole{{"Gold", "1"}, {"CountRollSkin", "1"}};
+        if (c.outfit) whole["CharacterSkinChoose"] = "'" + *c.outfit + "'";
+        if (c.unlocked) whole["CharacterSkinUnlock"] = "'" + *c.unlocked + "'";
+        EXPECT_EQ(rowsOf(file), whole);
+        EXPECT_EQ(errors + 1, log::errorCount());
+        EXPECT_TRUE(corruptCopies(dir.path()).empty());
+    }
+}
+
+// A save that refuses writes from the start or from the middle of a run: the run goes on in memory from
+// the file's values, and the first flush after the file takes writes again makes it equal to the run.
+TEST_F(KeyValueStoreTest, AFileThatTakesWritesAgainGetsTheWholeRunAtTheNextFlush) {
+    using test::FaultyDisk;
+    using State = KeyValueStore::Health::State;
+    struct Case {
+        const char* name;
+        std::function<void(FaultyDisk&)> beforeOpen;
+        std::function<void(FaultyDisk&)> afterOpen;
+        std::function<void(FaultyDisk&)> repair;
+        State health;
+    };
+    const auto noFault = [](FaultyDisk&) {};
+    const std::vector<Case> cases = {
+        {"the disk fills mid-session", noFault, [](FaultyDisk& disk) { disk.fill(); },
+         [](FaultyDisk& disk) { disk.empty(); }, State::diskFull},
+        {"a read-only file",
+         [&](FaultyDisk& disk) {
+             fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             disk.protect(file);
+         },
+         noFault,
+         [&](FaultyDisk& disk) {
+             fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+             disk.unprotect();
+         },
+         State::readOnly},
+        {"a folder for its -wal", [&](FaultyDisk&) { fs::create_directory(wal); }, noFault,
+         [&](FaultyDisk&) { fs::remove(wal); }, State::other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : {file, wal, fs::path(file) += "-shm"}) fs::remove(p);
+        {
+            auto store = KeyValueStore::open(file);
+            store->setInt("LevelCampaign", 4);
+            store->setInt("Gold", 900);
+            store->setString("CharacterSkinUnlock", "Normal");
+        }
+        FaultyDisk disk;
+        c.beforeOpen(disk);
+        testing::internal::CaptureStderr();
+        auto store = KeyValueStore::open(file, std::chrono::milliseconds(0));
+        c.afterOpen(disk);
+        // The player goes from level 5 to level 25.
+        for (int level = 5; level < 25; ++level) {
+            auto batch = store->batch();
+            store->setInt("LevelCampaign", level);
+            store->setInt("Gold", store->getInt("Gold") + 100);
+        }
+        store->setString("CharacterSkinUnlock", "Normal,SkinRank1_1");
+        store->flush();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->health().state, c.health) << log;
+        EXPECT_EQ(store->getInt("LevelCampaign"), 24);
+        EXPECT_EQ(store->getInt("Gold"), 2900);
+
+        c.repair(disk);
+        EXPECT_EQ(rowsOf(file)["LevelCampaign"], "4") << log;
+        testing::internal::CaptureStderr();
+        store->flush();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->health().state, State::saving);
+        EXPECT_TRUE(store->health().reason.empty());
+        const Rows whole{
+            {"LevelCampaign", "24"}, {"Gold", "2900"}, {"CharacterSkinUnlock", "'Normal,SkinRank1_1'"}};
+        EXPECT_EQ(rowsOf(file), whole);
+        // And it goes on saving as usual.
+        store->setInt("Gold", 3000);
+        store->flush();
+        EXPECT_EQ(rowsOf(file)["Gold"], "3000");
+        EXPECT_EQ(store->takeSetAside(), std::nullopt);
+        EXPECT_TRUE(corruptCopies(dir.path()).empty());
+    }
+}
+
+// A -wal beside a sound save that is not that save's log is renamed aside, kept as found and never
+// replayed; the save is not set aside for it and goes on from its own values. The log a killed run left
+// is this save's and is replayed.
+TEST_F(KeyValueStoreTest, ALogThatIsNotTheSavesIsKeptAsideAndNeverReplayed) {
+    const fs::path other = dir.path() / "other.db";
+    const auto logOfAnotherDatabase = [&](const std::string& setUp) {
+        return [&, setUp] {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db,
+                         (setUp + "PRAGMA journal_mode=WAL; CREATE TABLE notes(line TEXT);"
+                                  "INSERT INTO notes VALUES('x')")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+            fs::copy_file(fs::path(other) += "-wal", wal);
+            sqlite3_close(db);
+        };
+    };
+    // The save and its log as they were while a run played, as a kill leaves them.
+    const auto logOfAKilledRun = [&] {
+        const fs::path copy = dir.path() / "copy";
+        fs::create_directory(copy);
+        {
+            auto store = KeyValueStore::open(file);
+            store->setInt("Gold", 7000);
+            store->flush();
+            fs::copy_file(file, copy / "save.db");
+            fs::copy_file(wal, copy / "save.db-wal");
+        }
+        fs::copy_file(copy / "save.db", file, fs::copy_options::overwrite_existing);
+        fs::copy_file(copy / "save.db-wal", wal);
+        fs::remove_all(copy);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool replayed;
+    };
+    const std::vector<Case> cases = {
+        {"another database's log", logOfAnotherDatabase(""), false},
+        {"a log of other pages", logOfAnotherDatabase("PRAGMA page_size=1024;"), false},
+        {"not a log at all", [&] { writeFile(wal, std::string(5000, 'x')); }, false},
+        {"the log of a killed run", logOfAKilledRun, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        writeSave();
+        c.make();
+        ASSERT_TRUE(fs::exists(wal));
+        const std::string before = readFile(file);
+        const std::string logBytes = readFile(wal);
+
+        std::string logged;
+        auto store = openLogged(logged);
+        EXPECT_EQ(store->takeSetAside(), std::nullopt);
+        EXPECT_EQ(store->health().state, KeyValueStore::Health::State::saving);
+        EXPECT_EQ(store->getInt("Gold"), c.replayed ? 7000 : 5000);
+        EXPECT_EQ(store->getInt("LevelCampaign"), 30);
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().ends_with("-wal") &&
+                entry.path().filename().string().find(".foreign-") != std::string::npos)
+                kept.push_back(entry.path());
+        if (c.replayed) {
+            EXPECT_EQ(lines, 0u) << logged;
+            EXPECT_TRUE(kept.empty());
+        } else {
+            EXPECT_EQ(lines, 1u) << logged;
+            EXPECT_NE(logged.find("not this save's log"), std::string::npos) << logged;
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_TRUE(readFile(kept[0]) == logBytes) << "kept as found";
+            EXPECT_TRUE(readFile(file) == before) << "the save was not touched before it proved sound";
+        }
+        store->setInt("fresh", 1);
+        store.reset();
         auto reopened = KeyValueStore::open(file);
-        EXPECT_EQ(reopened->getInt("Gold"), 5100);
-        EXPECT_EQ(reopened->getInt("LevelCampaign"), 30);
-        EXPECT_EQ(reopened->getString("CharacterSkinChoose"), "SkinRank1_1");
-        EXPECT_FALSE(reopened->hasKey("CharacterSkinUnlock"));
-        EXPECT_FALSE(reopened->hasKey("CountRollSkin"));
+        EXPECT_EQ(reopened->getInt("fresh"), 1);
+        EXPECT_EQ(reopened->getInt("Gold"), c.replayed ? 7000 : 5000);
         EXPECT_TRUE(corruptCopies(dir.path()).empty());
     }
 }
@@ -476,18 +672,6 @@ TEST_F(KeyValueStoreTest, OnlyOurOwnSavesAreOpenedOthersAreSetAside) {
     ASSERT_GT(version, 0);
     const std::string stamp = "PRAGMA application_id=" + std::to_string(mark) + ";";
 
-    const fs::path other = dir.path() / "other.db";
-    // Another database's log left beside our save: its pages would replay into ours.
-    const auto foreignLog = [&] {
-        writeSave();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; CREATE TABLE notes(line TEXT); INSERT INTO notes VALUES('x')",
-                     nullptr, nullptr, nullptr);
-        fs::copy_file(fs::path(other) += "-wal", wal);
-        sqlite3_close(db);
-    };
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -501,7 +685,6 @@ TEST_F(KeyValueStoreTest, OnlyOurOwnSavesAreOpenedOthersAreSetAside) {
          [&] { execOn(file, std::string(kUnmarkedSave) + ";PRAGMA application_id=1"); }, true, false},
         {"our table among others",
          [&] { execOn(file, std::string(kUnmarkedSave) + ";CREATE TABLE notes(line TEXT)"); }, true, false},
-        {"another database's log", foreignLog, true, false},
         {"a newer game's save",
          [&] {
              execOn(file, std::string(kUnmarkedSave) + ";" + stamp +
@@ -511,7 +694,7 @@ TEST_F(KeyValueStoreTest, OnlyOurOwnSavesAreOpenedOthersAreSetAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& p : {file, wal, fs::path(file) += "-shm", other}) fs::remove(p);
+        for (const auto& p : {file, wal, fs::path(file) += "-shm"}) fs::remove(p);
         for (const auto& p : corruptCopies(dir.path())) fs::remove(p);
         c.make();
         const std::string before = readFile(file);

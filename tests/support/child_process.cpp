@@ -61,6 +61,11 @@ bool HeadlessChild::kill() {
     return ::kill(pid_, SIGKILL) == 0;
 }
 
+bool HeadlessChild::send(int signal) {
+    if (ended()) return false;
+    return ::kill(pid_, signal) == 0;
+}
+
 int HeadlessChild::wait() {
     if (!started()) return -1;
     if (!reaped_) reaped_ = waitpid(pid_, &status_, 0) == pid_;

@@ -26,6 +26,8 @@ public:
     bool ended();
     // SIGKILL, as a crash or a pulled battery would end it; false when it had already ended.
     bool kill();
+    // Any other signal (SIGSTOP freezes it, SIGCONT lets it go on); false when it had already ended.
+    bool send(int signal);
     // Waits for the end: the exit status, or -1 when it could not start or did not exit normally.
     int wait();
 

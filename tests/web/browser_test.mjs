@@ -183,6 +183,27 @@ async function resumedTutorial(browser, server) {
   await context.close();
 }
 
+// One game per save in the browser too: a second tab while the first plays says so and does not start.
+async function secondTab(browser, server, first) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the second tab to say the game is open elsewhere',
+                () => page.evaluate(() => !!document.getElementById('open-elsewhere')), 60000);
+  await shoot(page, 'second-tab');
+  const told = await page.evaluate(() => document.getElementById('open-elsewhere').textContent);
+  check(told.includes('already open in another tab'), `the second tab tells why it does not start (${told})`);
+  check(log.some(line => line.includes('[store] the game is already open in another tab')), 'the second tab logs it');
+  // A tab behind another draws no frames: the first is brought back to play on beside the second.
+  await first.bringToFront();
+  await waitFrames(first, 30, 'the first tab playing on beside the second');
+  check(await page.evaluate(() => !Module.ddFrames) && !log.some(line => line.includes('scene "Loading" loaded')),
+        'the second tab does not start the game');
+  check(!log.some(line => line.startsWith('page error')), 'no script error on the second tab');
+  await page.close();
+}
+
 async function main() {
   const server = await serve(folder);
   const {browser, page} = await openBrowser();
@@ -211,6 +232,7 @@ async function main() {
       check(kept[key] === played[key], `the reloaded page keeps ${key} (${kept[key]})`);
     check(!log.some(line => line.includes('[store] warning')), 'the browser kept the saves without a warning');
     check(!log.some(line => line.startsWith('page error')), 'no script error on the page');
+    await secondTab(browser, server, page);
     await refusedStorage(browser, server);
     await resumedTutorial(browser, server);
   } finally {

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -15,6 +20,8 @@ namespace dd {
 namespace {
 
 namespace fs = std::filesystem;
+using Health = KeyValueStore::Health;
+using SteadyClock = std::chrono::steady_clock;
 
 // One row per key holding exactly one kind, so an int never reads back as a string or the reverse.
 constexpr const char* kSchema =
@@ -56,6 +63,18 @@ SetUp verdictOf(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SetUp::damaged : SetUp::unavailable;
 }
 
+// How a refusal reads to the player, in a few words.
+Health healthOf(int rc) {
+    const int primary = rc & 0xff;
+    // Shared memory that cannot grow is how a full disk first shows when the file is opened.
+    if (primary == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE) return {Health::State::diskFull, "disk full"};
+    if (primary == SQLITE_READONLY) return {Health::State::readOnly, "read-only"};
+    if (primary == SQLITE_PERM) return {Health::State::other, "saved by a newer version"};
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return {Health::State::other, "save damaged"};
+    if (primary == SQLITE_CANTOPEN) return {Health::State::other, "save file unavailable"};
+    return {Health::State::other, "disk error"};
+}
+
 int saturate(long long value) {
     if (value < INT_MIN) return INT_MIN;
     if (value > INT_MAX) return INT_MAX;
@@ -82,9 +101,9 @@ fs::path withSuffix(const fs::path& p, const std::string& suffix) {
     return out;
 }
 
-// "<name>.corrupt-<stamp>", numbered when taken, with room for its "-wal" and "-shm" beside it.
-std::optional<fs::path> freeAsideName(const fs::path& file) {
-    const std::string stamp = ".corrupt-" + utcStamp();
+// "<name><kind><stamp>", numbered when taken, with room for its "-wal" and "-shm" beside it.
+std::optional<fs::path> freeAsideName(const fs::path& file, const std::string& kind) {
+    const std::string stamp = kind + utcStamp();
     for (int n = 1; n <= 1000; ++n) {
         const fs::path target = withSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
         if (!pathExists(target) && !pathExists(withSuffix(target, "-wal")) &&
@@ -97,7 +116,7 @@ std::optional<fs::path> freeAsideName(const fs::path& file) {
 // Renames the store and its WAL companions aside, never over an existing file, so every damaged save
 // stays on disk for a look later. Gives the kept file's name.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const std::optional<fs::path> target = freeAsideName(file);
+    const std::optional<fs::path> target = freeAsideName(file, ".corrupt-");
     if (!target) {
         error = "no free name beside it";
         return std::nullopt;
@@ -119,6 +138,114 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         }
     }
     return target;
+}
+
+// Renames the -wal (and its -shm index) aside, keeping the save itself where it is. Gives the kept log.
+std::optional<fs::path> moveLogAside(const fs::path& file, std::string& error) {
+    const std::optional<fs::path> target = freeAsideName(file, ".foreign-");
+    if (!target) {
+        error = "no free name beside it";
+        return std::nullopt;
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path from = withSuffix(file, companion);
+        if (!pathExists(from)) continue;
+        std::error_code ec;
+        fs::rename(from, withSuffix(*target, companion), ec);
+        if (ec) {
+            error = ec.message();
+            return std::nullopt;
+        }
+    }
+    return withSuffix(*target, "-wal");
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::uint32_t littleEndian32(const unsigned char* p) {
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+}
+
+std::string readHead(const fs::path& p, std::size_t n) {
+    std::string bytes(n, '\0');
+    std::ifstream in(p, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// What lies at "<save>-wal", looked at before SQLite would replay it.
+enum class Log { none, notAFile, fits, foreign };
+
+// SQLite keeps no link between a database and its -wal: the header's salts are drawn afresh for every
+// generation of the log, its checkpoint counter is the log's own, and no field of the main file names
+// either. So "not this save's log" can be proved only where the log could never have been written on
+// top of this file: it is no log at all (magic, version or header checksum wrong), its pages are of
+// another size than the file's, or there is no file under it. The replay itself proves the rest: a log
+// that turns a sound save of ours into a damaged file or another program's database is not ours either
+// (see open()). A log of another copy of this same save whose replay still gives a sound save cannot
+// be told from the log a killed run left, and is replayed like it.
+Log inspectLog(const fs::path& file, std::string& why) {
+    const fs::path wal = withSuffix(file, "-wal");
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(wal, ec);
+    if (ec || !fs::exists(status)) return Log::none;
+    if (!fs::is_regular_file(status)) return Log::notAFile;
+    if (fs::file_size(wal, ec) == 0 || ec) return Log::none;
+    const std::string main = readHead(file, 100);
+    if (main.empty()) {
+        why = "there is no save under it";
+        return Log::foreign;
+    }
+    // A main file that is no database is the damaged-save case, which keeps the pair together.
+    if (main.size() < 100 || main.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return Log::fits;
+    const auto* m = reinterpret_cast<const unsigned char*>(main.data());
+    const std::uint32_t mainPage = m[16] << 8 | m[17];
+    const std::uint32_t filePage = mainPage == 1 ? 65536 : mainPage;
+
+    const std::string head = readHead(wal, 32);
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    const std::uint32_t magic = head.size() == 32 ? bigEndian32(h) : 0;
+    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndian32(h + 4) != 3007000) {
+        why = "not a log";
+        return Log::foreign;
+    }
+    // The header's checksum: pairs of 32-bit words, in the byte order the magic's low bit names.
+    std::uint32_t s0 = 0;
+    std::uint32_t s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        const bool big = (magic & 1) != 0;
+        s0 += (big ? bigEndian32(h + i) : littleEndian32(h + i)) + s1;
+        s1 += (big ? bigEndian32(h + i + 4) : littleEndian32(h + i + 4)) + s0;
+    }
+    if (s0 != bigEndian32(h + 24) || s1 != bigEndian32(h + 28)) {
+        why = "its header is damaged";
+        return Log::foreign;
+    }
+    if (bigEndian32(h + 8) != filePage) {
+        why = "its pages are " + std::to_string(bigEndian32(h + 8)) + " bytes, the save's " +
+              std::to_string(filePage);
+        return Log::foreign;
+    }
+    return Log::fits;
+}
+
+// The main file alone, as a URI that no character of the path can change, and with its -wal unread.
+std::string withoutLog(const fs::path& file) {
+    std::error_code ec;
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file, ec).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // Clears a statement after use so it holds no read lock and no stale bindings.
@@ -219,15 +346,30 @@ int readIdentity(sqlite3* db, Identity& id) {
     return rc;
 }
 
-// What a save that cannot be opened for writing still holds, for this run to start from.
-std::vector<Change> readSave(const fs::path& file) {
-    std::vector<Change> out;
+// SQLite's own check of every page; `verdict` is its first line, "ok" for a sound file.
+int checkPages(sqlite3* db, std::string& verdict) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        if (verdict.empty()) verdict = columnText(check, 0);
+    }
+    sqlite3_finalize(check);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What a sound save of ours holds, read without writing anything; with `ignoreLog` the main file alone.
+// nullopt when it cannot be read or is not such a save.
+std::optional<std::vector<Change>> readSave(const fs::path& file, bool ignoreLog) {
+    std::optional<std::vector<Change>> out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const std::string name = ignoreLog ? withoutLog(file) : file.string();
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         Identity id;
-        if (readIdentity(db, id) == SQLITE_OK &&
+        std::string verdict;
+        if (checkPages(db, verdict) == SQLITE_OK && verdict == "ok" && readIdentity(db, id) == SQLITE_OK &&
             (id.owner == Owner::us || id.owner == Owner::usBeforeTheMark))
-            out = readAll(db).value_or(std::vector<Change>{});
+            out = readAll(db);
     }
     sqlite3_close(db);
     return out;
@@ -248,9 +390,17 @@ struct KeyValueStore::Impl {
     bool onDisk = false;
     std::vector<Change> pending;  // written to the file since its last commit
     std::optional<fs::path> setAside;
+    // While in memory: why, and whether this run started from all the file held (else writing the
+    // run into it could lose what it did not show us).
+    Health health;
+    bool knowsFile = false;
+    std::chrono::milliseconds retryEvery{0};
+    SteadyClock::time_point nextTry;
+    int lastRc = SQLITE_OK;  // of the last failure
 
     ~Impl() {
         commitPending();
+        catchUp(true);
         close();
     }
 
@@ -265,14 +415,22 @@ struct KeyValueStore::Impl {
 
     SetUp fail(int rc, std::string_view what, std::string& error) {
         error = std::string(what) + ": " + describe(db, rc);
+        lastRc = rc;
         close();
         return verdictOf(rc);
     }
 
-    SetUp fail(SetUp verdict, std::string text, std::string& error) {
+    SetUp fail(SetUp verdict, std::string text, std::string& error, int rc = SQLITE_ERROR) {
+        lastRc = rc;
         error = std::move(text);
         close();
         return verdict;
+    }
+
+    void beBehind(bool whollyRead) {
+        health = healthOf(lastRc);
+        knowsFile = whollyRead;
+        nextTry = SteadyClock::now() + retryEvery;
     }
 
     // Nothing is written to the file before it has proved to be new or a sound save of ours.
@@ -299,20 +457,13 @@ struct KeyValueStore::Impl {
         // a file that is not our save is moved aside exactly as it was found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (sqlite3_db_readonly(db, "main") == 1)
-            return fail(SetUp::unavailable, "the file is read-only", error);
+            return fail(SetUp::unavailable, "the file is read-only", error, SQLITE_READONLY);
         return SetUp::ok;
     }
 
     SetUp checkIntegrity(std::string& error) {
-        sqlite3_stmt* check = nullptr;
-        int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "reading it", error);
         std::string verdict;
-        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-            if (verdict.empty()) verdict = columnText(check, 0);
-        }
-        sqlite3_finalize(check);
-        if (rc != SQLITE_DONE) return fail(rc, "reading it", error);
+        if (const int rc = checkPages(db, verdict); rc != SQLITE_OK) return fail(rc, "reading it", error);
         if (verdict != "ok") return fail(SetUp::damaged, "integrity check: " + verdict, error);
         return SetUp::ok;
     }
@@ -328,7 +479,7 @@ struct KeyValueStore::Impl {
                 return fail(SetUp::unavailable,
                             "written by a newer version of the game (schema " +
                                 std::to_string(id.schemaVersion) + ")",
-                            error);
+                            error, SQLITE_PERM);
             case Owner::someoneElse:
                 break;
         }
@@ -378,10 +529,33 @@ struct KeyValueStore::Impl {
     }
 
     // The file could not be opened: it stays as it is and this run goes on in memory from its rows.
-    void openElsewhere(const std::string& reason) {
-        logError("cannot use " + file.string() + " (" + reason +
-                 "); the file is left as it is and this run's saves are kept in memory only");
-        openInMemory(readSave(file));
+    // When its -wal is what stands in the way and holds nothing, the main file's rows are all it has.
+    void openElsewhere(const std::string& reason, Log log) {
+        std::optional<std::vector<Change>> rows = readSave(file, false);
+        std::string from;
+        if (!rows && (log == Log::none || log == Log::notAFile) && (rows = readSave(file, true)))
+            from = log == Log::notAFile
+                       ? "; its -wal is not a file, so this run starts from the main file's values"
+                       : "; this run starts from the main file's values";
+        beBehind(rows.has_value() || !pathExists(file));
+        logError("cannot use " + file.string() + " (" + reason + ")" + from +
+                 "; the file is left as it is and this run's saves are kept in memory" +
+                 (knowsFile ? " until it takes them" : " only"));
+        openInMemory(rows.value_or(std::vector<Change>{}));
+    }
+
+    // The -wal is not this save's: kept aside, never replayed.
+    bool setLogAside(const std::string& why) {
+        std::string error;
+        const std::optional<fs::path> kept = moveLogAside(file, error);
+        const std::string wal = withSuffix(file, "-wal").string();
+        if (!kept) {
+            logError(wal + " is not this save's log (" + why + ") and cannot be moved aside (" + error + ")");
+            return false;
+        }
+        logError(wal + " is not this save's log (" + why + "); kept it as " + kept->string() +
+                 " without replaying it, and the save goes on from its own values");
+        return true;
     }
 
     // The file is not a sound save of ours: moved aside and replaced by a fresh one.
@@ -391,6 +565,7 @@ struct KeyValueStore::Impl {
         if (!kept) {
             logError(file.string() + " cannot be used as a save (" + reason + ") nor moved aside (" + error +
                      "); keeping this run's saves in memory only");
+            beBehind(false);
             openInMemory({});
             return;
         }
@@ -402,7 +577,8 @@ struct KeyValueStore::Impl {
             return;
         }
         logError("cannot start a new save at " + file.string() + " (" + error +
-                 "); keeping this run's saves in memory only");
+                 "); keeping this run's saves in memory until it takes them");
+        beBehind(true);
         openInMemory({});
     }
 
@@ -423,6 +599,7 @@ struct KeyValueStore::Impl {
         Reset reset(statement);
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return std::nullopt;
+        lastRc = rc;
         return std::string(what) + ": " + describe(db, rc);
     }
 
@@ -481,9 +658,60 @@ struct KeyValueStore::Impl {
         contents.insert(contents.end(), pending.begin(), pending.end());
         close();
         logError("cannot write " + file.string() + " (" + reason +
-                 "); it keeps its last saved state and the rest of this run's saves are kept in memory only" +
-                 (saved ? "" : "; what it held could not be read back"));
+                 "); it keeps its last saved state and the rest of this run's saves are kept in memory" +
+                 (saved ? " until it takes them" : " only, as what it held could not be read back"));
+        beBehind(saved.has_value());
         openInMemory(contents);
+    }
+
+    // While the run is in memory, at a flush no sooner than the next try is due (or at the close):
+    // the file is opened again and, if it takes them, gets every value in one commit, so it never holds
+    // part of the run. A refusal leaves it as it was.
+    void catchUp(bool now) {
+        if (onDisk || !knowsFile || db == nullptr || batchDepth > 0) return;
+        const SteadyClock::time_point when = SteadyClock::now();
+        if (!now && when < nextTry) return;
+        const std::optional<std::vector<Change>> contents = readAll(db);
+        if (!contents) return;
+        close();
+        std::string error;
+        if (setUp(file.string(), error) == SetUp::ok) {
+            if (!writeWhole(*contents)) {
+                onDisk = true;
+                health = {};
+                log::info("[store] " + file.string() + " takes the saves again; it holds all of this run's");
+                return;
+            }
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            close();
+        }
+        const Health was = health;
+        beBehind(true);
+        if (health.state != was.state)
+            log::info("[store] still cannot write " + file.string() + ": " + health.reason);
+        openInMemory(*contents);
+    }
+
+    // Only the rows that differ, so the file's own triggers (another tool's bookkeeping) see each change
+    // of the run once rather than every row dropped and made again.
+    std::optional<std::string> writeWhole(const std::vector<Change>& contents) {
+        if (auto failed = run(begin, "begin")) return failed;
+        const std::optional<std::vector<Change>> onFile = readAll(db);
+        if (!onFile) return "reading it back: " + describe(db, sqlite3_errcode(db));
+        std::map<std::string, const Change*> old;
+        for (const Change& row : *onFile) old[row.key] = &row;
+        for (const Change& row : contents) {
+            const auto it = old.find(row.key);
+            const bool same = it != old.end() && it->second->kind == row.kind &&
+                              it->second->number == row.number && it->second->text == row.text;
+            if (it != old.end()) old.erase(it);
+            if (same) continue;
+            if (auto failed = apply(row)) return failed;
+        }
+        for (const auto& [key, row] : old) {
+            if (auto failed = apply({Change::Kind::erase, key})) return failed;
+        }
+        return run(commit, "commit");
     }
 
     // Runs fn on the row of key, if there is one.
@@ -505,14 +733,27 @@ KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 KeyValueStore::~KeyValueStore() = default;
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file,
+                                                   std::chrono::milliseconds retryEvery) {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
+    impl->retryEvery = retryEvery;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
+    std::string why;
+    Log log = inspectLog(file, why);
+    if (log == Log::foreign && (!pathExists(file) || readSave(file, true)) && impl->setLogAside(why))
+        log = Log::none;
     std::string error;
-    switch (impl->setUp(file.string(), error)) {
+    SetUp step = impl->setUp(file.string(), error);
+    // A log that spoils a save which is sound without it is not that save's log.
+    if (step == SetUp::damaged && log == Log::fits && readSave(file, true) &&
+        impl->setLogAside("replaying it gives " + error)) {
+        log = Log::none;
+        step = impl->setUp(file.string(), error);
+    }
+    switch (step) {
         case SetUp::ok:
             impl->onDisk = true;
             break;
@@ -520,7 +761,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
             impl->replaceDamaged(error);
             break;
         case SetUp::unavailable:
-            impl->openElsewhere(error);
+            impl->openElsewhere(error, log);
             break;
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
@@ -568,6 +809,7 @@ void KeyValueStore::deleteAll() {
 void KeyValueStore::flush() {
     if (impl_->batchDepth > 0) return;
     impl_->commitPending();
+    impl_->catchUp(false);
 }
 
 KeyValueStore::Batch KeyValueStore::batch() {
@@ -576,11 +818,18 @@ KeyValueStore::Batch KeyValueStore::batch() {
 }
 
 void KeyValueStore::endBatch() {
-    if (--impl_->batchDepth == 0) impl_->commitPending();
+    if (--impl_->batchDepth == 0) {
+        impl_->commitPending();
+        impl_->catchUp(false);
+    }
 }
 
 const fs::path& KeyValueStore::file() const {
     return impl_->file;
+}
+
+KeyValueStore::Health KeyValueStore::health() const {
+    return impl_->onDisk ? Health{} : impl_->health;
 }
 
 std::optional<fs::path> KeyValueStore::takeSetAside() {

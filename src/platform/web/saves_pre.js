@@ -45,16 +45,51 @@ Module.preRun.push(function () {
     return !refused && (running || again);
   };
 
+  function loadSaves() {
+    FS.mount(IDBFS, {}, folder);
+    FS.syncfs(true, function (error) {
+      if (error) warn('cannot read its storage', error);
+      removeRunDependency('saves');
+    });
+  }
+
+  // A second tab on the same saves would write over the first one's progress: it says so and never
+  // starts (its run dependency stays), touching nothing.
+  function openElsewhere() {
+    err('[store] the game is already open in another tab; this one does not start');
+    var note = document.createElement('div');
+    note.id = 'open-elsewhere';
+    note.textContent = 'Dot Duel is already open in another tab. Close this one, or close the other and reload.';
+    note.style.cssText = 'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                         'padding:2em;color:#fff;background:#000;font:20px sans-serif;text-align:center';
+    document.body.appendChild(note);
+  }
+
   FS.mkdir(folder);
   ENV.XDG_DATA_HOME = folder;
   if (typeof indexedDB == 'undefined') {
     warn('has no IndexedDB', 'not offered to this page');
     return;
   }
-  FS.mount(IDBFS, {}, folder);
   addRunDependency('saves');
-  FS.syncfs(true, function (error) {
-    if (error) warn('cannot read its storage', error);
-    removeRunDependency('saves');
+  if (!navigator.locks) {
+    loadSaves();
+    return;
+  }
+  // Held while the page lives; the browser lets it go when the tab closes or crashes.
+  function hold() {
+    loadSaves();
+    return new Promise(function () {});
+  }
+  navigator.locks.request('dotduel-saves', {ifAvailable: true}, function (lock) {
+    if (lock) return hold();
+    // A reloaded page may ask before the page it replaces has let go: a short wait tells that from a
+    // tab that keeps playing.
+    var giveUp = new AbortController();
+    var timer = setTimeout(function () { giveUp.abort(); }, 2000);
+    navigator.locks.request('dotduel-saves', {signal: giveUp.signal}, function () {
+      clearTimeout(timer);
+      return hold();
+    }).catch(openElsewhere);
   });
 });
