@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     world.system<dd::DeveloperOptions>().enabled = cl->developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir) / "save.db"));
+    world.setStore(dd::KeyValueStore::open(dd::userDataDirectory(cl->dataDir, dd::sdlPrefPath) / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
     if (!dd::applySettingOverrides(dd::Settings::of(world), cl->settings, error)) {
         std::fprintf(stderr, "dotduel: %s\n", error.c_str());

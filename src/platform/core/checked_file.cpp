@@ -18,6 +18,7 @@ std::string systemError() {
 
 std::optional<CheckedFile> CheckedFile::openWith(const std::filesystem::path& file, int flags,
                                                  std::uintmax_t maxBytes, std::string& fault) {
+    const std::string cannot = (flags & O_WRONLY ? "cannot write " : "cannot read ") + file.string() + ": ";
     // Non-blocking, so opening a FIFO with no writer (or a device) returns at once; fstat on the open
     // descriptor then tells what was really opened.
     int fd = -1;
@@ -25,22 +26,22 @@ std::optional<CheckedFile> CheckedFile::openWith(const std::filesystem::path& fi
         fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        fault = "cannot read " + file.string() + ": " + systemError();
+        fault = cannot + systemError();
         return std::nullopt;
     }
     CheckedFile opened(fd, 0);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        fault = "cannot read " + file.string() + ": " + systemError();
+        fault = cannot + systemError();
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        fault = "cannot read " + file.string() + ": not a regular file";
+        fault = cannot + "not a regular file";
         return std::nullopt;
     }
     opened.size_ = static_cast<std::uintmax_t>(info.st_size);
     if (opened.size_ > maxBytes) {
-        fault = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        fault = cannot + "larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
     // A regular file never waits anyway; stdio readers handed the descriptor expect it blocking.
