@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -13,6 +12,7 @@
 
 #include "platform/core/checked_file.h"
 #include "platform/core/log.h"
+#include "platform/core/parse_number.h"
 
 namespace fs = std::filesystem;
 
@@ -42,14 +42,23 @@ std::optional<Size> pngSize(std::string_view head) {
     return Size{side(w), side(h)};
 }
 
+// The number at the start of `text` and what follows it; nullopt without one.
+std::optional<std::pair<float, std::string_view>> leadingNumber(std::string_view text) {
+    const std::size_t end = std::min(text.find_first_not_of("0123456789.eE-"), text.size());
+    // An exponent's sign or a unit ("1e3", "2em") is sorted out by the parse of the longest number.
+    for (std::size_t n = end; n > 0; --n)
+        if (const auto number = parseDecimal(text.substr(0, n)); number && std::isfinite(*number))
+            return std::pair{static_cast<float>(*number), text.substr(n)};
+    return std::nullopt;
+}
+
 // A length in pixels as the SVG decoder reads it (96 dots an inch); nullopt for units relative to
 // something the header does not hold (em, ex, %).
 std::optional<float> svgLength(std::string_view value) {
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    float n = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (ec != std::errc() || !std::isfinite(n)) return std::nullopt;
-    std::string_view unit(end, static_cast<std::size_t>(value.data() + value.size() - end));
+    const auto number = leadingNumber(value);
+    if (!number) return std::nullopt;
+    auto [n, unit] = *number;
     while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
     constexpr float kDpi = 96.0f;
     if (unit.empty() || unit == "px") return n;
@@ -66,9 +75,10 @@ std::optional<std::pair<float, float>> viewBoxSize(std::string_view value) {
     float parts[4] = {};
     for (float& part : parts) {
         while (!value.empty() && (value.front() == ' ' || value.front() == ',')) value.remove_prefix(1);
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), part);
-        if (ec != std::errc() || !std::isfinite(part)) return std::nullopt;
-        value.remove_prefix(static_cast<std::size_t>(end - value.data()));
+        const auto number = leadingNumber(value);
+        if (!number) return std::nullopt;
+        part = number->first;
+        value = number->second;
     }
     return std::pair{parts[2], parts[3]};
 }
