@@ -7,7 +7,7 @@ namespace dd {
 
 const char* const kUsage =
     "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
-    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev]\n"
+    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev] [--page-origin ORIGIN]\n"
     "               [--autoplay N [--lose-rate R] [--refuse-videos] [--skip-shop-hint] [--rolls]]\n";
 
 namespace {
@@ -83,6 +83,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (a == "--page-origin") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            cl.pageOrigin = *v;
         } else if (a == "--seed") {
             const std::string* v = value();
             std::uint64_t seed = 0;

@@ -28,6 +28,9 @@ struct CommandLine {
     bool rolls = false;         // --rolls: roll an outfit whenever one is affordable
     // --set KEY=VALUE: build settings to override for this run, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
+    // --page-origin ORIGIN: the run is the web page served from ORIGIN, and its --set come from the
+    // page's address (see addressSafeOverrides).
+    std::optional<std::string> pageOrigin;
 };
 
 // Parses the arguments after the program name; on a bad argument, or a headless run that nothing

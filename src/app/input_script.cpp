@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/input.h"
 #include "platform/core/world.h"
 
@@ -134,21 +134,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
-    // Read through the stream, not its buffer: a folder opens and then fails its first read, which the
-    // stream turns into its bad state where the buffer's iterators would throw.
-    std::ifstream in(file, std::ios::binary);
-    std::string text(kMaxBytes + 1, '\0');
-    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in && !in.eof()) {
-        error = "cannot read " + file.string();
+    std::string fault;
+    const auto text = readCheckedFile(file, kMaxBytes, fault);
+    if (!text) {
+        error = fault;
         return std::nullopt;
     }
-    if (text.size() > kMaxBytes) {
-        error = "cannot read " + file.string() + ": larger than " + std::to_string(kMaxBytes) + " bytes";
-        return std::nullopt;
-    }
-    auto script = parse(text, error);
+    auto script = parse(*text, error);
     if (!script) error = file.string() + ": " + error;
     return script;
 }

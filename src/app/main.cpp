@@ -111,8 +111,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A page's address is anyone's link: its developer option counts only on the developer's own
+    // machine, and otherwise it sets only what is harmless.
+    const bool developer = cl->developer && (!cl->pageOrigin || dd::isLoopbackOrigin(*cl->pageOrigin));
+    const auto overrides =
+        cl->pageOrigin && !developer ? dd::addressSafeOverrides(cl->settings, *cl->pageOrigin) : cl->settings;
+
     // Held until the process ends: a second copy on the same save would undo this one's progress.
-    const std::filesystem::path dataDir = dd::userDataDirectory(cl->dataDir);
+    const std::filesystem::path dataDir = dd::userDataDirectory(cl->dataDir, dd::sdlPrefPath);
     const dd::SaveFolderLock folderLock(dataDir);
     if (folderLock.inUse()) {
         std::fprintf(stderr,
@@ -122,12 +128,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     dd::World world;
-    world.system<dd::DeveloperOptions>().enabled = cl->developer;
+    world.system<dd::DeveloperOptions>().enabled = developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     world.setStore(dd::KeyValueStore::open(dataDir / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
-    if (!dd::applySettingOverrides(dd::Settings::of(world), cl->settings, error)) {
+    if (!dd::applySettingOverrides(dd::Settings::of(world), overrides, error)) {
         std::fprintf(stderr, "dotduel: %s\n", error.c_str());
         return 2;
     }

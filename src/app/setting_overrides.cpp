@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/parse_number.h"
 #include "platform/resources/settings.h"
 
@@ -37,6 +38,29 @@ bool applySettingOverrides(Settings& settings,
         }
     }
     return true;
+}
+
+std::vector<std::pair<std::string, std::string>> addressSafeOverrides(
+    const std::vector<std::pair<std::string, std::string>>& asked, std::string_view pageOrigin) {
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& [key, value] : asked) {
+        if (addressMaySet(key, value, pageOrigin)) {
+            kept.emplace_back(key, value);
+        } else {
+            log::warn("the page address may not set \"" + key + "\" to that value; it is left as built");
+        }
+    }
+    return kept;
+}
+
+bool isLoopbackOrigin(std::string_view origin) {
+    const std::string normal = originOf(origin);
+    for (std::string_view scheme : {"http://", "https://"})
+        for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+            const std::string bare = std::string(scheme) + std::string(host);
+            if (normal == bare || normal.starts_with(bare + ":")) return true;
+        }
+    return false;
 }
 
 }  // namespace dd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,5 +16,14 @@ class Settings;
 bool applySettingOverrides(Settings& settings,
                            const std::vector<std::pair<std::string, std::string>>& overrides,
                            std::string& error);
+
+// The overrides a web page's address asked for (see addressMaySet): the harmless ones, in order; each
+// one left out is logged. The command line is the player's own and is never filtered.
+std::vector<std::pair<std::string, std::string>> addressSafeOverrides(
+    const std::vector<std::pair<std::string, std::string>>& asked, std::string_view pageOrigin);
+
+// Whether a page is served from this machine (127.0.0.1, localhost or [::1], any port): the only page
+// where the address's developer option counts, since a link to anyone else's copy can carry it too.
+bool isLoopbackOrigin(std::string_view origin);
 
 }  // namespace dd

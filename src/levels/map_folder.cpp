@@ -1,7 +1,8 @@
 #include "levels/map_folder.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/checked_file.h"
+#include "platform/core/json.h"
+#include "platform/core/log.h"
 
 namespace dd {
 
@@ -11,11 +12,10 @@ TextLoader folderTextLoader(std::filesystem::path root) {
             const auto file = root / (path + extension);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
-            std::ifstream in(file, std::ios::binary);
-            if (!in) continue;
-            std::ostringstream text;
-            text << in.rdbuf();
-            return text.str();
+            std::string fault;
+            auto text = readCheckedFile(file, kMaxJsonBytes, fault);
+            if (!text) log::error(fault);
+            return text;
         }
         return std::nullopt;
     };

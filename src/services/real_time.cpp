@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <set>
+#include <variant>
 
+#include "platform/core/frame_system.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/net/web_client.h"
 #include "platform/resources/settings.h"
@@ -74,14 +78,85 @@ std::int64_t daysSinceEpoch(int year, int month, int day) {
     return std::int64_t{era} * 146097 + dayOfEra - 719468;
 }
 
-// The time an answer gives. A page with the marker is a time page: its stamp or nothing. Any other
-// page's Date header counts only over verified HTTPS, as a plain answer may come from anyone on
-// the way.
-std::optional<std::int64_t> onlineTimeOf(const HttpResponse& response) {
-    if (const auto after = afterStampMarker(response.body)) return stampValue(*after);
-    if (!response.overVerifiedHttps()) return std::nullopt;
+// Why a fetch gave no time. Each kind is said once a run: the game scene, and its clock, is built
+// again at every reload.
+enum class ClockFault {
+    Unreachable,
+    TimedOut,
+    HttpStatus,
+    Tls,
+    Transfer,
+    Downgraded,
+    PlainWithoutStamp,
+    NoTime,
+    BadStamp,
+};
+
+class ClockFaultsSaid : public FrameSystem {
+public:
+    explicit ClockFaultsSaid(World&) {}
+    void advance(World&) override {}
+    bool firstTime(ClockFault fault) { return said_.insert(fault).second; }
+
+private:
+    std::set<ClockFault> said_;
+};
+
+ClockFault faultOfTransfer(HttpResponse::Failure failure) {
+    switch (failure) {
+        case HttpResponse::Failure::Unreachable:
+            return ClockFault::Unreachable;
+        case HttpResponse::Failure::TimedOut:
+            return ClockFault::TimedOut;
+        case HttpResponse::Failure::HttpStatus:
+            return ClockFault::HttpStatus;
+        case HttpResponse::Failure::Tls:
+            return ClockFault::Tls;
+        case HttpResponse::Failure::None:
+        case HttpResponse::Failure::Other:
+            break;
+    }
+    return ClockFault::Transfer;
+}
+
+std::string describe(ClockFault fault, const HttpResponse& response) {
+    switch (fault) {
+        case ClockFault::Unreachable:
+            return "cannot reach it (" + response.error + ")";
+        case ClockFault::TimedOut:
+            return "it did not answer in time (" + response.error + ")";
+        case ClockFault::HttpStatus:
+            return "it answered HTTP " + std::to_string(response.httpCode);
+        case ClockFault::Tls:
+            return "its secure connection failed (" + response.error + ")";
+        case ClockFault::Transfer:
+            return "the transfer failed (" + response.error + ")";
+        case ClockFault::Downgraded:
+            return "an https address answered over plain http, which anyone on the way could have sent";
+        case ClockFault::PlainWithoutStamp:
+            return "a plain http answer without a stamp; its Date header could come from anyone on the way";
+        case ClockFault::NoTime:
+            return "the answer has no stamp and no usable Date header";
+        case ClockFault::BadStamp:
+            return "its stamp is not a time";
+    }
+    return "";
+}
+
+// The time an answer gives, or why it gives none. A page with the marker is a time page: its stamp or
+// nothing. Any other page's Date header counts only over verified HTTPS, as a plain answer may come
+// from anyone on the way; and an https address answered over plain http is trusted for nothing.
+std::variant<std::int64_t, ClockFault> onlineTimeOf(const std::string& url, const HttpResponse& response) {
+    if (!response.ok()) return faultOfTransfer(response.failure);
+    if (isHttpsAddress(url) && !response.overVerifiedHttps()) return ClockFault::Downgraded;
+    if (const auto after = afterStampMarker(response.body)) {
+        if (const auto stamp = stampValue(*after)) return *stamp;
+        return ClockFault::BadStamp;
+    }
+    if (!response.overVerifiedHttps()) return ClockFault::PlainWithoutStamp;
     const auto date = response.header("Date");
-    return date ? parseHttpDate(*date) : std::nullopt;
+    if (const auto seconds = date ? parseHttpDate(*date) : std::nullopt) return *seconds;
+    return ClockFault::NoTime;
 }
 
 }  // namespace
@@ -165,6 +240,7 @@ Routine RealTime::getTimeOnline() {
     request.timeoutSeconds = settings.getNumber("timePageTimeoutSeconds", kDefaultTimeoutSeconds);
     request.connectTimeoutSeconds = request.timeoutSeconds;
     if (request.url.empty()) co_return;
+    const std::string url = request.url;
 
     // The answer may come after this routine died with its object: the callback only fills the
     // shared slot and never touches the component.
@@ -174,15 +250,21 @@ Routine RealTime::getTimeOnline() {
     // Named first: g++ 12 destroys a lambda temporary inside a co_await expression twice.
     auto arrived = waitUntil([result] { return result->has_value(); });
     co_await arrived;
-    apply(**result);
+    apply(url, **result);
 }
 
-void RealTime::apply(const HttpResponse& response) {
-    if (!response.ok()) return;
-    const auto stamp = onlineTimeOf(response);
-    if (!stamp) return;
-    auto date = localDateText(*stamp);
-    if (!date) return;
+void RealTime::apply(const std::string& url, const HttpResponse& response) {
+    const auto time = onlineTimeOf(url, response);
+    const auto* stamp = std::get_if<std::int64_t>(&time);
+    auto date = stamp ? localDateText(*stamp) : std::nullopt;
+    if (!date) {
+        const ClockFault fault = stamp ? ClockFault::BadStamp : std::get<ClockFault>(time);
+        // A player without a network is no fault of the game: a warning, not an error.
+        if (world().system<ClockFaultsSaid>().firstTime(fault))
+            log::warn("clock: no online time from " + url + ": " + describe(fault, response) +
+                      "; the daily reward waits for another run");
+        return;
+    }
     // Both or neither: the daily reward reads the date whenever the seconds are set.
     secondsOnline = *stamp;
     dateOnline = std::move(date);

@@ -24,8 +24,9 @@ std::optional<std::string> localDateText(std::int64_t secondsSinceEpoch);
 
 // Asks the time page for the current time once per run, so the daily reward does not trust the
 // device clock. A page with the stamp's marker gives its stamp; any other page gives the time in
-// its Date header when it came over HTTPS with the certificate verified. Failures leave the values
-// as they were, silently; there is no retry.
+// its Date header when it came over HTTPS with the certificate verified; an https address answered
+// over plain http gives nothing. Failures leave the values as they were, with one warning a run for
+// each kind of failure; there is no retry.
 class RealTime : public Component {
 public:
     ~RealTime() override;
@@ -43,7 +44,7 @@ protected:
     void onDestroy() override;
 
 private:
-    void apply(const HttpResponse& response);
+    void apply(const std::string& url, const HttpResponse& response);
 
     bool fetchStarted_ = false;
 };

@@ -15,17 +15,34 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(cl->dataDir || cl->assets || cl->seed || cl->frames);
     EXPECT_FALSE(cl->headless);
     EXPECT_FALSE(cl->developer);
+    EXPECT_FALSE(cl->pageOrigin);
     EXPECT_EQ(cl->windowWidth, 540);
     EXPECT_EQ(cl->windowHeight, 960);
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
     std::string error;
-    const auto cl = parseCommandLine(
-        {"--data-dir", "/tmp/dd data", "--assets", "assets", "--seed", "18446744073709551615", "--window",
-         "720x1280", "--headless", "--frames", "0", "--dev", "--script", "run.txt", "--set",
-         "timePage=http://127.0.0.1:8080/a=b", "--set", "storePage="},
-        error);
+    const auto cl = parseCommandLine({"--data-dir",
+                                      "/tmp/dd data",
+                                      "--assets",
+                                      "assets",
+                                      "--seed",
+                                      "18446744073709551615",
+                                      "--window",
+                                      "720x1280",
+                                      "--headless",
+                                      "--frames",
+                                      "0",
+                                      "--dev",
+                                      "--script",
+                                      "run.txt",
+                                      "--set",
+                                      "timePage=http://127.0.0.1:8080/a=b",
+                                      "--set",
+                                      "storePage=",
+                                      "--page-origin",
+                                      "http://127.0.0.1:8015"},
+                                     error);
     ASSERT_TRUE(cl.has_value()) << error;
     EXPECT_EQ(cl->dataDir, std::filesystem::path("/tmp/dd data"));
     EXPECT_EQ(cl->assets, std::filesystem::path("assets"));
@@ -40,6 +57,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     const std::vector<std::pair<std::string, std::string>> settings{{"timePage", "http://127.0.0.1:8080/a=b"},
                                                                     {"storePage", ""}};
     EXPECT_EQ(cl->settings, settings);
+    EXPECT_EQ(cl->pageOrigin, "http://127.0.0.1:8015");
 
     // The last of a repeated option wins.
     const auto again = parseCommandLine({"--seed", "1", "--seed", "2"}, error);

@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/headless/test_world.h"
 #include "platform/temp_assets.h"
@@ -59,14 +60,17 @@ TEST(InputScript, LoadingAFileTellsWhatCannotBeRead) {
     test::writeText(dir.path() / "run.txt", "1 tap 10 20\n");
     test::writeText(dir.path() / "bad.txt", "1 tap 10\n");
     test::writeText(dir.path() / "huge.txt", std::string(InputScript::kMaxBytes + 1, '#'));
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);  // a read would wait for a writer
     struct Case {
         const char* file;
         std::string error;  // empty when the script loads
     } cases[] = {
         {"run.txt", ""},
         {"bad.txt", (dir.path() / "bad.txt").string() + ": line 1: tap needs X Y"},
-        {"missing.txt", "cannot read " + (dir.path() / "missing.txt").string()},
-        {".", "cannot read " + (dir.path() / ".").string()},
+        {"missing.txt",
+         "cannot read " + (dir.path() / "missing.txt").string() + ": No such file or directory"},
+        {".", "cannot read " + (dir.path() / ".").string() + ": not a regular file"},
+        {"pipe", "cannot read " + (dir.path() / "pipe").string() + ": not a regular file"},
         {"huge.txt", "cannot read " + (dir.path() / "huge.txt").string() + ": larger than 4194304 bytes"},
     };
     for (const Case& c : cases) {

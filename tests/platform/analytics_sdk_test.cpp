@@ -1,6 +1,9 @@
 #include "platform/analytics/analytics_sdk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -77,19 +80,37 @@ TEST(LocalAnalyticsSdk, DependencyCheckCompletesAFrameLater) {
     }
 }
 
+// The sink's path taken by something that is not a file: a FIFO would hang the game at its first
+// event (nobody reading) or swallow the lines (something reading).
 TEST(LocalAnalyticsSdk, AWriteFailureIsLoggedOnceAndSwallowed) {
-    TestWorld tw;
-    fs::create_directory(tw.dataDir() / "analytics.jsonl");  // the sink's path is taken
-    AnalyticsSdk& sdk = AnalyticsSdks::get(tw.world());
-    testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(sdk.logEvent("A4_PlayWin"));
-    EXPECT_NO_THROW(sdk.logEvent("A4_PlayLose"));
-    std::optional<DependencyStatus> got;
-    sdk.checkAndFixDependencies([&](DependencyStatus s) { got = s; });
-    tw.step(2);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(err, "\n"), 1) << err;
-    EXPECT_EQ(got, DependencyStatus::UnavailablePermission);
+    for (const char* taker : {"a folder", "a FIFO nobody reads", "a FIFO something reads"}) {
+        SCOPED_TRACE(taker);
+        TestWorld tw;
+        const fs::path sink = tw.dataDir() / "analytics.jsonl";
+        int reader = -1;
+        if (std::string(taker) == "a folder") {
+            fs::create_directory(sink);
+        } else {
+            ASSERT_EQ(::mkfifo(sink.c_str(), 0600), 0);
+            if (std::string(taker) == "a FIFO something reads")
+                reader = ::open(sink.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        AnalyticsSdk& sdk = AnalyticsSdks::get(tw.world());
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(sdk.logEvent("A4_PlayWin"));
+        EXPECT_NO_THROW(sdk.logEvent("A4_PlayLose"));
+        std::optional<DependencyStatus> got;
+        sdk.checkAndFixDependencies([&](DependencyStatus s) { got = s; });
+        tw.step(2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(err, "\n"), 1) << err;
+        EXPECT_EQ(got, DependencyStatus::UnavailablePermission);
+        if (reader >= 0) {
+            char none[8];
+            EXPECT_LT(::read(reader, none, sizeof none), 1);
+            ::close(reader);
+        }
+    }
 }
 
 void writeFile(const fs::path& file, const std::string& text) {

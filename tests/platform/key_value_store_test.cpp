@@ -879,5 +879,56 @@ TEST_F(DataDirTest, ResolvesFromOverrideThenEnvironment) {
     EXPECT_FALSE(fs::exists(root / "rel"));
 }
 
+// Without a usable HOME or XDG_DATA_HOME the save must not land silently in whatever folder the game
+// was started from: the platform's own folder serves, and the folder used is said.
+TEST_F(DataDirTest, WithoutAUsableEnvironmentThePlatformsFolderServesAndIsSaid) {
+    const fs::path root = dir.path();
+    fs::create_directories(root / "work");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "work");
+    struct Case {
+        const char* name;
+        std::optional<fs::path> xdg;
+        std::optional<fs::path> home;
+        std::optional<fs::path> platform;  // what the platform's lookup gives
+        fs::path expected;
+        bool asked;  // whether the platform was asked
+        bool said;   // whether a warning names the folder
+    };
+    const std::vector<Case> cases = {
+        {"home set", std::nullopt, root / "home", root / "pref", root / "home/.local/share/dotduel", false,
+         false},
+        {"nothing set", std::nullopt, std::nullopt, root / "pref", root / "pref", true, true},
+        {"relative home, empty xdg", fs::path(""), fs::path("rel"), root / "pref", root / "pref", true, true},
+        {"empty home", std::nullopt, fs::path(""), root / "pref", root / "pref", true, true},
+        {"the platform has none", std::nullopt, std::nullopt, std::nullopt, root / "work/dotduel-data", true,
+         true},
+        {"the platform's is relative", std::nullopt, std::nullopt, fs::path("pref"),
+         root / "work/dotduel-data", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setOrUnset("XDG_DATA_HOME", c.xdg);
+        setOrUnset("HOME", c.home);
+        bool asked = false;
+        testing::internal::CaptureStderr();
+        const fs::path got = userDataDirectory(std::nullopt, [&] {
+            asked = true;
+            return c.platform;
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(got.is_absolute());
+        EXPECT_TRUE(fs::is_directory(got));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(err.find("warning") != std::string::npos && err.find(got.string()) != std::string::npos,
+                  c.said)
+            << err;
+        fs::remove_all(got);
+    }
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(root / "work/rel"));
+}
+
 }  // namespace
 }  // namespace dd

@@ -198,6 +198,81 @@ TEST_F(ResourcesTest, WhatIsMissingOrBrokenIsSaidOnceAndNotLookedForAgain) {
     EXPECT_NE(resources.loadSprite("Characters/99/Arrow"), nullptr);
 }
 
+// The first bytes of a PNG declaring `width` x `height`: all the size check reads.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t n : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((n >> shift) & 0xff);
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
+// A picture over the budget costs nothing: its header is read, it is refused with one line and drawn
+// as missing; the rest of the folder still loads.
+TEST_F(ResourcesTest, PicturesOverTheBudgetAreRefusedFromTheirHeader) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* ext;
+    } refused[] = {
+        {"Huge", pngHeader(33000, 33000), ".png"},
+        {"Wide", pngHeader(9000, 10), ".png"},
+        {"Many", pngHeader(5000, 5000), ".png"},
+        {"HugeSvg", svg + R"(width="100000" height="100000"/>)", ".svg"},
+        {"InchesSvg", svg + R"(width="2000in" height="1in"/>)", ".svg"},
+        {"BoxSvg", svg + R"(viewBox="0 0 40000 40000"/>)", ".svg"},
+        {"UnsizedSvg", svg + R"(><rect width="10" height="10"/></svg>)", ".svg"},
+        {"NotPng", "GIF89a" + std::string(40, '\0'), ".png"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        test::writeText(root / "Art" / (std::string(c.name) + c.ext), c.bytes);
+        const std::size_t before = log::errorCount();
+        EXPECT_EQ(resources.loadSprite(std::string("Art/") + c.name), nullptr);
+        EXPECT_EQ(resources.loadSprite(std::string("Art/") + c.name), nullptr);
+        EXPECT_EQ(log::errorCount() - before, 1u);
+    }
+    // 50 MB of file, sized right: refused by its weight before it is read.
+    test::writeText(root / "Art/Heavy.png", pngHeader(4, 4));
+    fs::resize_file(root / "Art/Heavy.png", 50u << 20);
+    EXPECT_EQ(resources.loadSprite("Art/Heavy"), nullptr);
+
+    // At the budget's edge a picture is sized (and would be decoded when drawn).
+    test::writeText(root / "Art/Edge.png", pngHeader(8192, 2048));
+    const SpriteRef edge = resources.loadSprite("Art/Edge");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->width, 8192);
+    EXPECT_EQ(edge->height, 2048);
+    test::writePng(root / "Art/Small.png", 1, 1, {{1, 2, 3, 255}});
+    EXPECT_EQ(resources.loadAllSprites("Art").size(), 2u);
+}
+
+// The decode reads the header again: a file swapped for a huge one after it was sized is refused too.
+TEST_F(ResourcesTest, APictureSwappedForAHugeOneIsRefusedWhenDecoded) {
+    test::writePng(root / "Art/Swapped.png", 2, 2, std::vector<test::Rgba>(4, {9, 9, 9, 255}));
+    const SpriteRef sprite = resources.loadSprite("Art/Swapped");
+    ASSERT_NE(sprite, nullptr);
+    test::writeText(root / "Art/Swapped.png", pngHeader(33000, 33000) + std::string(1000, '\0'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sprite->artPixels(), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("33000 x 33000"), std::string::npos);
+}
+
+// A text that is too heavy or not a file is refused with one line before it is read.
+TEST_F(ResourcesTest, TextsThatAreNotSmallRegularFilesAreRefused) {
+    test::writeText(root / "Data/MapText/Huge.txt", "");
+    fs::resize_file(root / "Data/MapText/Huge.txt", 50u << 20);
+    test::writeText(root / "Data/MapText/AtLimit.txt", std::string(kMaxJsonBytes, ' '));
+    const std::size_t before = log::errorCount();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources.loadText("Data/MapText/Huge"), std::nullopt);
+    EXPECT_EQ(resources.loadJson("Data/MapText/Huge"), std::nullopt);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log::errorCount() - before, 2u) << err;
+    EXPECT_NE(err.find("larger than 4194304 bytes"), std::string::npos) << err;
+    EXPECT_EQ(resources.loadText("Data/MapText/AtLimit")->size(), kMaxJsonBytes);
+}
+
 TEST_F(ResourcesTest, AllSpritesOfAFolderComeInFileNameOrder) {
     for (const char* name : {"b", "c10", "a", "c2", "a-b"})
         test::writePng(root / "Skins" / (std::string(name) + ".png"), 1, 1, {{0, 0, 0, 255}});

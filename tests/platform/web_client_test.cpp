@@ -53,20 +53,22 @@ TEST_F(WebClientTest, DeliversEachOutcomeOnceOnTheFrameThreadAfterGetReturns) {
         bool ok;
         long code;
         const char* body;
+        HttpResponse::Failure failure;
     };
+    using F = HttpResponse::Failure;
     const Case cases[] = {
-        {"page", server.url("/page"), 10, 1 << 20, true, 200, "<html>hello</html>"},
-        {"not found", server.url("/missing"), 10, 1 << 20, false, 404, ""},
-        {"closed port", server.closedUrl(), 10, 1 << 20, false, 0, ""},
-        {"slower than the time-out", server.url("/slow"), 0.5, 1 << 20, false, 0, ""},
-        {"too large, announced", server.url("/big"), 10, 1000, false, 200, ""},
-        {"too large, streamed", server.url("/big-unsized"), 10, 1000, false, 200, ""},
-        {"exactly the limit", server.url("/big"), 10, 5000, true, 200, nullptr},
-        {"redirect followed", server.url("/moved"), 10, 1 << 20, true, 200, "<html>hello</html>"},
-        {"redirect loop", server.url("/loop"), 10, 1 << 20, false, 302, ""},
-        {"redirect to a file", server.url("/to-file"), 10, 1 << 20, false, 302, ""},
-        {"file address", "file:///etc/hostname", 10, 1 << 20, false, 0, ""},
-        {"not an address", "", 10, 1 << 20, false, 0, ""},
+        {"page", server.url("/page"), 10, 1 << 20, true, 200, "<html>hello</html>", F::None},
+        {"not found", server.url("/missing"), 10, 1 << 20, false, 404, "", F::HttpStatus},
+        {"closed port", server.closedUrl(), 10, 1 << 20, false, 0, "", F::Unreachable},
+        {"slower than the time-out", server.url("/slow"), 0.5, 1 << 20, false, 0, "", F::TimedOut},
+        {"too large, announced", server.url("/big"), 10, 1000, false, 200, "", F::Other},
+        {"too large, streamed", server.url("/big-unsized"), 10, 1000, false, 200, "", F::Other},
+        {"exactly the limit", server.url("/big"), 10, 5000, true, 200, nullptr, F::None},
+        {"redirect followed", server.url("/moved"), 10, 1 << 20, true, 200, "<html>hello</html>", F::None},
+        {"redirect loop", server.url("/loop"), 10, 1 << 20, false, 302, "", F::Other},
+        {"redirect to a file", server.url("/to-file"), 10, 1 << 20, false, 302, "", F::Other},
+        {"file address", "file:///etc/hostname", 10, 1 << 20, false, 0, "", F::Other},
+        {"not an address", "", 10, 1 << 20, false, 0, "", F::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +96,7 @@ TEST_F(WebClientTest, DeliversEachOutcomeOnceOnTheFrameThreadAfterGetReturns) {
         EXPECT_EQ(got.ok(), c.ok) << got.error;
         EXPECT_EQ(got.httpCode, c.code);
         EXPECT_EQ(got.error.empty(), c.ok) << got.error;
+        EXPECT_EQ(got.failure, c.failure) << got.error;
         if (c.body) {
             EXPECT_EQ(got.body, c.body);
         }
@@ -223,7 +226,6 @@ TEST_F(WebClientTest, HttpsAnswersOnlyWithATrustedCertificateForTheAddressedName
         {"the system's authorities only", secure.url("/page"), "", false, "", false},
         {"another server's certificate", secure.url("/page"), stranger.certificatePem(), false, "", false},
         {"a name the certificate does not hold", byName, secure.certificatePem(), false, "", false},
-        {"redirected to plain http", secure.url("/to-plain"), secure.certificatePem(), true, "http", false},
         {"redirected from plain http", server.url("/to-secure"), secure.certificatePem(), true, "https",
          true},
     };
@@ -239,9 +241,30 @@ TEST_F(WebClientTest, HttpsAnswersOnlyWithATrustedCertificateForTheAddressedName
         } else {
             EXPECT_EQ(got.httpCode, 0);
             EXPECT_TRUE(got.headers.empty());
+            EXPECT_EQ(got.failure, HttpResponse::Failure::Tls) << got.error;
         }
     }
     EXPECT_EQ(stranger.requestsReceived(), 0);
+}
+
+// Anyone on the way could answer a plain http request: an https one is never redirected to one, in any
+// spelling of the scheme, while plain http may still move to plain http or to https.
+TEST_F(WebClientTest, AnHttpsRequestIsNeverRedirectedToPlainHttp) {
+    LoopbackHttpServer secure(LoopbackHttpServer::Scheme::Https);
+    secure.route("/to-plain", {302, "", {{"Location", server.url("/page")}}, 0, true});
+    secure.route("/to-secure", {302, "", {{"Location", secure.url("/page")}}, 0, true});
+    secure.route("/page", {200, "<html>secret</html>", {}, 0, true});
+    const auto curl = std::make_shared<CurlTransport>(secure.certificatePem());
+    for (const std::string& url : {secure.url("/to-plain"), "HTTPS" + secure.url("/to-plain").substr(5)}) {
+        SCOPED_TRACE(url);
+        const HttpResponse got = fetchThrough(curl, url);
+        EXPECT_FALSE(got.ok());
+        EXPECT_TRUE(got.body.empty());
+        EXPECT_NE(got.error, "");
+    }
+    EXPECT_EQ(server.requestsReceived(), 0);
+    EXPECT_EQ(fetchThrough(curl, secure.url("/to-secure")).body, "<html>secret</html>");
+    EXPECT_EQ(fetchThrough(curl, server.url("/moved")).body, "<html>hello</html>");
 }
 
 // ---------------------------------------------------------------- settings

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -159,6 +161,27 @@ TEST(TimeStamp, LocalDateFollowsTheDeviceTimeZone) {
     }
 }
 
+// Nothing on standard error when `said` is null; else exactly one warning that gives that reason.
+void expectSaid(const std::string& err, const char* said) {
+    if (!said) {
+        EXPECT_EQ(err, "");
+        return;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: clock: ", 0), 0u) << err;
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+}
+
+// Answers every request with one canned answer, as a browser's fetch would hand it over.
+class CannedTransport : public HttpTransport {
+public:
+    explicit CannedTransport(HttpResponse answer) : answer_(std::move(answer)) {}
+    HttpResponse fetch(const HttpRequest&, const std::atomic<bool>&) override { return answer_; }
+
+private:
+    HttpResponse answer_;
+};
+
 class RealTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -178,6 +201,7 @@ protected:
         secure.route("/malformed-date", {200, "", {{"Date", "yesterday"}}, 0, true});
         secure.route("/impossible-date", {200, "", {{"Date", "Thu, 31 Jun 2021 08:00:00 GMT"}}, 0, true});
         secure.route("/error-with-date", {500, "", {{"Date", kJune18At930}}, 0, true});
+        secure.route("/to-plain-time", {302, "", {{"Location", server.url("/stamped-and-dated")}}, 0, true});
     }
 
     // `trustedCaPem`: the certificates the service's web client trusts instead of the system's.
@@ -206,14 +230,16 @@ TEST_F(RealTimeTest, PublishesTheStampAndDateOnlyForAGoodPage) {
         double timeout;
         std::int64_t seconds;
         std::optional<std::string> date;
+        const char* said;  // the reason in the one warning; nullptr when nothing is said
     } cases[] = {
-        {"good page", server.url("/time"), 5, kJune17At8Utc, "17:06:2021"},
-        {"no marker", server.url("/plain"), 5, 0, std::nullopt},
-        {"value too long", server.url("/huge"), 5, 0, std::nullopt},
-        {"not found", server.url("/missing"), 5, 0, std::nullopt},
-        {"server error", server.url("/error-with-stamp"), 5, 0, std::nullopt},
-        {"closed port", server.closedUrl("/time"), 5, 0, std::nullopt},
-        {"no address", "", 5, 0, std::nullopt},
+        {"good page", server.url("/time"), 5, kJune17At8Utc, "17:06:2021", nullptr},
+        {"no marker", server.url("/plain"), 5, 0, std::nullopt, "plain http answer without a stamp"},
+        {"value too long", server.url("/huge"), 5, 0, std::nullopt, "its stamp is not a time"},
+        {"not found", server.url("/missing"), 5, 0, std::nullopt, "it answered HTTP 404"},
+        {"server error", server.url("/error-with-stamp"), 5, 0, std::nullopt, "it answered HTTP 500"},
+        {"closed port", server.closedUrl("/time"), 5, 0, std::nullopt, "cannot reach it"},
+        {"too slow", server.url("/stalled"), 0.5, 0, std::nullopt, "did not answer in time"},
+        {"no address", "", 5, 0, std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +248,7 @@ TEST_F(RealTimeTest, PublishesTheStampAndDateOnlyForAGoodPage) {
         EXPECT_EQ(RealTime::instance, &clock);
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(stepUntilDone(tw, [&] { return tw.world().routineCount() == 0; }));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // failures stay silent
+        expectSaid(::testing::internal::GetCapturedStderr(), c.said);
         EXPECT_EQ(clock.secondsOnline, c.seconds);
         EXPECT_EQ(clock.dateOnline, c.date);
     }
@@ -237,20 +263,29 @@ TEST_F(RealTimeTest, WithoutTheMarkerTakesTheDateHeaderOfAVerifiedHttpsAnswerOnl
         std::string trustedCaPem;
         std::int64_t seconds;
         std::optional<std::string> date;
+        const char* said;
     } cases[] = {
         {"the marker wins over the header", secure.url("/stamped-and-dated"), trusted, kJune17At8Utc,
-         "17:06:2021"},
-        {"the header without a marker", secure.url("/dated"), trusted, kJune18At930Utc, "18:06:2021"},
-        {"a bad stamp is not passed over", secure.url("/bad-stamp-good-date"), trusted, 0, std::nullopt},
-        {"no header", secure.url("/no-date"), trusted, 0, std::nullopt},
-        {"a malformed header", secure.url("/malformed-date"), trusted, 0, std::nullopt},
-        {"a date that does not exist", secure.url("/impossible-date"), trusted, 0, std::nullopt},
-        {"an error status", secure.url("/error-with-date"), trusted, 0, std::nullopt},
-        {"a certificate nobody vouches for", secure.url("/dated"), "", 0, std::nullopt},
-        {"no answer", secure.closedUrl("/dated"), trusted, 0, std::nullopt},
-        {"plain HTTP, header only", server.url("/dated"), trusted, 0, std::nullopt},
+         "17:06:2021", nullptr},
+        {"the header without a marker", secure.url("/dated"), trusted, kJune18At930Utc, "18:06:2021",
+         nullptr},
+        {"a bad stamp is not passed over", secure.url("/bad-stamp-good-date"), trusted, 0, std::nullopt,
+         "its stamp is not a time"},
+        {"no header", secure.url("/no-date"), trusted, 0, std::nullopt, "no stamp and no usable Date"},
+        {"a malformed header", secure.url("/malformed-date"), trusted, 0, std::nullopt,
+         "no stamp and no usable Date"},
+        {"a date that does not exist", secure.url("/impossible-date"), trusted, 0, std::nullopt,
+         "no stamp and no usable Date"},
+        {"an error status", secure.url("/error-with-date"), trusted, 0, std::nullopt, "it answered HTTP 500"},
+        {"a certificate nobody vouches for", secure.url("/dated"), "", 0, std::nullopt,
+         "its secure connection failed"},
+        {"no answer", secure.closedUrl("/dated"), trusted, 0, std::nullopt, "cannot reach it"},
+        {"plain HTTP, header only", server.url("/dated"), trusted, 0, std::nullopt,
+         "plain http answer without a stamp"},
         {"plain HTTP, marker and header", server.url("/stamped-and-dated"), trusted, kJune17At8Utc,
-         "17:06:2021"},
+         "17:06:2021", nullptr},
+        {"https redirected to plain HTTP", secure.url("/to-plain-time"), trusted, 0, std::nullopt,
+         "the transfer failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +293,56 @@ TEST_F(RealTimeTest, WithoutTheMarkerTakesTheDateHeaderOfAVerifiedHttpsAnswerOnl
         RealTime& clock = addService(tw, c.url, 5, c.trustedCaPem);
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(stepUntilDone(tw, [&] { return tw.world().routineCount() == 0; }));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        expectSaid(::testing::internal::GetCapturedStderr(), c.said);
         EXPECT_EQ(clock.secondsOnline, c.seconds);
         EXPECT_EQ(clock.dateOnline, c.date);
     }
+}
+
+// However a plain http answer reached an https request, its stamp is not trusted: anyone on the way
+// could have written it.
+TEST_F(RealTimeTest, AStampThatCameOverPlainHttpForAnHttpsAddressIsNotTrusted) {
+    HttpResponse plain;
+    plain.status = HttpResponse::Status::Ok;
+    plain.failure = HttpResponse::Failure::None;
+    plain.httpCode = 200;
+    plain.scheme = "http";
+    plain.body = timePage("1623916800");
+    const struct {
+        const char* url;
+        bool trusted;
+    } cases[] = {
+        {"https://time.example/", false}, {"HTTPS://time.example/", false}, {"http://time.example/", true}};
+    for (const auto& [url, trusted] : cases) {
+        SCOPED_TRACE(url);
+        headless::TestWorld tw;
+        tw.world().system<WebClient>().setTransport(std::make_shared<CannedTransport>(plain));
+        Settings::of(tw.world()).set("timePage", url);
+        RealTime& clock = tw.world().createObject("RealTime").addComponent<RealTime>();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(stepUntilDone(tw, [&] { return tw.world().routineCount() == 0; }));
+        expectSaid(::testing::internal::GetCapturedStderr(), trusted ? nullptr : "answered over plain http");
+        EXPECT_EQ(clock.secondsOnline, trusted ? kJune17At8Utc : 0);
+    }
+}
+
+// The game scene, and its clock, is built again at each reload: a failure is said once a run all the same.
+TEST_F(RealTimeTest, EachKindOfFailureIsSaidOnceARun) {
+    headless::TestWorld tw;
+    ::testing::internal::CaptureStderr();
+    for (const std::string& url :
+         {server.url("/missing"), server.url("/missing"), server.closedUrl("/time")}) {
+        GameObject& host = tw.world().createObject("RealTime");
+        Settings::of(tw.world()).set("timePage", url);
+        host.addComponent<RealTime>();
+        ASSERT_TRUE(stepUntilDone(tw, [&] { return tw.world().routineCount() == 0; }));
+        host.destroy();
+        tw.step();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("HTTP 404"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot reach it"), std::string::npos) << err;
 }
 
 TEST_F(RealTimeTest, ATimedOutFetchNeverHeldUpTheFrames) {

@@ -86,8 +86,10 @@ void LocalAnalyticsSdk::advance(World& world) {
             status = DependencyStatus::UnavailableMissing;
         else if (!world_.hasStore())
             status = DependencyStatus::UnavailableOther;
-        else if (!open())
+        else if (!open()) {
             status = DependencyStatus::UnavailablePermission;
+            failed(openFault_);
+        }
         if (status == DependencyStatus::Available) app_ = AnalyticsApp{"[DEFAULT]", project_};
         if (check.done) check.done(status);
     }
@@ -96,20 +98,15 @@ void LocalAnalyticsSdk::advance(World& world) {
 bool LocalAnalyticsSdk::open() {
     const auto path = file();
     if (path.empty()) return false;
-    if (out_.is_open() && path == outPath_) return true;
-    out_.close();
-    out_.clear();
-    out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (out_ && path == outPath_) return true;
+    // The size is kept in bounds by the roll-over, not refused.
+    out_ = CheckedFile::openForAppend(path, UINTMAX_MAX, openFault_);
     outPath_ = path;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    fileBytes_ = ec ? 0 : size;
-    return out_.is_open();
+    return out_.has_value();
 }
 
 void LocalAnalyticsSdk::rollOver() {
-    out_.close();
-    out_.clear();
+    out_.reset();
     const auto older = outPath_.parent_path() / kOlderFileName;
     std::error_code ec;
     std::filesystem::rename(outPath_, older, ec);
@@ -117,13 +114,11 @@ void LocalAnalyticsSdk::rollOver() {
     if (ec)
         log::error("analytics: cannot move " + outPath_.string() + " to " + older.string() + " (" +
                    ec.message() + "); its events are dropped");
-    out_.open(outPath_, std::ios::out | std::ios::trunc | std::ios::binary);
-    fileBytes_ = 0;
+    out_ = CheckedFile::openTruncated(outPath_, openFault_);
 }
 
 void LocalAnalyticsSdk::failed(const std::string& why) {
-    out_.close();
-    out_.clear();
+    out_.reset();
     if (failureLogged_) return;
     failureLogged_ = true;
     log::error("analytics: " + why + "; events of this run are not recorded");
@@ -131,19 +126,16 @@ void LocalAnalyticsSdk::failed(const std::string& why) {
 
 void LocalAnalyticsSdk::logEvent(std::string_view name) {
     if (!open())
-        return failed("cannot open " +
-                      (file().empty() ? std::string("a sink without a store") : file().string()));
+        return failed(file().empty() ? std::string("cannot open a sink without a store") : openFault_);
     Json line = Json::object();
     line["time"] = utcNow();
     line["event"] = std::string(name);
     line["project"] = project_;
     // Names come from the game, but never let an odd byte break the line.
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
-    if (fileBytes_ > 0 && fileBytes_ + text.size() > fileLimit_) rollOver();
-    out_ << text;
-    out_.flush();
-    fileBytes_ += text.size();
-    if (!out_) failed("cannot write " + outPath_.string());
+    if (out_->size() > 0 && out_->size() + text.size() > fileLimit_) rollOver();
+    if (!out_) return failed(openFault_);
+    if (!out_->write(text)) failed("cannot write " + outPath_.string());
 }
 
 // ---------------------------------------------------------------- lookup

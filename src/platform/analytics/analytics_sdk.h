@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/frame_system.h"
 
 namespace dd {
@@ -67,18 +67,18 @@ private:
     bool open();
     void rollOver();
     void failed(const std::string& why);
+    std::string openFault_;
 
     World& world_;
     std::string project_;
     std::uintmax_t fileLimit_;
-    std::uintmax_t fileBytes_ = 0;  // of the open file
     struct Pending {
         CheckDone done;
         std::int64_t dueFrame;
     };
     std::vector<Pending> pending_;
     std::optional<AnalyticsApp> app_;
-    std::ofstream out_;
+    std::optional<CheckedFile> out_;  // a regular file, so an append never waits
     std::filesystem::path outPath_;
     bool failureLogged_ = false;
 };

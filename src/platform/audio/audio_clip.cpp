@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/core/checked_file.h"
 
 namespace dd {
 
@@ -22,17 +23,14 @@ std::uint64_t le64(const unsigned char* p) {
     return static_cast<std::uint64_t>(le32(p)) | (static_cast<std::uint64_t>(le32(p + 4)) << 32);
 }
 
-// Reads up to `count` bytes at `offset`; fewer at the end of the file.
-std::vector<unsigned char> readAt(std::ifstream& in, std::uint64_t offset, std::size_t count) {
-    std::vector<unsigned char> out(count);
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
-    out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return out;
+// Reads up to `count` bytes at `offset`; fewer at the end of the file or on a read error.
+std::vector<unsigned char> readAt(const CheckedFile& in, std::uint64_t offset, std::size_t count) {
+    const auto bytes = in.readAt(offset, count);
+    if (!bytes) return {};
+    return {bytes->begin(), bytes->end()};
 }
 
-std::optional<double> wavLength(std::ifstream& in, std::uint64_t fileSize, std::string& why) {
+std::optional<double> wavLength(const CheckedFile& in, std::uint64_t fileSize, std::string& why) {
     std::uint64_t at = 12;
     std::uint32_t byteRate = 0;
     bool haveFormat = false;
@@ -101,7 +99,7 @@ std::size_t oggPage(const unsigned char* p, std::size_t available) {
     return size;
 }
 
-std::optional<double> oggLength(std::ifstream& in, std::uint64_t fileSize, std::string& why) {
+std::optional<double> oggLength(const CheckedFile& in, std::uint64_t fileSize, std::string& why) {
     constexpr std::size_t kMaxPage = 27 + 255 + 255 * 255;
     const auto first = readAt(in, 0, kMaxPage);
     const std::size_t firstSize = oggPage(first.data(), first.size());
@@ -146,22 +144,14 @@ std::optional<double> oggLength(std::ifstream& in, std::uint64_t fileSize, std::
 }  // namespace
 
 std::optional<double> readClipLength(const std::filesystem::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot open the file";
-        return std::nullopt;
-    }
-    std::error_code ec;
-    const std::uint64_t fileSize = std::filesystem::file_size(file, ec);
-    if (ec) {
-        why = "cannot read the file size";
-        return std::nullopt;
-    }
-    const auto magic = readAt(in, 0, 12);
+    const auto in = CheckedFile::open(file, kMaxSoundFileBytes, why);
+    if (!in) return std::nullopt;
+    const std::uint64_t fileSize = in->size();
+    const auto magic = readAt(*in, 0, 12);
     if (magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 &&
         std::memcmp(magic.data() + 8, "WAVE", 4) == 0)
-        return wavLength(in, fileSize, why);
-    if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) return oggLength(in, fileSize, why);
+        return wavLength(*in, fileSize, why);
+    if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) return oggLength(*in, fileSize, why);
     why = "neither a WAVE nor an Ogg file";
     return std::nullopt;
 }

@@ -79,6 +79,31 @@ std::optional<std::string> transferError(CURLcode rc, long code, const Transfer&
     return std::nullopt;
 }
 
+HttpResponse::Failure failureOf(CURLcode rc, long code) {
+    using Failure = HttpResponse::Failure;
+    switch (rc) {
+        case CURLE_OK:
+            return code < 200 || code > 299 ? Failure::HttpStatus : Failure::None;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return Failure::Unreachable;
+        case CURLE_OPERATION_TIMEDOUT:
+            return Failure::TimedOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return Failure::Tls;
+        default:
+            return Failure::Other;
+    }
+}
+
 // What the last answer says about itself: its fields, its scheme and how it was secured.
 void describeAnswer(CURL* h, Transfer& t, HttpResponse& r) {
     r.headers = std::move(t.headers);
@@ -115,7 +140,8 @@ HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect from https to plain http would let anyone on the way answer for the secure page.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsAddress(request.url) ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect);
@@ -150,9 +176,11 @@ HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<
     if (code != 0) describeAnswer(h, t, r);
     if (auto error = transferError(rc, code, t, request, errorText)) {
         r.error = std::move(*error);
+        r.failure = failureOf(rc, code);
         return r;
     }
     r.status = HttpResponse::Status::Ok;
+    r.failure = HttpResponse::Failure::None;
     r.body = std::move(t.body);
     return r;
 }

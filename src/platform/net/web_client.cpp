@@ -6,12 +6,19 @@
 
 namespace dd {
 
-HttpResponse httpFailure(std::string error, long httpCode) {
+HttpResponse httpFailure(std::string error, long httpCode, HttpResponse::Failure failure) {
     HttpResponse r;
     r.status = HttpResponse::Status::Failed;
+    r.failure = httpCode != 0 ? HttpResponse::Failure::HttpStatus : failure;
     r.httpCode = httpCode;
     r.error = std::move(error);
     return r;
+}
+
+bool isHttpsAddress(std::string_view url) {
+    constexpr std::string_view kHttps = "https://";
+    return url.size() >= kHttps.size() && std::equal(kHttps.begin(), kHttps.end(), url.begin(),
+                                                     [](char a, char b) { return a == lowerAscii(b); });
 }
 
 std::optional<std::string_view> HttpResponse::header(std::string_view name) const {

@@ -23,15 +23,25 @@ struct HttpRequest {
     double timeoutSeconds = 10;         // whole transfer, connecting included
     double connectTimeoutSeconds = 10;  // capped by timeoutSeconds
     std::size_t maxBytes = 1 << 20;     // a longer body fails the transfer
-    int maxRedirects = 3;
+    int maxRedirects = 3;               // never from https to plain http
 };
 
 struct HttpResponse {
     enum class Status { Ok, Failed };
+    // What kind of failure, for a reader that tells the player's cases apart.
+    enum class Failure {
+        None,
+        Unreachable,  // no connection: no network, a name that does not resolve, a refused port
+        TimedOut,
+        HttpStatus,  // an answer, but not a 2xx one
+        Tls,         // the secure connection or its certificate check failed
+        Other,
+    };
     Status status = Status::Failed;
-    long httpCode = 0;  // 0 when no response arrived
-    std::string body;   // the page as text (a 2xx page only)
-    std::string error;  // why it failed; empty when ok
+    Failure failure = Failure::Other;  // None when ok
+    long httpCode = 0;                 // 0 when no response arrived
+    std::string body;                  // the page as text (a 2xx page only)
+    std::string error;                 // why it failed; empty when ok
     // Of the answer that came last (after redirects), whenever one came: its header fields in
     // order with their values trimmed, the scheme of its address in lower case ("http", "https"),
     // and whether it came over TLS with the server's certificate and name checked.
@@ -45,8 +55,13 @@ struct HttpResponse {
     bool overVerifiedHttps() const { return scheme == "https" && certificateVerified; }
 };
 
-// A transfer that gave no page, and why.
-HttpResponse httpFailure(std::string error, long httpCode = 0);
+// Whether an address is https (its scheme in any case): such a request is never answered over plain
+// http, through a redirect or otherwise.
+bool isHttpsAddress(std::string_view url);
+
+// A transfer that gave no page, and why; with an HTTP code, the failure is HttpStatus.
+HttpResponse httpFailure(std::string error, long httpCode = 0,
+                         HttpResponse::Failure failure = HttpResponse::Failure::Other);
 
 // Performs one blocking download. On the desktop it runs on the web client's worker thread, never on
 // the frame thread; gives up soon after `cancelled` turns true.

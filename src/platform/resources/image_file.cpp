@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <fstream>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/log.h"
+#include "platform/core/parse_number.h"
 
 namespace fs = std::filesystem;
 
@@ -21,38 +22,65 @@ namespace {
 
 // Enough for an XML declaration, a comment or two and the root element's opening tag.
 constexpr std::size_t kSvgHeadBytes = 4096;
-
-std::string readHead(const fs::path& file, std::size_t count) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(count, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(count));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return head;
-}
+constexpr std::size_t kPngHeadBytes = 24;
 
 std::uint32_t be32(const unsigned char* p) {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
            (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
 
-std::optional<Size> pngSize(const std::string& head) {
+std::optional<Size> pngSize(std::string_view head) {
     static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     const auto* p = reinterpret_cast<const unsigned char*>(head.data());
-    if (head.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), p) ||
+    if (head.size() < kPngHeadBytes || !std::equal(kSignature.begin(), kSignature.end(), p) ||
         head.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
     const std::uint32_t w = be32(p + 16), h = be32(p + 20);
-    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return std::nullopt;
-    return Size{static_cast<int>(w), static_cast<int>(h)};
+    if (w == 0 || h == 0) return std::nullopt;
+    // Kept an int; anything that large is refused by the budget anyway.
+    const auto side = [](std::uint32_t n) { return static_cast<int>(std::min<std::uint32_t>(n, INT32_MAX)); };
+    return Size{side(w), side(h)};
 }
 
-// A whole number of pixels ("540" or "540px"); anything else (units, fractions) is left to the decoder.
-std::optional<int> wholePixels(std::string_view value) {
-    if (value.ends_with("px")) value.remove_suffix(2);
-    int n = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (ec != std::errc() || end != value.data() + value.size() || n <= 0) return std::nullopt;
-    return n;
+// The number at the start of `text` and what follows it; nullopt without one.
+std::optional<std::pair<float, std::string_view>> leadingNumber(std::string_view text) {
+    const std::size_t end = std::min(text.find_first_not_of("0123456789.eE-"), text.size());
+    // An exponent's sign or a unit ("1e3", "2em") is sorted out by the parse of the longest number.
+    for (std::size_t n = end; n > 0; --n)
+        if (const auto number = parseDecimal(text.substr(0, n)); number && std::isfinite(*number))
+            return std::pair{static_cast<float>(*number), text.substr(n)};
+    return std::nullopt;
+}
+
+// A length in pixels as the SVG decoder reads it (96 dots an inch); nullopt for units relative to
+// something the header does not hold (em, ex, %).
+std::optional<float> svgLength(std::string_view value) {
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    const auto number = leadingNumber(value);
+    if (!number) return std::nullopt;
+    auto [n, unit] = *number;
+    while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+    constexpr float kDpi = 96.0f;
+    if (unit.empty() || unit == "px") return n;
+    if (unit == "pt") return n / 72.0f * kDpi;
+    if (unit == "pc") return n / 6.0f * kDpi;
+    if (unit == "mm") return n / 25.4f * kDpi;
+    if (unit == "cm") return n / 2.54f * kDpi;
+    if (unit == "in") return n * kDpi;
+    return std::nullopt;
+}
+
+// The width and height of a view box "min-x min-y width height".
+std::optional<std::pair<float, float>> viewBoxSize(std::string_view value) {
+    float parts[4] = {};
+    for (float& part : parts) {
+        while (!value.empty() && (value.front() == ' ' || value.front() == ',')) value.remove_prefix(1);
+        const auto number = leadingNumber(value);
+        if (!number) return std::nullopt;
+        part = number->first;
+        value = number->second;
+    }
+    return std::pair{parts[2], parts[3]};
 }
 
 // The value of `name` among a tag's attributes; only a whole attribute name matches ("width", never
@@ -74,17 +102,28 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
-std::optional<Size> svgSize(const std::string& head) {
+std::optional<Size> svgSize(std::string_view head) {
     const std::size_t open = head.find("<svg");
     if (open == std::string::npos) return std::nullopt;
     const std::size_t close = head.find('>', open);
     if (close == std::string::npos) return std::nullopt;
-    const std::string_view tag = std::string_view(head).substr(open, close - open);
-    const auto w = attribute(tag, "width"), h = attribute(tag, "height");
+    const std::string_view tag = head.substr(open, close - open);
+    const auto box = attribute(tag, "viewBox");
+    const auto boxSize = box ? viewBoxSize(*box) : std::nullopt;
+    // As the decoder does: the declared length, else the view box's. A picture that declares neither
+    // is sized by its drawing, which only a decode could tell.
+    const auto side = [&](const char* name, std::optional<float> fromBox) -> std::optional<int> {
+        const auto declared = attribute(tag, name);
+        std::optional<float> length = declared ? svgLength(*declared) : std::nullopt;
+        if (declared && !length) return std::nullopt;
+        if (!length || *length == 0) length = fromBox;
+        if (!length || !(*length > 0)) return std::nullopt;
+        return static_cast<int>(std::min(std::ceil(*length), 1e9f));
+    };
+    const auto w = side("width", boxSize ? std::optional(boxSize->first) : std::nullopt);
+    const auto h = side("height", boxSize ? std::optional(boxSize->second) : std::nullopt);
     if (!w || !h) return std::nullopt;
-    const auto pw = wholePixels(*w), ph = wholePixels(*h);
-    if (!pw || !ph) return std::nullopt;
-    return Size{*pw, *ph};
+    return Size{*w, *h};
 }
 
 bool isSvg(const fs::path& file) {
@@ -116,40 +155,73 @@ Undecodable& undecodable() {
 
 }  // namespace
 
-std::optional<Size> declaredSize(const fs::path& file) {
-    return isSvg(file) ? svgSize(readHead(file, kSvgHeadBytes)) : pngSize(readHead(file, 24));
+bool withinBudget(Size size) {
+    return size.width > 0 && size.height > 0 && size.width <= kMaxSide && size.height <= kMaxSide &&
+           static_cast<long long>(size.width) * size.height <= kMaxPixels;
+}
+
+namespace {
+
+// The size the bytes' header declares, held to the budget.
+std::optional<Size> sizeOf(const fs::path& file, std::string_view head, std::string& fault) {
+    const auto size = isSvg(file) ? svgSize(head) : pngSize(head);
+    if (!size) {
+        fault = file.string() +
+                (isSvg(file) ? " declares no size (width and height, or a view box)" : " is not a PNG file");
+        return std::nullopt;
+    }
+    if (!withinBudget(*size)) {
+        fault = file.string() + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                " pixels, over the " + std::to_string(kMaxSide) + " a side and " +
+                std::to_string(kMaxPixels) + " pixels an image may have";
+        return std::nullopt;
+    }
+    return size;
+}
+
+}  // namespace
+
+std::optional<Size> checkedSize(const fs::path& file, std::string& fault) {
+    const auto opened = CheckedFile::open(file, kMaxImageFileBytes, fault);
+    if (!opened) return std::nullopt;
+    const auto head = opened->readAt(0, isSvg(file) ? kSvgHeadBytes : kPngHeadBytes);
+    if (!head) {
+        fault = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return sizeOf(file, *head, fault);
 }
 
 SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
     if (undecodable().contains(file)) return nullptr;
-    SDL_Surface* loaded = nullptr;
-    if (isSvg(file)) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            loaded = IMG_LoadSizedSVG_RW(rw, size.width, size.height);
-            SDL_RWclose(rw);
-        }
-    } else {
-        loaded = IMG_Load(file.c_str());
-    }
-    if (!loaded) {
-        log::error("cannot decode " + file.string() + ": " + IMG_GetError() + "; it is not drawn");
+    const auto refuse = [&](const std::string& why) -> SDL_Surface* {
+        log::error(why + "; it is not drawn");
         undecodable().add(file);
         return nullptr;
+    };
+    std::string fault;
+    const auto bytes = readCheckedFile(file, kMaxImageFileBytes, fault);
+    if (!bytes) return refuse(fault);
+    const auto declared =
+        sizeOf(file, std::string_view(*bytes).substr(0, isSvg(file) ? kSvgHeadBytes : kPngHeadBytes), fault);
+    if (!declared) return refuse(fault);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) return refuse("cannot decode " + file.string() + ": " + SDL_GetError());
+    SDL_Surface* loaded = nullptr;
+    if (isSvg(file)) {
+        // Rasterised within the budget, whatever size it is drawn at.
+        if (!withinBudget(size)) size = *declared;
+        loaded = IMG_LoadSizedSVG_RW(rw, size.width, size.height);
+    } else {
+        loaded = IMG_LoadPNG_RW(rw);
     }
+    SDL_RWclose(rw);
+    if (!loaded) return refuse("cannot decode " + file.string() + ": " + IMG_GetError());
     if (loaded->format->format == format) return loaded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
     SDL_FreeSurface(loaded);
     if (!converted) log::error("cannot convert " + file.string() + ": " + SDL_GetError());
     return converted;
-}
-
-std::optional<Size> naturalSize(const fs::path& file) {
-    if (const auto declared = declaredSize(file)) return declared;
-    SDL_Surface* whole = decode(file, {}, SDL_PIXELFORMAT_RGBA32);
-    if (!whole) return std::nullopt;
-    const Size size{whole->w, whole->h};
-    SDL_FreeSurface(whole);
-    return size;
 }
 
 }  // namespace dd::image_file

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 // Image files of the resource store, for the platform's own use (the renderer and the sprite reads):
 // this header brings SDL in, so game code never includes it.
@@ -14,16 +15,23 @@ struct Size {
     int height = 0;
 };
 
-// The picture's size as its header declares it (a PNG's image header, an SVG's whole-pixel width and
-// height), read without decoding; nullopt when the header says nothing this reader trusts.
-std::optional<Size> declaredSize(const std::filesystem::path& file);
+// The largest picture decoded: a side every phone and desktop GPU of our targets takes as one texture,
+// and 64 MB of pixels. Our largest art (a 2400 x 2200 map) fits with room to spare.
+inline constexpr int kMaxSide = 8192;
+inline constexpr long long kMaxPixels = 16LL * 1024 * 1024;
+
+bool withinBudget(Size size);
+
+// The picture's size as its file's header declares it (a PNG's image header; an SVG's width and
+// height, or its view box, as the SVG decoder reads them), read without decoding. nullopt, with the
+// reason in `fault`, when the file cannot be read, its header declares no size this reader trusts,
+// or the size is over the budget.
+std::optional<Size> checkedSize(const std::filesystem::path& file, std::string& fault);
 
 // The file decoded into a new surface of `format`: an SVG is rasterised at `size`, any other image
-// keeps its own size. nullptr, with a log line, when it cannot be decoded; a file that failed once is
-// not tried again (nor logged) for the rest of the run. The caller frees it.
+// keeps its own size. The header is checked again on the bytes decoded, so a file changed since it
+// was sized is still held to the budget. nullptr, with a log line, when it cannot be decoded; a file
+// that failed once is not tried again (nor logged) for the rest of the run. The caller frees it.
 SDL_Surface* decode(const std::filesystem::path& file, Size size, Uint32 format);
-
-// The natural size: the declared one, else the size of a full decode; nullopt when it cannot be decoded.
-std::optional<Size> naturalSize(const std::filesystem::path& file);
 
 }  // namespace dd::image_file

@@ -1,9 +1,8 @@
 #include "platform/resources/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/log.h"
 #include "platform/resources/image_file.h"
 
@@ -58,22 +57,27 @@ std::optional<fs::path> Resources::resolve(std::string_view path,
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
+    bool found = false;
+    return readText(path, found);
+}
+
+std::optional<std::string> Resources::readText(std::string_view path, bool& found) const {
     const auto file = resolve(path, {".json", ".txt"});
+    found = file.has_value();
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        log::error("cannot read " + file->string());
-        return std::nullopt;
-    }
-    return text.str();
+    // Every text we read is JSON or a map: the JSON bound holds before a byte is read.
+    std::string fault;
+    auto text = readCheckedFile(*file, kMaxJsonBytes, fault);
+    if (!text) log::error(fault);
+    return text;
 }
 
 std::optional<Json> Resources::loadJson(std::string_view path) const {
-    const auto text = loadText(path);
+    bool found = false;
+    const auto text = readText(path, found);
     if (!text) {
-        log::error("missing text resource \"" + std::string(path) + "\"");
+        // A file that is there but unreadable has been logged with its reason.
+        if (!found) log::error("missing text resource \"" + std::string(path) + "\"");
         return std::nullopt;
     }
     std::string fault;
@@ -84,8 +88,12 @@ std::optional<Json> Resources::loadJson(std::string_view path) const {
 
 SpriteRef Resources::describe(const fs::path& file, std::string name) {
     // Only the size is read now: the pixels are decoded when the sprite is first drawn or read.
-    const auto size = image_file::naturalSize(file);
-    if (!size) return nullptr;
+    std::string fault;
+    const auto size = image_file::checkedSize(file, fault);
+    if (!size) {
+        log::error(fault + "; it is not drawn");
+        return nullptr;
+    }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
     sprite->width = size->width;
@@ -114,7 +122,7 @@ SpriteRef Resources::loadSprite(std::string_view path) {
     const auto file = resolve(path, {".png", ".svg"});
     SpriteRef sprite = file ? describe(*file, file->stem().string()) : nullptr;
     if (!sprite) {
-        // An undecodable file has been logged by the decoder.
+        // A file that is there but refused has been logged with its reason.
         if (!file) reportMissing(path);
         unavailable_.insert(key);
         return nullptr;

@@ -27,11 +27,13 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Text resources: tried as .json, then .txt.
+    // Text resources: tried as .json, then .txt. A file that is there but is not a regular file, or is
+    // larger than the JSON bound, is refused with a log line before it is read.
     std::optional<std::string> loadText(std::string_view path) const;
     // The text parsed as JSON; logs and gives nullopt when missing or malformed.
     std::optional<Json> loadJson(std::string_view path) const;
-    // Image resources: tried as .png, then .svg. Cached; nullptr when missing or undecodable. The pixels
+    // Image resources: tried as .png, then .svg. Cached; nullptr when missing, undecodable or over the
+    // image budget (see image_file.h; the header tells, before any decode). The pixels
     // are decoded when the sprite is drawn or read (see Sprite). What is missing is logged once (once
     // for a whole missing folder) and not looked for again.
     SpriteRef loadSprite(std::string_view path);
@@ -43,6 +45,7 @@ public:
                                                  std::initializer_list<const char*> extensions) const;
 
 private:
+    std::optional<std::string> readText(std::string_view path, bool& found) const;
     SpriteRef describe(const std::filesystem::path& file, std::string name);
     void reportMissing(std::string_view path);
 

@@ -8,6 +8,39 @@ namespace dd {
 
 namespace {
 constexpr const char* kSettingsPath = "Config/settings";
+
+// What a page's address may set whatever the value. storePage, the ad networks' and the analytics'
+// identities stay out: a link must not choose where the game sends the player or what it reports.
+constexpr std::string_view kAddressSafe[] = {"timePageTimeoutSeconds"};
+// What it may set to an address on the page's own origin.
+constexpr std::string_view kAddressSafeOnOwnOrigin[] = {"timePage"};
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+std::string originOf(std::string_view url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return {};
+    std::string origin;
+    for (char c : url.substr(0, colon)) origin += lower(c);
+    if (origin != "http" && origin != "https") return {};
+    const std::string_view rest = url.substr(colon + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    // A user part ("trusted@elsewhere") hides the real host from a reader: never an origin.
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
+    origin += "://";
+    for (char c : authority) origin += lower(c);
+    return origin;
+}
+
+bool addressMaySet(std::string_view key, std::string_view value, std::string_view pageOrigin) {
+    for (std::string_view safe : kAddressSafe)
+        if (key == safe) return true;
+    for (std::string_view safe : kAddressSafeOnOwnOrigin)
+        if (key == safe) return !pageOrigin.empty() && originOf(value) == originOf(pageOrigin);
+    return false;
 }
 
 Settings& Settings::of(World& world) {

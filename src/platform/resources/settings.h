@@ -41,4 +41,13 @@ private:
     std::set<std::string, std::less<>> warned_;
 };
 
+// Whether a web page's own address (its ?set=) may set `key` to `value`. Anyone can send a player a
+// link, so only settings harmless to the player qualify: never one naming a page a button opens or a
+// service the game reports to. The time page qualifies on the page's own origin (scheme, host and
+// port), a server that already serves the player this game; the list lives in settings.cpp.
+bool addressMaySet(std::string_view key, std::string_view value, std::string_view pageOrigin);
+
+// The origin of an http or https address, "scheme://host[:port]" in lower case; empty for anything else.
+std::string originOf(std::string_view url);
+
 }  // namespace dd

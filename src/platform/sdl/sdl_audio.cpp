@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/sdl/checked_rw.h"
 
 namespace dd {
 
@@ -47,8 +49,13 @@ struct SdlAudio::Impl {
     Mix_Chunk* chunk(const AudioClip& clip) {
         const std::string file = clip.file.string();
         if (const auto it = chunks.find(file); it != chunks.end()) return it->second;
-        Mix_Chunk* decoded = Mix_LoadWAV(file.c_str());
-        if (!decoded) log::error("cannot decode sound " + file + ": " + Mix_GetError());
+        std::string fault;
+        Mix_Chunk* decoded = nullptr;
+        if (SDL_RWops* rw = openCheckedRW(clip.file, kMaxSoundFileBytes, fault)) {
+            decoded = Mix_LoadWAV_RW(rw, 1);
+            if (!decoded) fault = "cannot decode sound " + file + ": " + Mix_GetError();
+        }
+        if (!decoded) log::error(fault);
         // A failure is remembered too, so a broken file is reported once.
         chunks.emplace(file, decoded);
         return decoded;
@@ -60,8 +67,14 @@ struct SdlAudio::Impl {
     Mix_Music* stream(const AudioClip& clip) {
         const std::string file = clip.file.string();
         if (const auto it = streams.find(file); it != streams.end()) return it->second;
-        Mix_Music* opened = Mix_LoadMUS(file.c_str());
-        if (!opened) log::error("cannot stream sound " + file + ": " + Mix_GetError());
+        std::string fault;
+        Mix_Music* opened = nullptr;
+        if (SDL_RWops* rw = openCheckedRW(clip.file, kMaxSoundFileBytes, fault)) {
+            // The stream keeps the file open while it plays and closes it when freed.
+            opened = Mix_LoadMUS_RW(rw, 1);
+            if (!opened) fault = "cannot stream sound " + file + ": " + Mix_GetError();
+        }
+        if (!opened) log::error(fault);
         streams.emplace(file, opened);
         return opened;
     }

@@ -119,6 +119,14 @@ struct SdlBackend::Impl {
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
 
+std::optional<std::filesystem::path> sdlPrefPath() {
+    char* path = SDL_GetPrefPath("", "dotduel");
+    if (!path) return std::nullopt;
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("cannot start video: ") + SDL_GetError());

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/core/frame_system.h"
 
 namespace dd {
 
 class World;
+
+// SDL's per-user folder for the game's data; nullopt when SDL has none.
+std::optional<std::filesystem::path> sdlPrefPath();
 
 // The desktop window: pumps SDL events into the world's input, presents frames and paces the loop.
 class SdlBackend : public Renderer {

@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/checked_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
+#include "platform/sdl/checked_rw.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/ui/ui.h"
@@ -69,6 +71,15 @@ int quarterTurns(double angle) {
     if (std::fabs(angle - 90) < 1e-3) return 1;
     if (std::fabs(angle + 90) < 1e-3) return 3;
     return 0;
+}
+
+// The font file at `pixels`, read through the file checks; nullptr with the reason in `fault`.
+TTF_Font* openFont(const std::filesystem::path& file, int pixels, std::string& fault) {
+    SDL_RWops* rw = openCheckedRW(file, kMaxFontFileBytes, fault);
+    if (!rw) return nullptr;
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixels);
+    if (!font) fault = "cannot open the font " + file.string() + ": " + TTF_GetError();
+    return font;
 }
 
 }  // namespace
@@ -218,13 +229,13 @@ struct SdlRenderer::Impl {
         for (int i = 0; i < 2; ++i) {
             fontFiles[i] = root / "Fonts" / names[i];
             // Opened once here, so a damaged file is found (and logged) once rather than at every text.
-            TTF_Font* probe = TTF_OpenFont(fontFiles[i].c_str(), 16);
+            std::string fault;
+            TTF_Font* probe = openFont(fontFiles[i], 16, fault);
             if (probe) {
                 TTF_CloseFont(probe);
                 continue;
             }
-            log::error("cannot open the font " + fontFiles[i].string() + ": " + TTF_GetError() +
-                       (i == 0 ? "; texts are not drawn" : "; bold texts use the regular font"));
+            log::error(fault + (i == 0 ? "; texts are not drawn" : "; bold texts use the regular font"));
             fontFiles[i].clear();
         }
         if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];  // bold falls back to regular
@@ -235,12 +246,12 @@ struct SdlRenderer::Impl {
         auto& entry = fonts[{bold, pixels}];
         if (!entry.font) {
             std::filesystem::path& file = fontFiles[bold ? 1 : 0];
-            if (!file.empty()) entry.font = TTF_OpenFont(file.c_str(), pixels);
+            std::string fault;
+            if (!file.empty()) entry.font = openFont(file, pixels, fault);
             if (!entry.font) {
                 // A file that opened at start-up and fails now (changed on disk, out of memory): said
                 // once, then its texts go undrawn.
-                if (!file.empty())
-                    log::error("cannot open the font " + file.string() + ": " + TTF_GetError());
+                if (!file.empty()) log::error(fault);
                 file.clear();
                 fonts.erase({bold, pixels});
                 return nullptr;

@@ -28,7 +28,9 @@ bool makeFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path userDataDirectory(const std::optional<std::filesystem::path>& override) {
+std::filesystem::path userDataDirectory(
+    const std::optional<std::filesystem::path>& override,
+    const std::function<std::optional<std::filesystem::path>()>& perUserFolder) {
     // An explicit folder is never swapped for the player's real one: if it fails, the store that
     // opens inside it falls back to memory instead.
     if (override) {
@@ -36,18 +38,30 @@ std::filesystem::path userDataDirectory(const std::optional<std::filesystem::pat
         return *override;
     }
 
-    std::vector<std::filesystem::path> choices;
-    // Relative XDG paths are invalid by the base-directory rules and are ignored.
+    // Relative paths are invalid by the base-directory rules (and would follow the working folder).
+    std::vector<std::filesystem::path> fromEnv;
     if (auto xdg = fromEnvironment("XDG_DATA_HOME"); xdg && xdg->is_absolute())
-        choices.push_back(*xdg / "dotduel");
-    if (auto home = fromEnvironment("HOME")) choices.push_back(*home / ".local" / "share" / "dotduel");
-    choices.emplace_back("./dotduel-data");
-
-    for (const auto& folder : choices) {
+        fromEnv.push_back(*xdg / "dotduel");
+    if (auto home = fromEnvironment("HOME"); home && home->is_absolute())
+        fromEnv.push_back(*home / ".local" / "share" / "dotduel");
+    for (const auto& folder : fromEnv) {
         if (makeFolder(folder)) return folder;
     }
+
+    // Asked only now: the platform's lookup may create its folder.
+    std::vector<std::filesystem::path> others;
+    if (auto own = perUserFolder ? perUserFolder() : std::nullopt; own && own->is_absolute())
+        others.push_back(*own);
+    std::error_code ec;
+    others.push_back(std::filesystem::absolute("dotduel-data", ec));
+    for (const auto& folder : others) {
+        if (!folder.empty() && makeFolder(folder)) {
+            log::warn("[data] no usable XDG_DATA_HOME or HOME; the save is kept in " + folder.string());
+            return folder;
+        }
+    }
     log::error("[data] no usable data folder; saves will not be kept");
-    return choices.back();
+    return others.back();
 }
 
 }  // namespace dd

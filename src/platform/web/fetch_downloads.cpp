@@ -100,7 +100,9 @@ private:
     static HttpResponse answerOf(emscripten_fetch_t* fetch, const Pending& pending) {
         const long code = fetch->status;
         // Status 0: no answer came (refused, unreachable, timed out, or blocked by the page's origin).
-        if (code == 0) return httpFailure(fetch->statusText[0] ? fetch->statusText : "no answer");
+        if (code == 0)
+            return httpFailure(fetch->statusText[0] ? fetch->statusText : "no answer", 0,
+                               HttpResponse::Failure::Unreachable);
         HttpResponse r = httpFailure("", code);
         r.headers = headersOf(fetch);
         r.scheme = pending.scheme;
@@ -109,8 +111,10 @@ private:
             r.error = "HTTP " + std::to_string(code);
         } else if (fetch->numBytes > pending.maxBytes) {
             r.error = "page larger than " + std::to_string(pending.maxBytes) + " bytes";
+            r.failure = HttpResponse::Failure::Other;
         } else {
             r.status = HttpResponse::Status::Ok;
+            r.failure = HttpResponse::Failure::None;
             r.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
         }
         return r;
