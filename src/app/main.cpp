@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/net/url_opener.h"
+#include "platform/net/web_client.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
@@ -77,6 +78,17 @@ void installOutput(dd::World& world, Output& out, const dd::CommandLine& cl, boo
     world.input().setScreenSize(size.width, size.height);
 }
 
+// A headless run steps its clock far faster than real time, so a page it asked for would come back at a
+// frame that depends on the machine's load. It waits for the answer instead: the answer then arrives at
+// the next frame on any machine, and a seeded run replays. Every transfer has its own time-out.
+void awaitTheNetwork(dd::World& world) {
+    constexpr std::chrono::seconds kLimit{60};
+    dd::WebClient* web = world.findSystem<dd::WebClient>();
+    if (web != nullptr && !web->awaitTransfers(kLimit))
+        dd::log::warn("a web transfer is still running after " + std::to_string(kLimit.count()) +
+                      " s; the run goes on without waiting for it");
+}
+
 // The frame loop. A headless run ends after --frames, at the end of its script or its autoplay, so it
 // never runs on unasked; a window runs until it is closed.
 void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
@@ -89,6 +101,7 @@ void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
         if (!out.window && !cl.frames && !autoplay && script && script->finished()) return false;
         const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
         if (autoplay) autoplay->feed(frame);
+        if (!out.window) awaitTheNetwork(world);
         world.step(out.window ? out.window->pace(world) : headlessStep);
         for (const std::string& file : shots) out.saveFrame(world, file);
         ++frame;

@@ -117,6 +117,30 @@ TEST_F(WebClientTest, RequestsQueuedTogetherAllComeBack) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"<html>hello</html>", "HTTP 404", "<html>hello</html>"}));
 }
 
+// A run that steps its own clock waits for the network instead of outrunning it: after the wait the
+// answer comes back at the very next frame, and a transfer that never ends lets the wait go at its limit.
+TEST_F(WebClientTest, AwaitingTransfersHoldsTheCallerUntilEachHasEnded) {
+    server.route("/late", {200, "late but there", {}, 0.3, true});
+    headless::TestWorld tw;
+    WebClient& client = tw.world().system<WebClient>();
+    EXPECT_TRUE(client.awaitTransfers(std::chrono::milliseconds(0))) << "nothing pending";
+
+    std::vector<std::string> bodies;
+    for (const char* path : {"/late", "/page"})
+        client.get(server.url(path), [&](const HttpResponse& r) { bodies.push_back(r.body); });
+    ASSERT_TRUE(client.awaitTransfers(std::chrono::seconds(30)));
+    EXPECT_TRUE(bodies.empty()) << "answers wait for the frame";
+    tw.step();
+    EXPECT_EQ(bodies, (std::vector<std::string>{"late but there", "<html>hello</html>"}));
+
+    HttpRequest never;
+    never.url = server.url("/slow");
+    never.timeoutSeconds = 60;
+    client.get(never, [](const HttpResponse&) {});
+    EXPECT_FALSE(client.awaitTransfers(std::chrono::milliseconds(200)));
+    EXPECT_EQ(client.pending(), 1u);
+}
+
 TEST_F(WebClientTest, DestroyingTheClientAbortsATransferInFlightWithoutCallingBack) {
     bool called = false;
     auto tw = std::make_unique<headless::TestWorld>();

@@ -105,6 +105,13 @@ public:
         return static_cast<S&>(*systems_.back());
     }
 
+    // The system when something has used it already, else null; never creates one.
+    template <class S>
+    S* findSystem() {
+        auto it = systemIndex_.find(typeid(S));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+    }
+
     // Facilities the app installs.
     KeyValueStore& store();
     bool hasStore() const { return static_cast<bool>(store_); }

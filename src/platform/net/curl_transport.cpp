@@ -219,6 +219,11 @@ public:
         return finished;
     }
 
+    bool awaitAll(std::chrono::milliseconds limit) override {
+        std::unique_lock lock(mutex_);
+        return ended_.wait_for(lock, limit, [this] { return queue_.empty() && !busy_; });
+    }
+
 private:
     struct Job {
         std::uint64_t id;
@@ -233,6 +238,7 @@ private:
             if (stopping_) return;
             Job job = std::move(queue_.front());
             queue_.pop_front();
+            busy_ = true;
             lock.unlock();
             HttpResponse response;
             try {
@@ -246,12 +252,16 @@ private:
             job.transport.reset();
             lock.lock();
             done_.push_back({job.id, std::move(response)});
+            busy_ = false;
+            ended_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable ended_;  // a transfer ended
     std::deque<Job> queue_;
+    bool busy_ = false;  // a transfer is running
     std::vector<Finished> done_;
     std::atomic<bool> stopping_{false};
     std::thread worker_;

@@ -51,6 +51,10 @@ void WebClient::get(HttpRequest request, Callback callback) {
     downloads_->start(id, std::move(request), transport_);
 }
 
+bool WebClient::awaitTransfers(std::chrono::milliseconds limit) {
+    return callbacks_.empty() || downloads_->awaitAll(limit);
+}
+
 void WebClient::advance(World&) {
     for (Downloads::Finished& d : downloads_->takeFinished()) {
         auto it = callbacks_.find(d.id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,9 @@ public:
     virtual void start(std::uint64_t id, HttpRequest request, std::shared_ptr<HttpTransport> transport) = 0;
     // The transfers that ended since the last call.
     virtual std::vector<Finished> takeFinished() = 0;
+    // Blocks until every transfer started has ended or `limit` has passed; whether they all ended. A page
+    // cannot block: it only tells.
+    virtual bool awaitAll(std::chrono::milliseconds limit) = 0;
 };
 std::unique_ptr<Downloads> makeDownloads();
 std::shared_ptr<HttpTransport> makeDefaultTransport();
@@ -119,6 +123,10 @@ public:
 
     // Requests whose callback has not been called yet.
     std::size_t pending() const { return callbacks_.size(); }
+    // Blocks until every pending transfer has ended (its callback still waits for the next advance) or
+    // `limit` has passed; whether they all ended. For runs that step time themselves and must not outrun
+    // the network; a page cannot block and only tells.
+    bool awaitTransfers(std::chrono::milliseconds limit);
 
     // Used by requests queued from now on; the ones already queued keep theirs.
     void setTransport(std::shared_ptr<HttpTransport> transport);

@@ -70,6 +70,9 @@ public:
         return finished;
     }
 
+    // The browser answers between frames only.
+    bool awaitAll(std::chrono::milliseconds) override { return inFlight_.empty(); }
+
 private:
     struct Pending {
         std::uint64_t id;
