@@ -580,6 +580,28 @@ TEST_F(KeyValueStoreTest, AFileThatTakesWritesAgainGetsTheWholeRunAtTheNextFlush
     }
 }
 
+// A first start on a full disk leaves an empty file behind, which holds nothing to lose: the run is
+// written into it as soon as the disk has room.
+TEST_F(KeyValueStoreTest, AnEmptyFileTheDiskWouldNotLetUsStartGetsTheRunOnceItHasRoom) {
+    std::ofstream(file).close();
+    test::FaultyDisk disk;
+    disk.fill();
+    testing::internal::CaptureStderr();
+    auto store = KeyValueStore::open(file, std::chrono::milliseconds(0));
+    store->setInt("Gold", 700);
+    store->flush();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->health().state, KeyValueStore::Health::State::diskFull) << log;
+    EXPECT_NE(log.find("until it takes them"), std::string::npos) << log;
+
+    disk.empty();
+    testing::internal::CaptureStderr();
+    store->flush();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->health().state, KeyValueStore::Health::State::saving);
+    EXPECT_EQ(rowsOf(file), (Rows{{"Gold", "700"}}));
+}
+
 // A -wal beside a sound save that is not that save's log is renamed aside, kept as found and never
 // replayed; the save is not set aside for it and goes on from its own values. The log a killed run left
 // is this save's and is replayed.

@@ -367,9 +367,11 @@ std::optional<std::vector<Change>> readSave(const fs::path& file, bool ignoreLog
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         Identity id;
         std::string verdict;
-        if (checkPages(db, verdict) == SQLITE_OK && verdict == "ok" && readIdentity(db, id) == SQLITE_OK &&
-            (id.owner == Owner::us || id.owner == Owner::usBeforeTheMark))
-            out = readAll(db);
+        if (checkPages(db, verdict) == SQLITE_OK && verdict == "ok" && readIdentity(db, id) == SQLITE_OK) {
+            // An empty database (a save the disk never let us start) holds nothing to lose.
+            if (id.owner == Owner::nobody) out.emplace();
+            if (id.owner == Owner::us || id.owner == Owner::usBeforeTheMark) out = readAll(db);
+        }
     }
     sqlite3_close(db);
     return out;
