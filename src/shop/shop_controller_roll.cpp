@@ -4,6 +4,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
@@ -76,7 +77,7 @@ void ShopController::rollSkin() {
     if (AnalyticsLogger::instance)
         AnalyticsLogger::instance->logEvent(
             std::string(StaticVar::name(StaticVar::eventKey::A3_RollOutffit)));
-    tutorialGate(7);
+    tutorialGate(TutorialStep::rollPaid);
     startRoutine(rollSkinRoutine(id, std::move(keyLockNumber)));
 }
 
@@ -134,7 +135,7 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
     loadShop();
     co_await seconds(0.5);
 
-    tutorialGate(8);
+    tutorialGate(TutorialStep::rollEnded);
 }
 
 }  // namespace dd
