@@ -183,10 +183,7 @@ bool Autoplay::wantsRoll() const {
     if (!options_.rollWhenAffordable || !tutorialDone() || !SaveGame::instance ||
         !SaveGame::instance->checkGold(StaticVar::getCostRoll()))
         return false;
-    const std::vector<std::string> owned = StaticVar::getBowSkinUnlock();
-    return std::any_of(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), [&](std::string_view id) {
-        return std::find(owned.begin(), owned.end(), id) == owned.end();
-    });
+    return !StaticVar::lockedSkinIndices().empty();
 }
 
 // A popup's button, or a wait while it cannot be pressed yet (it comes late, or moves in).

@@ -92,6 +92,15 @@ std::vector<std::string> StaticVar::getBowSkinUnlock() {
     return out;
 }
 
+std::vector<int> StaticVar::lockedSkinIndices() {
+    const std::vector<std::string> owned = getBowSkinUnlock();
+    std::vector<int> locked;
+    for (int i = 0; i < static_cast<int>(SkinId.size()); ++i)
+        if (std::find(owned.begin(), owned.end(), SkinId[static_cast<std::size_t>(i)]) == owned.end())
+            locked.push_back(i);
+    return locked;
+}
+
 std::string StaticVar::getIndexByIdSkin(std::string_view ID) {
     return folderOf(SkinId, SkinFolder, ID);
 }

@@ -94,13 +94,17 @@ void ShopController::unlockOutfit(std::string_view id) {
         // Owning and wearing are one grant.
         auto batch = world().store().batch();
         SaveGame::instance->setKey(id, "CharacterSkinChoose");
-        SaveGame::instance->setKey(
-            SaveGame::instance->getKey("CharacterSkinUnlock").value_or("") + "," + std::string(id),
-            "CharacterSkinUnlock");
+        ownOutfit(id);
     }
     loadShop();
     setCharacterLobby();
     setCharacterSkinPanel();
+}
+
+void ShopController::ownOutfit(std::string_view id) {
+    SaveGame& save = *SaveGame::instance;
+    save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + std::string(id),
+                "CharacterSkinUnlock");
 }
 
 void ShopController::setCharacterSkin() {

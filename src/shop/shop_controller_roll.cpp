@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,7 @@ void ShopController::rollSkin() {
     if (!SaveGame::instance || isRolling()) return;
     SaveGame& save = *SaveGame::instance;
 
-    const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
-    std::vector<int> keyLockNumber;
-    for (int i = 0; i < static_cast<int>(StaticVar::SkinId.size()); ++i)
-        if (std::find(ownedIds.begin(), ownedIds.end(), StaticVar::SkinId[i]) == ownedIds.end())
-            keyLockNumber.push_back(i);
+    std::vector<int> keyLockNumber = StaticVar::lockedSkinIndices();
     // Nothing left to win: never take gold for it.
     if (keyLockNumber.empty()) {
         log::info("ShopController: every outfit is owned; the roll is refused");
@@ -68,7 +63,7 @@ void ShopController::rollSkin() {
         // The price and the prize are one commit: quitting during the animation loses neither.
         auto batch = world().store().batch();
         if (!save.changeGold(-price)) return;
-        save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + winner, "CharacterSkinUnlock");
+        ownOutfit(winner);
         save.setKey(winner, "CharacterSkinChoose");
         save.setKey(StaticVar::rollCount() + 1, "CountRollSkin");  // absent reads as 0
     }
