@@ -37,7 +37,7 @@ void ShopController::onEnable() {
 void ShopController::onDisable() {
     if (!rolling_ || gameObject().activeInHierarchy()) return;
     rolling_ = false;
-    if (noRaycastRoll) noRaycastRoll->setActive(false);
+    GameObject::setActive(noRaycastRoll, false);
 }
 
 void ShopController::onDestroy() {

@@ -82,8 +82,8 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
     if (n == 0 || id < 0 || id >= n) co_return;
 
     rolling_ = true;
-    if (noRaycastRoll) noRaycastRoll->setActive(true);
-    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
+    GameObject::setActive(noRaycastRoll, true);
+    GameObject::setActive(world().get(view.buttons), false);
     const int circle = n == 1 ? id : id + n * (30 / n);
     co_await seconds(0.5);
 
@@ -116,17 +116,17 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
 
     sound(StaticVar::keySound::RollingClaim);
     if (const OutfitCellView* cell = cellAt(keyLockNumber, id)) {
-        if (GameObject* owned = world().get(cell->owned)) owned->setActive(true);
-        if (GameObject* lock = world().get(cell->lock)) lock->setActive(false);
+        GameObject::setActive(world().get(cell->owned), true);
+        GameObject::setActive(world().get(cell->lock), false);
     }
     co_await seconds(0.75);
 
     setHighlight(keyLockNumber, id, false);
-    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
+    GameObject::setActive(world().get(view.buttons), false);
     co_await seconds(0.1);
 
     rolling_ = false;
-    if (noRaycastRoll) noRaycastRoll->setActive(false);
+    GameObject::setActive(noRaycastRoll, false);
     loadShop();
     co_await seconds(0.5);
 
