@@ -19,11 +19,9 @@ void ShopController::awake() {
         gameObject().destroy();
         return;
     }
-    // A menu figure shown again asks to be dressed.
-    CharacterLobby::shopSetCharacterSkin = [] {
-        if (instance) instance->setCharacterSkin();
-    };
-    world().system<Notices>().subscribe<GoldChanged>(*this, [this](const GoldChanged&) { checkCoin(); });
+    Notices& notices = world().system<Notices>();
+    notices.subscribe<LobbyFigureEnabled>(*this, [this](const LobbyFigureEnabled&) { setCharacterSkin(); });
+    notices.subscribe<GoldChanged>(*this, [this](const GoldChanged&) { checkCoin(); });
 }
 
 void ShopController::onEnable() {
@@ -41,7 +39,6 @@ void ShopController::onDisable() {
 }
 
 void ShopController::onDestroy() {
-    if (instance == this) CharacterLobby::shopSetCharacterSkin = nullptr;
     releaseInstance(instance, this);
 }
 
