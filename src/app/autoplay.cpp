@@ -5,6 +5,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "duel/gameplay_controller.h"
 #include "levels/map_solver.h"
 #include "platform/ads/ad_overlay.h"
@@ -28,11 +29,6 @@ constexpr long kLookFrames = 30;
 constexpr long kBoardLookFrames = 100;
 // A match that has not ended after this long is stuck.
 constexpr long kStuckFrames = 60 * 300;
-
-// Tutorial steps whose hint points somewhere the player goes.
-constexpr int kShopStep = 6;
-constexpr int kRollStep = 7;
-constexpr int kRollingStep = 8;
 
 int tutorialStep() {
     return Tutorial::instance ? Tutorial::instance->checkTutorial("") : 0;
@@ -150,11 +146,11 @@ std::optional<Autoplay::Aim> Autoplay::lookAtPopups(GameplayController& gc) {
 // keeps every button out of reach until it is over.
 std::optional<Autoplay::Aim> Autoplay::lookAtShop(ShopController& shop) {
     const int step = tutorialStep();
-    if (step == kRollingStep) return std::nullopt;
-    const bool wantsRoll =
-        step == kRollStep || (options_.rollWhenAffordable && tutorialDone() && !rolledThisVisit_);
+    if (step == TutorialStep::rollEnded) return std::nullopt;
+    const bool wantsRoll = step == TutorialStep::rollPaid ||
+                           (options_.rollWhenAffordable && tutorialDone() && !rolledThisVisit_);
     if (wantsRoll && pressable(shop.view.roll)) return Aim{shop.view.roll};
-    if (step == kRollStep) return std::nullopt;
+    if (step == TutorialStep::rollPaid) return std::nullopt;
     return pressable(shop.view.close) ? std::optional<Aim>(Aim{shop.view.close}) : std::nullopt;
 }
 
@@ -175,7 +171,7 @@ std::optional<Autoplay::Aim> Autoplay::lookAtMenu(GameplayController& gc) {
     GameObject* menu = world_.get(gc.views.menu.panel);
     if (!menu || !menu->activeInHierarchy() || !pressable(gc.views.menu.play)) return std::nullopt;
     ShopController* shop = ShopController::instance;
-    const bool toShop = (tutorialStep() == kShopStep && !options_.skipShopHint) || wantsRoll();
+    const bool toShop = (tutorialStep() == TutorialStep::shopOpened && !options_.skipShopHint) || wantsRoll();
     if (toShop && shop && shop->buttonMenu && pressable(shop->buttonMenu->id()))
         return Aim{shop->buttonMenu->id()};
     return Aim{gc.views.menu.play};
@@ -187,10 +183,7 @@ bool Autoplay::wantsRoll() const {
     if (!options_.rollWhenAffordable || !tutorialDone() || !SaveGame::instance ||
         !SaveGame::instance->checkGold(StaticVar::getCostRoll()))
         return false;
-    const std::vector<std::string> owned = StaticVar::getBowSkinUnlock();
-    return std::any_of(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), [&](std::string_view id) {
-        return std::find(owned.begin(), owned.end(), id) == owned.end();
-    });
+    return !StaticVar::lockedSkinIndices().empty();
 }
 
 // A popup's button, or a wait while it cannot be pressed yet (it comes late, or moves in).

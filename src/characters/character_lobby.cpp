@@ -1,5 +1,6 @@
 #include "characters/character_lobby.h"
 
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 
@@ -16,10 +17,7 @@ void CharacterLobby::start() {
 
 void CharacterLobby::onEnable() {
     if (listSpriteRenderer.empty()) loadListSpriteRenderer();
-    if (shopSetCharacterSkin) {
-        const auto dress = shopSetCharacterSkin;  // the call may replace the hook
-        dress();
-    }
+    world().system<Notices>().publish(LobbyFigureEnabled{});
 }
 
 }  // namespace dd

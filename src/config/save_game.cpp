@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "config/static_var.h"
+#include "config/text_list.h"
+#include "config/tutorial_record.h"
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/notices.h"
@@ -15,63 +17,16 @@ namespace dd {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> out;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return out;
-        text.remove_prefix(at + 1);
-    }
-}
-
-// The record a finished tutorial leaves: steps 0..maxTutorialStep done, the unused entries not.
-std::string finishedTutorialRecord() {
-    std::string record;
-    for (int i = 0; i < StaticVar::tutorialEntries; ++i)
-        record.append(i ? "," : "").append(i <= StaticVar::maxTutorialStep ? "1" : "0");
-    return record;
-}
-
-// A tutorial record's entries, always every one of them: a record cut short lacks its later steps.
-std::vector<std::string> tutorialEntries(std::string_view text) {
-    std::vector<std::string> entries;
-    for (std::string_view entry : split(text, ',')) entries.emplace_back(entry);
-    if (entries.size() < static_cast<std::size_t>(StaticVar::tutorialEntries))
-        entries.resize(StaticVar::tutorialEntries, "0");
-    return entries;
-}
-
-std::string joinEntries(const std::vector<std::string>& entries) {
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i) text.append(i ? "," : "").append(entries[i]);
-    return text;
-}
-
 // A player who has won a level past the tutorial's first has too much to lose to start over.
 constexpr int kResumeFromLevel = 2;
-// The steps that wait inside the outfit shop.
-constexpr int kShopStep = 6;        // the shop is opened
-constexpr int kRollStep = 7;        // a roll is paid for
-constexpr int kRollEndStep = 8;     // the roll's animation ends
-constexpr int kShopClosedStep = 9;  // the shop is closed
-
 // Where a resumed tutorial picks up. A start shows the menu with the shop closed and no roll under
 // way, so the shop's steps cannot go on where they were left: at the roll (its hint is inside the
 // shop) the player is sent back to the shop's hint on the menu; after the paid roll (saved with its
 // price) the animation and the closing are over, so the daily reward comes next.
 int resumeStep(int undone) {
-    if (undone == kRollStep) return kShopStep;
-    if (undone == kRollEndStep || undone == kShopClosedStep) return kShopClosedStep + 1;
+    if (undone == TutorialStep::rollPaid) return TutorialStep::shopOpened;
+    if (undone == TutorialStep::rollEnded || undone == TutorialStep::shopClosed)
+        return TutorialStep::dailyClaimed;
     return undone;
 }
 
@@ -160,33 +115,25 @@ bool SaveGame::checkTutorialDone() const {
 }
 
 bool SaveGame::checkTutorial() {
-    const std::string text = getKey("Turtorial").value_or("");
-    const std::vector<std::string_view> entries = split(text, ',');
-    // A record cut short counts its missing steps as not done.
-    const auto done = [&](int step) {
-        return step < static_cast<int>(entries.size()) && trim(entries[step]) != "0";
-    };
-    int undone = 0;
-    while (undone <= StaticVar::maxTutorialStep && done(undone)) ++undone;
+    TutorialRecord record = TutorialRecord::parse(getKey("Turtorial").value_or(""));
+    const int undone = record.firstUndoneStep();
     if (undone > StaticVar::maxTutorialStep) return true;
     // The flag is written only after the last step, so a record that disagrees with it was damaged
     // later; starting a finished player over would cost them everything.
     if (checkTutorialDone()) {
         log::warn("SaveGame: the tutorial is finished but its record has step " + std::to_string(undone) +
                   " undone; marking every step done again");
-        setKey(finishedTutorialRecord(), "Turtorial");
+        setKey(TutorialRecord::finished().text(), "Turtorial");
         return true;
     }
-    if (!done(0)) return false;  // not begun
+    if (!record.done(TutorialStep::pressPlay)) return false;  // not begun
     if (const int level = getKey("LevelCampaign", 0); level >= kResumeFromLevel) {
         const int resumed = resumeStep(undone);
         log::info("SaveGame: tutorial left at step " + std::to_string(undone) + " on level index " +
                   std::to_string(level) + "; resuming it at step " + std::to_string(resumed));
         if (resumed != undone) {
-            std::vector<std::string> entries = tutorialEntries(text);
-            for (int i = std::min(undone, resumed); i < std::max(undone, resumed); ++i)
-                entries[static_cast<std::size_t>(i)] = resumed > undone ? "1" : "0";
-            setKey(joinEntries(entries), "Turtorial");
+            record.mark(std::min(undone, resumed), std::max(undone, resumed), resumed > undone);
+            setKey(record.text(), "Turtorial");
         }
         return false;
     }
@@ -210,7 +157,7 @@ void SaveGame::repair() {
     const std::string_view first = StaticVar::SkinId[0];
     const std::string ownedText = getKey("CharacterSkinUnlock").value_or("");
     std::vector<std::string_view> owned;
-    for (std::string_view id : split(ownedText, ','))
+    for (std::string_view id : splitList(ownedText))
         if (!id.empty() && std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
     // Every player starts with the first outfit, so it is the first one obtained.
     if (std::find(owned.begin(), owned.end(), first) == owned.end()) owned.insert(owned.begin(), first);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "config/mode.h"
+#include "config/text_list.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 namespace dd {
 
 namespace {
-
-std::string makeTutorialKey() {
-    std::string key = "0";
-    for (int i = 1; i < StaticVar::tutorialEntries; ++i) key += ",0";
-    return key;
-}
 
 KeyValueStore* currentStore() {
     if (!World::hasCurrent() || !World::current().hasStore()) {
@@ -70,7 +65,8 @@ bool safeFileName(std::string_view name) {
 
 }  // namespace
 
-const std::string StaticVar::turtorialKey = makeTutorialKey();
+const std::string StaticVar::turtorialKey =
+    joinList(std::vector<std::string>(StaticVar::tutorialEntries, "0"));
 
 int StaticVar::rollCount() {
     const KeyValueStore* store = currentStore();
@@ -92,14 +88,17 @@ std::vector<std::string> StaticVar::getBowSkinUnlock() {
     const KeyValueStore* store = currentStore();
     const auto text = store ? store->getString("CharacterSkinUnlock") : std::nullopt;
     if (!text || text->empty()) return out;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t comma = text->find(',', begin);
-        out.push_back(text->substr(begin, comma - begin));
-        if (comma == std::string::npos) break;
-        begin = comma + 1;
-    }
+    for (std::string_view id : splitList(*text)) out.emplace_back(id);
     return out;
+}
+
+std::vector<int> StaticVar::lockedSkinIndices() {
+    const std::vector<std::string> owned = getBowSkinUnlock();
+    std::vector<int> locked;
+    for (int i = 0; i < static_cast<int>(SkinId.size()); ++i)
+        if (std::find(owned.begin(), owned.end(), SkinId[static_cast<std::size_t>(i)]) == owned.end())
+            locked.push_back(i);
+    return locked;
 }
 
 std::string StaticVar::getIndexByIdSkin(std::string_view ID) {

@@ -117,6 +117,8 @@ public:
     static int rollCount();
     // Owned outfit ids in the order obtained.
     static std::vector<std::string> getBowSkinUnlock();
+    // Indices in SkinId of the outfits not owned, in table order.
+    static std::vector<int> lockedSkinIndices();
     // Resource folder number of an outfit as text; "0" for an unknown id.
     static std::string getIndexByIdSkin(std::string_view ID);
     static std::string getIndexByIdSkinEnemy(std::string_view ID);

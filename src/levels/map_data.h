@@ -14,6 +14,9 @@ namespace dd {
 // Highest catalogue ID; level indices past it replay this map.
 inline constexpr int kLastMapId = StaticVar::LevelMax;
 
+// Board size the converter scans; designed maps keep their dots inside it.
+inline constexpr int kBoardSize = 11;
+
 // Resource paths, without extension (the resource store picks .json or .txt).
 inline constexpr const char* kMapCataloguePath = "Data/MapData";
 inline constexpr const char* kMapTextFolder = "Data/MapText/";

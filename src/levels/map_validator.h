@@ -9,9 +9,6 @@
 
 namespace dd {
 
-// Board size the converter scans; designed maps keep their dots inside it.
-inline constexpr int kBoardSize = 11;
-
 // A segment that passes a foreign dot closer than this (in cells) reads as passing through it.
 inline constexpr double kDotClearance = 0.3;
 

@@ -76,8 +76,8 @@ Json ReadMap::convert(const Sprite& image) {
     Json blue = Json::array();
     Json black = Json::array();
     std::string grid;
-    for (int y = 1; y <= gridSize; ++y) {
-        for (int x = 1; x <= gridSize; ++x) {
+    for (int y = 1; y <= kBoardSize; ++y) {
+        for (int x = 1; x <= kBoardSize; ++x) {
             switch (getColorName(getColorPixel(x, y, image))) {
                 case ColorName::Black:
                     black.push_back(Json{{"x", x},
@@ -125,7 +125,7 @@ std::vector<std::string> ReadMap::getJsonMap() {
 
 Sprite drawMapImage(std::string name, const std::vector<MapCell>& blue, const std::vector<MapCell>& black) {
     constexpr int cell = ReadMap::cellSize;
-    constexpr int grid = ReadMap::gridSize;
+    constexpr int grid = kBoardSize;
     constexpr int lineHalfWidth = 3;
     constexpr int markRadius = 70;
     constexpr Color kLine{0.8f, 0.8f, 0.8f, 1};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/map_data.h"
 #include "platform/core/component.h"
 #include "platform/core/json.h"
 #include "platform/core/math.h"
@@ -23,7 +24,6 @@ public:
 
     static constexpr const char* groupPath = "MapSprites/Group_1";
     static constexpr const char* outputPath = "MapSprites/Group_1_TextMap";
-    static constexpr int gridSize = 11;
     static constexpr int cellSize = 200;
 
     static inline ReadMap* instance = nullptr;

@@ -7,7 +7,7 @@ namespace dd {
 // Moves its object's local position; each run starts from valueFrom.
 class TweenPositionTo : public TweenTransformTo {
 public:
-    TweenPositionTo() : TweenTransformTo(true, true) {}
+    TweenPositionTo() : TweenTransformTo({.atPlay = true, .atStart = true}) {}
 
 protected:
     void setProperty(Vec3 value) override;

@@ -11,7 +11,7 @@ class TweenRectPositionTo : public TweenTransformTo {
 public:
     RectTransform* rectTransform = nullptr;  // its object's, found at creation unless the scene set one
 
-    TweenRectPositionTo() : TweenTransformTo(true, true) {}
+    TweenRectPositionTo() : TweenTransformTo({.atPlay = true, .atStart = true}) {}
 
 protected:
     void findTargets() override;

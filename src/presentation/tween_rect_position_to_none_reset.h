@@ -12,7 +12,7 @@ class TweenRectPositionToNoneReset : public TweenTransformTo {
 public:
     RectTransform* rectTransform = nullptr;  // its object's, found at creation unless the scene set one
 
-    TweenRectPositionToNoneReset() : TweenTransformTo(true, false) {}
+    TweenRectPositionToNoneReset() : TweenTransformTo({.atPlay = true, .atStart = false}) {}
 
 protected:
     void findTargets() override;

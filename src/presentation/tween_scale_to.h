@@ -7,7 +7,7 @@ namespace dd {
 // Scales its object; each run starts from valueFrom.
 class TweenScaleTo : public TweenTransformTo {
 public:
-    TweenScaleTo() : TweenTransformTo(true, true) {}
+    TweenScaleTo() : TweenTransformTo({.atPlay = true, .atStart = true}) {}
 
 protected:
     void setProperty(Vec3 value) override;

@@ -8,7 +8,7 @@ namespace dd {
 // update.
 class TweenScaleToNoneReset : public TweenTransformTo {
 public:
-    TweenScaleToNoneReset() : TweenTransformTo(false, false) {}
+    TweenScaleToNoneReset() : TweenTransformTo({.atPlay = false, .atStart = false}) {}
 
 protected:
     void setProperty(Vec3 value) override;

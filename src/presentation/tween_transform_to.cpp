@@ -5,12 +5,12 @@ namespace dd {
 void TweenTransformTo::tweenPlay() {
     if (!hasTarget()) return;
     _transition = valueTo - valueFrom;
-    if (fromAtPlay_) setProperty(valueFrom);
+    if (writes_.atPlay) setProperty(valueFrom);
     tween::value(
         gameObject(), 0, 1, tweenTime,
         timing(
             [this] {
-                if (fromAtStart_) setProperty(valueFrom);
+                if (writes_.atStart) setProperty(valueFrom);
                 raise(onStart);
             },
             [this](float t) { setProperty(valueFrom + _transition * t); }, [this] { raise(onComplete); }));

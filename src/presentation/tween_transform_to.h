@@ -18,17 +18,19 @@ public:
     void tweenPlay() override;
 
 protected:
-    // When valueFrom is written besides the updates: at play, and when the run starts (after waitTime).
-    TweenTransformTo(bool fromAtPlay, bool fromAtStart)
-        : fromAtPlay_(fromAtPlay), fromAtStart_(fromAtStart) {}
+    // When valueFrom is written besides the updates; the NoneReset members skip one or both.
+    struct FromWrites {
+        bool atPlay;   // when the tween is played
+        bool atStart;  // when the run starts, after waitTime
+    };
+    explicit TweenTransformTo(FromWrites writes) : writes_(writes) {}
 
     // False when the object lacks the part the member drives; it then plays nothing.
     virtual bool hasTarget() const { return true; }
     virtual void setProperty(Vec3 value) = 0;
 
 private:
-    bool fromAtPlay_;
-    bool fromAtStart_;
+    FromWrites writes_;
 };
 
 }  // namespace dd

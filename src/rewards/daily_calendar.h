@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 
 namespace dd {
 
@@ -17,7 +18,7 @@ public:
     static constexpr int days = 7;
     static constexpr int lastDay = days - 1;
     // The first claim is this tutorial step.
-    static constexpr int tutorialStep = 10;
+    static constexpr int tutorialStep = TutorialStep::dailyClaimed;
 
     struct Reward {
         int gold;                 // 0 on an outfit day

@@ -71,13 +71,10 @@ std::string GiftMeter::randomGift(const std::vector<std::pair<std::string, int>>
 }
 
 std::pair<int, std::string> GiftMeter::randomGift() {
-    const std::vector<std::string> owned = StaticVar::getBowSkinUnlock();
     std::vector<std::pair<std::string, int>> list;
-    for (std::size_t i = 0; i < StaticVar::SkinId.size(); ++i) {
-        const std::string id(StaticVar::SkinId[i]);
-        if (std::find(owned.begin(), owned.end(), id) == owned.end())
-            list.emplace_back(id, StaticVar::rateSkin[i]);
-    }
+    for (int i : StaticVar::lockedSkinIndices())
+        list.emplace_back(StaticVar::SkinId[static_cast<std::size_t>(i)],
+                          StaticVar::rateSkin[static_cast<std::size_t>(i)]);
     if (list.empty()) return {0, std::string(StaticVar::SkinId[0])};
     return {0, randomGift(list)};
 }

@@ -8,6 +8,7 @@
 #include "config/level_carrier.h"
 #include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
+#include "levels/map_data.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_collider.h"
 #include "platform/resources/sprite.h"
@@ -30,9 +31,8 @@ namespace {
 using ui_kit::kInk;
 using ui_kit::kWhite;
 // Board geometry: a world canvas at 0.01, so 100 canvas units are one world unit.
-constexpr int kGridSize = 11;
-constexpr float kGridMiddle = (kGridSize + 1) * 0.5f;  // the board coordinate at the centre
-constexpr float kCell = 90;                            // 0.9 world units between neighbouring cells
+constexpr float kGridMiddle = (kBoardSize + 1) * 0.5f;  // the board coordinate at the centre
+constexpr float kCell = 90;                             // 0.9 world units between neighbouring cells
 constexpr float kCanvasScale = 0.01f;
 constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the banner strip
 constexpr Vec3 kStickPos{0, 3.4f, 0};
@@ -202,7 +202,7 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
     gc.circleImageNoColor = disc("CircleImageNoColor", 64, {0.3f, 0.32f, 0.4f, 0.4f}, {}, 0, 0.16f);
     const SpriteRef marker = disc("CellMarker", 32, {1, 1, 1, 0}, {1, 1, 1, 0.35f}, 0.2f);
 
-    const float span = kCell * kGridSize;
+    const float span = kCell * kBoardSize;
     GameObject& canvas = worldCanvas(world, "BoardCanvas", nullptr, kBoardCentre, {span + 60, span + 60});
     GameObject& panel =
         art(canvas, "PointDotPanel", {0, 0}, {span + 40, span + 40}, nullptr, {1, 1, 1, 0.18f}).gameObject();
@@ -220,12 +220,12 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
 
     GameObject& grid = ui_kit::element(panel, "Grid", {0, 0}, {span, span});
     view.grid = grid.id();
-    view.size = kGridSize;
-    view.cells.assign(static_cast<std::size_t>(kGridSize * kGridSize), {});
-    for (int y = kGridSize; y >= 1; --y) {  // child 0 is the top row
+    view.size = kBoardSize;
+    view.cells.assign(static_cast<std::size_t>(kBoardSize * kBoardSize), {});
+    for (int y = kBoardSize; y >= 1; --y) {  // child 0 is the top row
         GameObject& row =
             ui_kit::element(grid, "Row" + std::to_string(y), {0, (y - kGridMiddle) * kCell}, {span, kCell});
-        for (int x = 1; x <= kGridSize; ++x)
+        for (int x = 1; x <= kBoardSize; ++x)
             view.cells[static_cast<std::size_t>(view.indexOf(x, y))] =
                 buildCell(row, x, gc.circleImageNoColor, marker, t);
     }
@@ -256,7 +256,7 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
 // all on the board's own canvas so they stay with the board wherever it is placed.
 void buildHint(World& world, GameObject& boardCanvas, GameplayController& gc) {
     constexpr Color kHintGlow{1, 0.86f, 0.2f, 1};
-    const float top = kCell * kGridSize * 0.5f;
+    const float top = kCell * kBoardSize * 0.5f;
     HintView& view = gc.views.hint;
     GameObject& highlight = ui_kit::element(boardCanvas, "Hint", {0, 0}, {kCell, kCell});
     GameObject* line = world.instantiate("LineGreen", &highlight);

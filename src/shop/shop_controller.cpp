@@ -3,6 +3,7 @@
 #include "characters/character_lobby.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/notices.h"
 #include "platform/core/world.h"
@@ -18,11 +19,9 @@ void ShopController::awake() {
         gameObject().destroy();
         return;
     }
-    // A menu figure shown again asks to be dressed.
-    CharacterLobby::shopSetCharacterSkin = [] {
-        if (instance) instance->setCharacterSkin();
-    };
-    world().system<Notices>().subscribe<GoldChanged>(*this, [this](const GoldChanged&) { checkCoin(); });
+    Notices& notices = world().system<Notices>();
+    notices.subscribe<LobbyFigureEnabled>(*this, [this](const LobbyFigureEnabled&) { setCharacterSkin(); });
+    notices.subscribe<GoldChanged>(*this, [this](const GoldChanged&) { checkCoin(); });
 }
 
 void ShopController::onEnable() {
@@ -36,11 +35,10 @@ void ShopController::onEnable() {
 void ShopController::onDisable() {
     if (!rolling_ || gameObject().activeInHierarchy()) return;
     rolling_ = false;
-    if (noRaycastRoll) noRaycastRoll->setActive(false);
+    GameObject::setActive(noRaycastRoll, false);
 }
 
 void ShopController::onDestroy() {
-    if (instance == this) CharacterLobby::shopSetCharacterSkin = nullptr;
     releaseInstance(instance, this);
 }
 
@@ -61,7 +59,7 @@ void ShopController::openShop() {
     skinPanel->setActive(true);
     loadShop();
     if (UIController::instance) UIController::instance->popupScale(skinPanel);
-    tutorialGate(6);
+    tutorialGate(TutorialStep::shopOpened);
 }
 
 void ShopController::closeShop() {
@@ -72,8 +70,9 @@ void ShopController::closeShop() {
     } else {
         skinPanel->setActive(false);
     }
-    const bool finishesStepNine = Tutorial::instance && Tutorial::instance->checkTutorial("") == 9;
-    tutorialGate(9);
+    const bool finishesStepNine =
+        Tutorial::instance && Tutorial::instance->checkTutorial("") == TutorialStep::shopClosed;
+    tutorialGate(TutorialStep::shopClosed);
     // The next hint asks for the daily reward, which the menu otherwise checks only at start and on a
     // return from a match: check now, so the calendar opens (or, with no web clock, the step passes).
     if (finishesStepNine) world().system<Notices>().publish(DailyCheckWanted{});

@@ -16,10 +16,6 @@ namespace dd {
 namespace {
 constexpr float kHeadHeight = 120;
 
-void setActive(const World& w, ObjectId part, bool active) {
-    if (GameObject* g = w.get(part)) g->setActive(active);
-}
-
 void setText(const World& w, ObjectId part, const std::string& s) {
     GameObject* g = w.get(part);
     if (Text* t = g ? g->getComponent<Text>() : nullptr) t->text = s;
@@ -56,20 +52,20 @@ void ShopController::loadOutfit() {
         showHead(w.get(cell.head), id);
 
         const bool isOwned = std::find(ownedIds.begin(), ownedIds.end(), id) != ownedIds.end();
-        setActive(w, cell.owned, isOwned);
-        setActive(w, cell.worn, false);
-        setActive(w, cell.lock, !isOwned);
-        setActive(w, cell.highlight, false);
+        GameObject::setActive(w.get(cell.owned), isOwned);
+        GameObject::setActive(w.get(cell.worn), false);
+        GameObject::setActive(w.get(cell.lock), !isOwned);
+        GameObject::setActive(w.get(cell.highlight), false);
         if (!isOwned) continue;
         ++owned;
         if (id != worn) continue;
-        setActive(w, cell.worn, true);
+        GameObject::setActive(w.get(cell.worn), true);
         setText(w, view.talent,
                 "You have " + std::to_string(StaticVar::SkinTalentRate[i]) + "% chance to activate bonus " +
                     std::to_string(StaticVar::SkinTalentBonus[i]) + " damage at the start.");
     }
 
-    setActive(w, view.buttons, owned != static_cast<int>(StaticVar::SkinId.size()));
+    GameObject::setActive(w.get(view.buttons), owned != static_cast<int>(StaticVar::SkinId.size()));
     setText(w, view.rollPrice, std::to_string(StaticVar::getCostRoll()));
     setText(w, view.videoAmount, "+" + std::to_string(StaticVar::earnWatchVideo[0]));
 }
@@ -94,13 +90,17 @@ void ShopController::unlockOutfit(std::string_view id) {
         // Owning and wearing are one grant.
         auto batch = world().store().batch();
         SaveGame::instance->setKey(id, "CharacterSkinChoose");
-        SaveGame::instance->setKey(
-            SaveGame::instance->getKey("CharacterSkinUnlock").value_or("") + "," + std::string(id),
-            "CharacterSkinUnlock");
+        ownOutfit(id);
     }
     loadShop();
     setCharacterLobby();
     setCharacterSkinPanel();
+}
+
+void ShopController::ownOutfit(std::string_view id) {
+    SaveGame& save = *SaveGame::instance;
+    save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + std::string(id),
+                "CharacterSkinUnlock");
 }
 
 void ShopController::setCharacterSkin() {

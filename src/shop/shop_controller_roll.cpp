@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/key_value_store.h"
@@ -39,11 +39,7 @@ void ShopController::rollSkin() {
     if (!SaveGame::instance || isRolling()) return;
     SaveGame& save = *SaveGame::instance;
 
-    const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
-    std::vector<int> keyLockNumber;
-    for (int i = 0; i < static_cast<int>(StaticVar::SkinId.size()); ++i)
-        if (std::find(ownedIds.begin(), ownedIds.end(), StaticVar::SkinId[i]) == ownedIds.end())
-            keyLockNumber.push_back(i);
+    std::vector<int> keyLockNumber = StaticVar::lockedSkinIndices();
     // Nothing left to win: never take gold for it.
     if (keyLockNumber.empty()) {
         log::info("ShopController: every outfit is owned; the roll is refused");
@@ -67,7 +63,7 @@ void ShopController::rollSkin() {
         // The price and the prize are one commit: quitting during the animation loses neither.
         auto batch = world().store().batch();
         if (!save.changeGold(-price)) return;
-        save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + winner, "CharacterSkinUnlock");
+        ownOutfit(winner);
         save.setKey(winner, "CharacterSkinChoose");
         save.setKey(StaticVar::rollCount() + 1, "CountRollSkin");  // absent reads as 0
     }
@@ -76,7 +72,7 @@ void ShopController::rollSkin() {
     if (AnalyticsLogger::instance)
         AnalyticsLogger::instance->logEvent(
             std::string(StaticVar::name(StaticVar::eventKey::A3_RollOutffit)));
-    tutorialGate(7);
+    tutorialGate(TutorialStep::rollPaid);
     startRoutine(rollSkinRoutine(id, std::move(keyLockNumber)));
 }
 
@@ -86,8 +82,8 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
     if (n == 0 || id < 0 || id >= n) co_return;
 
     rolling_ = true;
-    if (noRaycastRoll) noRaycastRoll->setActive(true);
-    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
+    GameObject::setActive(noRaycastRoll, true);
+    GameObject::setActive(world().get(view.buttons), false);
     const int circle = n == 1 ? id : id + n * (30 / n);
     co_await seconds(0.5);
 
@@ -120,21 +116,21 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
 
     sound(StaticVar::keySound::RollingClaim);
     if (const OutfitCellView* cell = cellAt(keyLockNumber, id)) {
-        if (GameObject* owned = world().get(cell->owned)) owned->setActive(true);
-        if (GameObject* lock = world().get(cell->lock)) lock->setActive(false);
+        GameObject::setActive(world().get(cell->owned), true);
+        GameObject::setActive(world().get(cell->lock), false);
     }
     co_await seconds(0.75);
 
     setHighlight(keyLockNumber, id, false);
-    if (GameObject* group = world().get(view.buttons)) group->setActive(false);
+    GameObject::setActive(world().get(view.buttons), false);
     co_await seconds(0.1);
 
     rolling_ = false;
-    if (noRaycastRoll) noRaycastRoll->setActive(false);
+    GameObject::setActive(noRaycastRoll, false);
     loadShop();
     co_await seconds(0.5);
 
-    tutorialGate(8);
+    tutorialGate(TutorialStep::rollEnded);
 }
 
 }  // namespace dd

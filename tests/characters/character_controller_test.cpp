@@ -16,6 +16,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/animation/animator.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/headless/test_world.h"
 #include "platform/physics/physics.h"
@@ -395,7 +396,8 @@ TEST_F(CharacterTest, AFigureClearedWhileItsPartsFallLeavesNothingBehind) {
 
 TEST_F(CharacterTest, MenuFigureListsItsSpritesAndAsksTheShopToDressIt) {
     int dressed = 0;
-    CharacterLobby::shopSetCharacterSkin = [&] { ++dressed; };
+    Notices::Subscription shop =
+        world.system<Notices>().subscribe<LobbyFigureEnabled>([&](const LobbyFigureEnabled&) { ++dressed; });
     GameObject* o = world.instantiate(kCharacterLobbyTemplate);
     ASSERT_NE(o, nullptr);
     auto* lobby = o->getComponent<CharacterLobby>();
@@ -409,7 +411,7 @@ TEST_F(CharacterTest, MenuFigureListsItsSpritesAndAsksTheShopToDressIt) {
     o->setActive(true);
     EXPECT_EQ(dressed, 2);
 
-    CharacterLobby::shopSetCharacterSkin = nullptr;  // no shop: enabling dresses nothing
+    shop.cancel();  // no shop: enabling dresses nothing
     o->setActive(false);
     o->setActive(true);
     EXPECT_EQ(dressed, 2);

@@ -85,6 +85,23 @@ TEST(StaticVar, OutfitLookUps) {
               (std::vector<std::string>{"Normal", "SkinRank1_1", "SkinRank4_2"}));
 }
 
+TEST(StaticVar, LockedOutfitsAreTheTableIndicesNotOwned) {
+    TestWorld tw;
+    std::vector<int> all(StaticVar::SkinId.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    EXPECT_EQ(StaticVar::lockedSkinIndices(), all);  // nothing owned yet
+
+    // Ids the table lacks and repeats change nothing.
+    tw.world().store().setString("CharacterSkinUnlock", "SkinRank5_2,Normal,Retired,Normal,SkinRank2_1");
+    EXPECT_EQ(StaticVar::lockedSkinIndices(), (std::vector<int>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
+
+    std::string every;
+    for (std::string_view id : StaticVar::SkinId)
+        every += std::string(every.empty() ? "" : ",") + std::string(id);
+    tw.world().store().setString("CharacterSkinUnlock", every);
+    EXPECT_TRUE(StaticVar::lockedSkinIndices().empty());
+}
+
 TEST(StaticVar, ChangeSkinTakesSpritesNamedLikeTheRenderersAndKeepsTheRest) {
     test::TempDir assets;
     fs::create_directories(assets.path() / "Characters/15");

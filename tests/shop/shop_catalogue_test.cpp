@@ -73,6 +73,28 @@ TEST_F(ShopScene, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNothing
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank2_1") << "choosing grants nothing";
 }
 
+// A menu figure asks the shop to dress it each time it is shown, so an outfit worn while it was hidden
+// shows.
+TEST_F(ShopScene, AMenuFigureShownAgainWearsTheOutfitWornMeanwhile) {
+    own({0, 3});
+    shop->setCharacterSkin();
+    EXPECT_EQ(menuHead(), head(0));
+    save().setKey(StaticVar::SkinId[3], "CharacterSkinChoose");
+    EXPECT_EQ(menuHead(), head(0));
+    GameObject& figure = *part(GameplayController::instance->views.menu.figure);
+    figure.setActive(false);
+    figure.setActive(true);
+    EXPECT_EQ(menuHead(), head(3));
+
+    // With the shop gone the figure keeps what it wears.
+    save().setKey(StaticVar::SkinId[0], "CharacterSkinChoose");
+    shop->gameObject().destroy();
+    tw.step();
+    figure.setActive(false);
+    figure.setActive(true);
+    EXPECT_EQ(menuHead(), head(3));
+}
+
 TEST_F(ShopScene, UnlockingAnOwnedOutfitAgainAppendsItButTheGridShowsItOnce) {
     openShop();
     shop->unlockOutfit("SkinRank1_1");

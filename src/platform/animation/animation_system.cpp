@@ -26,11 +26,6 @@ std::shared_ptr<AnimatorController> AnimationSystem::controller(std::string_view
     return loaded;
 }
 
-int AnimationSystem::animatorCount() const {
-    return static_cast<int>(
-        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
-}
-
 void AnimationSystem::add(Animator& animator) {
     if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
         animators_.push_back(&animator);

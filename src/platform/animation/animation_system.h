@@ -26,7 +26,6 @@ public:
     // (logged) when missing or unusable; a failed path is not tried again.
     std::shared_ptr<AnimatorController> controller(std::string_view path);
 
-    int animatorCount() const;
     void advance(World& world) override;
 
 private:

@@ -42,7 +42,6 @@ public:
 
     bool recording() const { return record_; }
     const std::deque<AudioEvent>& events() const { return events_; }
-    void clearEvents() { events_.clear(); }
     // Recorded starts and stops of the clip.
     int starts(std::string_view clip) const;
     int stops(std::string_view clip) const;

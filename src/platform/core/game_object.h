@@ -32,6 +32,10 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    // For parts a scene may leave out: a missing object is skipped.
+    static void setActive(GameObject* object, bool active) {
+        if (object) object->setActive(active);
+    }
 
     // Marks the object and its subtree for destruction at the end of the frame.
     void destroy();
@@ -112,7 +116,6 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> component);
-    void refreshActiveInHierarchy();
     void detachFromParent();
 
     World& world_;

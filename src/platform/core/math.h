@@ -38,8 +38,6 @@ struct Color {
     static Color lerp(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
-    // Luma weights used by the map converter and the colour-blind checks.
-    float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
 // Rotation as a unit quaternion. Euler angles are degrees applied in Z, X, Y order, so a 2D object

@@ -66,7 +66,6 @@ public:
     // Templates: factories that fill a fresh root object.
     using Template = std::function<void(GameObject& root)>;
     void registerTemplate(std::string name, Template factory);
-    bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
     // Creates the template's object under `parent` at a world position and rotation (the template's
     // own transform when not given). Logs and returns nullptr for an unknown template.
     GameObject* instantiate(const std::string& name, GameObject* parent = nullptr,

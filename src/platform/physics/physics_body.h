@@ -59,7 +59,6 @@ public:
     bool fixedRotation() const { return fixedRotation_; }
     void setFixedRotation(bool fixed);
     // Continuous collision against other dynamic bodies, for fast small things such as arrows.
-    bool continuousDetection() const { return bullet_; }
     void setContinuousDetection(bool on);
 
     // The body's pose (its object's when there is no body yet).

@@ -33,7 +33,6 @@ struct ColliderShape {
 class Collider2D : public Component {
 public:
     // A trigger (sensor) reports enter and exit but pushes nothing.
-    bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 offset);
@@ -47,8 +46,6 @@ public:
     int layer() const { return layer_; }
     // The body this collider is a shape of; null when it has a static body of its own or none.
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
-    // True while the collider takes part in the physics world.
-    bool attached() const { return !fixtures_.empty(); }
 
 protected:
     void onEnable() override;

@@ -32,13 +32,11 @@ public:
     void setConnectedAnchor(Vec2 local);
     bool autoConfigureConnectedAnchor() const { return autoConfigure_; }
     void setAutoConfigureConnectedAnchor(bool on);
-    bool useLimits() const { return useLimits_; }
     void setUseLimits(bool on);
     float lowerAngle() const { return lower_; }
     float upperAngle() const { return upper_; }
     void setLimits(float lowerDegrees, float upperDegrees);
     // Whether the two jointed bodies collide with each other (off by default).
-    bool enableCollision() const { return collideConnected_; }
     void setEnableCollision(bool on);
 
     // The Box2D joint exists.

@@ -29,7 +29,6 @@ struct Sprite {
     // The pixels at the art size, laid out as `rgba`: a copy of those for a sprite made in code, the file
     // decoded for a loaded one; nullptr (logged) when it cannot be decoded.
     std::shared_ptr<const std::vector<std::uint8_t>> artPixels() const;
-    Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 
 private:
     mutable std::weak_ptr<const std::vector<std::uint8_t>> decoded_;

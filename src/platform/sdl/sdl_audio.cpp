@@ -221,10 +221,6 @@ std::unique_ptr<SdlVibrator> SdlVibrator::open() {
     return std::unique_ptr<SdlVibrator>(new SdlVibrator(std::move(impl)));
 }
 
-bool SdlVibrator::hasDevice() const {
-    return impl_->haptic != nullptr;
-}
-
 void SdlVibrator::vibrate(std::int64_t milliseconds) {
     if (!impl_->haptic || milliseconds <= 0) return;
     // A stray huge request must not rumble for minutes.

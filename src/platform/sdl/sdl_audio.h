@@ -50,7 +50,6 @@ public:
     static std::unique_ptr<SdlVibrator> open();
     ~SdlVibrator() override;
 
-    bool hasDevice() const;
     void vibrate(std::int64_t milliseconds) override;
 
 private:

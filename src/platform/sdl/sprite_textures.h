@@ -33,7 +33,6 @@ public:
     // Pixels on the screen for one pixel of art made for the reference screen, at most 1. When it
     // changes (a resized window) loaded sprites are rasterised again as they are drawn.
     void setScreenScale(float scale);
-    float screenScale() const { return screenScale_; }
 
     // The texture to draw `sprite` with when it shows at `shownScale` screen pixels per art pixel;
     // nullopt when it cannot be drawn (reported once).

@@ -69,7 +69,6 @@ class Button : public Component {
 public:
     bool interactable = true;
     void addListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
-    void removeAllListeners() { onClick_.clear(); }
     // What a press on the button does; ignored while not interactable or not active.
     void click();
 

@@ -48,12 +48,8 @@ Button* UiEventSystem::buttonOf(GameObject* target) {
 void UiEventSystem::advance(World& world) {
     const Input& in = world.input();
     if (in.pointerDown()) {
-        GameObject* target = targetAt(in.pointerPosition());
-        pressedOverInterface_ = target != nullptr;
-        Button* button = buttonOf(target);
+        Button* button = buttonOf(targetAt(in.pointerPosition()));
         pressed_ = button ? button->gameObject().id() : ObjectId{};
-    } else {
-        pressedOverInterface_ = false;
     }
     if (in.pointerUp()) {
         Button* button = buttonOf(targetAt(in.pointerPosition()));

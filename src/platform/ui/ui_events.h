@@ -25,13 +25,10 @@ public:
     GameObject* targetAt(Vec2 screen) const;
     // The button a press on that target operates: the target or its nearest button ancestor.
     static Button* buttonOf(GameObject* target);
-    // Whether the pointer went down this frame over an interface element rather than the world.
-    bool pressedOverInterface() const { return pressedOverInterface_; }
 
 private:
     World& world_;
     ObjectId pressed_;
-    bool pressedOverInterface_ = false;
 };
 
 }  // namespace dd
