@@ -1,9 +1,11 @@
-// What the level tool spends on the hardest shipped map: its checks and the search for every dot a
-// complete stroke can start from.
+// What the level tool spends on a map: its checks and the search for every dot a complete stroke can
+// start from, on the hardest shipped map and on the hardest of a set of generated bigger boards.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <optional>
 
+#include "generated_maps.h"
 #include "levels/map_data.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
@@ -26,5 +28,23 @@ void BM_ValidateWorstMap(benchmark::State& state) {
     for (auto _ : state) validate(*map);
 }
 BENCHMARK(BM_ValidateWorstMap)->Unit(benchmark::kMillisecond);
+
+// The argument is the segment count of the generated boards.
+void BM_ValidateWorstGeneratedMap(benchmark::State& state) {
+    const auto maps = dd::bench::generatedMaps(static_cast<int>(state.range(0)), dd::bench::Growth::Trail);
+    const dd::MapData* slowest = nullptr;
+    std::chrono::nanoseconds longest{-1};
+    for (const auto& map : maps) {
+        const auto start = std::chrono::steady_clock::now();
+        validate(map);
+        if (const auto took = std::chrono::steady_clock::now() - start; took > longest) {
+            longest = took;
+            slowest = &map;
+        }
+    }
+    state.SetLabel(slowest->mapName);
+    for (auto _ : state) validate(*slowest);
+}
+BENCHMARK(BM_ValidateWorstGeneratedMap)->Arg(16)->Arg(32)->Arg(48)->Unit(benchmark::kMillisecond);
 
 }  // namespace

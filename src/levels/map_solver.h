@@ -9,7 +9,11 @@ namespace dd {
 // The search keys states by used-segment bit sets of this width.
 inline constexpr int kSolverMaxSegments = 56;
 
-enum class SolveStatus { Solved, Unsolvable, TooLarge };
+// OutOfBudget: the search stopped at its budget before it could say.
+enum class SolveStatus { Solved, Unsolvable, TooLarge, OutOfBudget };
+
+// How many stroke states a search may try; kNoSearchBudget tries them all.
+inline constexpr long kNoSearchBudget = 0;
 
 struct StrokeSolution {
     SolveStatus status = SolveStatus::Unsolvable;
@@ -24,7 +28,9 @@ StrokeSolution solveStroke(const MapData& map, int startDot = 0);
 // Searches for a complete Stroke that begins with `prefix`, a path as a Stroke's path() records it;
 // the solution's path holds the prefix and the moves after it. Unsolvable when no move order finishes
 // it, or when the rules refuse the prefix itself. A prefix that is already complete is its own answer.
-StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix);
+// With a budget the search gives up (OutOfBudget) after trying that many states.
+StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix,
+                              long budget = kNoSearchBudget);
 
 // Blue-dot ids from which a complete stroke exists, ascending.
 std::vector<int> solvableStartDots(const MapData& map);

@@ -1,20 +1,30 @@
 #include "levels/stroke_hint.h"
 
-#include "levels/map_solver.h"
+#include <algorithm>
+
 #include "levels/stroke.h"
 
 namespace dd {
 
-StrokeHint hintFor(const MapData& map, const std::vector<int>& path) {
-    if (isCompleteStroke(map, path)) return {};
+StrokeHinter::StrokeHinter(const MapData& map, long budget)
+    : map_(map), budget_(budget), stroke_(solveStroke(map).path) {}
+
+StrokeHint StrokeHinter::hint(const std::vector<int>& path) const {
+    if (stroke_.empty() || isCompleteStroke(map_, path)) return {};
     if (!path.empty()) {
-        const StrokeSolution onward = completeStroke(map, path);
+        // Along the board's stroke the search would find that stroke again: it tries moves in the
+        // same order from the same start.
+        if (path.size() < stroke_.size() && std::equal(path.begin(), path.end(), stroke_.begin()))
+            return {path.back(), stroke_[path.size()], false};
+        const StrokeSolution onward = completeStroke(map_, path, budget_);
         if (onward.status == SolveStatus::Solved)
             return {onward.path[path.size() - 1], onward.path[path.size()], false};
     }
-    const StrokeSolution fresh = solveStroke(map);
-    if (fresh.status != SolveStatus::Solved) return {};
-    return {fresh.path[0], fresh.path[1], true};
+    return {stroke_[0], stroke_[1], true};
+}
+
+StrokeHint hintFor(const MapData& map, const std::vector<int>& path) {
+    return StrokeHinter(map, kNoSearchBudget).hint(path);
 }
 
 }  // namespace dd

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "levels/map_data.h"
+#include "levels/map_solver.h"
 
 namespace dd {
 
@@ -15,8 +16,33 @@ struct StrokeHint {
     explicit operator bool() const { return from != 0; }
 };
 
+// Stroke states a hint may search on the frame it is asked for: well under a millisecond in a
+// release build on a desktop, whatever the board.
+inline constexpr long kHintSearchBudget = 1000;
+
+// Hints for one board. It finds one complete stroke when made, so a hint along that stroke and every
+// start over are instant; a stroke that has left it gets a search of at most `budget` states, and
+// when that cannot say whether the stroke still finishes, the hint starts over along the board's
+// stroke. Within the budget its answers are hintFor's.
+class StrokeHinter {
+public:
+    explicit StrokeHinter(const MapData& map, long budget = kHintSearchBudget);
+
+    // The hint for a stroke whose path (as Stroke::path() records it) is `path`; none for a complete
+    // path or a map without a complete stroke.
+    StrokeHint hint(const std::vector<int>& path) const;
+    // The board's complete stroke; empty when there is none.
+    const std::vector<int>& stroke() const { return stroke_; }
+
+private:
+    MapData map_;
+    long budget_ = kHintSearchBudget;
+    std::vector<int> stroke_;
+};
+
 // The hint for a stroke whose path (as Stroke::path() records it) is `path`: the solver's next move
-// from it, or the first move of a complete stroke from scratch. A complete path gets none.
+// from it, or the first move of a complete stroke from scratch. A complete path gets none. It
+// searches as long as it takes.
 StrokeHint hintFor(const MapData& map, const std::vector<int>& path);
 
 }  // namespace dd

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../bench/generated_maps.h"
 #include "level_fixtures.h"
 #include "levels/stroke.h"
 
@@ -109,6 +110,31 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
     // The sample must exercise both answers for the comparison to mean anything.
     EXPECT_GT(solvable, 50);
     EXPECT_GT(unsolvable, 50);
+}
+
+// Boards grown the way the benchmarks grow theirs, small enough for the unpruned reference: trails
+// with plain segments to stray along, and blobs that mostly have no complete stroke.
+TEST(MapSolver, AgreesWithExhaustiveSearchOnGeneratedBoards) {
+    int solvable = 0, unsolvable = 0;
+    for (const auto growth : {bench::Growth::Trail, bench::Growth::Blob})
+        for (const int segments : {8, 11, 14})
+            for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+                const MapData map = bench::generatedMap(segments, growth, seed);
+                SCOPED_TRACE(map.mapName);
+                std::vector<int> reference;
+                for (int s = 1; s <= static_cast<int>(map.listBlueDot.size()); ++s) {
+                    Stroke stroke(map);
+                    stroke.start(s);
+                    if (completes(stroke)) reference.push_back(s);
+                }
+                ASSERT_EQ(solvableStartDots(map), reference);
+                if (growth == bench::Growth::Trail) {
+                    EXPECT_TRUE(!reference.empty() && reference.front() == 1) << "a trail starts on dot 1";
+                }
+                reference.empty() ? ++unsolvable : ++solvable;
+            }
+    EXPECT_GT(solvable, 20);
+    EXPECT_GT(unsolvable, 5);
 }
 
 TEST(MapSolver, CompletesAStrokeFromWhereItStands) {

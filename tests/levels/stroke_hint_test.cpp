@@ -68,5 +68,57 @@ TEST(StrokeHint, FollowingHintsCompletesTheStroke) {
     }
 }
 
+bool sameHint(const StrokeHint& a, const StrokeHint& b) {
+    return a.from == b.from && a.to == b.to && a.startOver == b.startOver;
+}
+
+// A board's hinter within its budget says what the full search says, at every stage of strokes that
+// follow its own stroke, leave it, and run into dead ends.
+TEST(StrokeHint, HinterAgreesWithTheFullSearch) {
+    const TextLoader load = folderTextLoader(kAssets);
+    for (const int level : {0, 5, 9, 30, 56}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto map = loadMapData(level, level, load);
+        ASSERT_TRUE(map);
+        const StrokeHinter hinter(*map, kNoSearchBudget);
+        ASSERT_TRUE(isCompleteStroke(*map, hinter.stroke()));
+        const int dots = static_cast<int>(map->listBlueDot.size());
+        for (int start = 1; start <= dots; ++start) {
+            // Always the lowest free dot next: a stroke of its own, rarely the hinter's.
+            Stroke stroke(*map);
+            stroke.start(start);
+            for (bool moved = true; moved && !stroke.complete();) {
+                ASSERT_TRUE(sameHint(hinter.hint(stroke.path()), hintFor(*map, stroke.path())))
+                    << stroke.path().size() << " dots drawn from " << start;
+                moved = false;
+                for (int to = 1; to <= dots && !moved; ++to) moved = static_cast<bool>(stroke.move(to));
+            }
+        }
+        EXPECT_FALSE(hinter.hint(hinter.stroke()));
+    }
+}
+
+// With no search to spare the hinter still leads along its own stroke, and off it starts over there
+// instead of searching.
+TEST(StrokeHint, HinterOutOfBudgetStartsOverAlongItsStroke) {
+    const auto map = loadMapData(56, 56, folderTextLoader(kAssets));  // web: every dot can start
+    ASSERT_TRUE(map);
+    const StrokeHinter hinter(*map, 1);
+    const std::vector<int>& stroke = hinter.stroke();
+    for (std::size_t drawn = 1; drawn < stroke.size(); ++drawn) {
+        const std::vector<int> along(stroke.begin(), stroke.begin() + static_cast<long>(drawn));
+        const StrokeHint hint = hinter.hint(along);
+        EXPECT_FALSE(hint.startOver);
+        EXPECT_EQ(hint.from, along.back());
+        EXPECT_EQ(hint.to, stroke[drawn]);
+    }
+    const int elsewhere = stroke.front() == 1 ? 2 : 1;
+    ASSERT_NE(hintFor(*map, {elsewhere}).startOver, true) << "the full search finishes from there";
+    const StrokeHint fallback = hinter.hint({elsewhere});
+    EXPECT_TRUE(fallback.startOver);
+    EXPECT_EQ(fallback.from, stroke[0]);
+    EXPECT_EQ(fallback.to, stroke[1]);
+}
+
 }  // namespace
 }  // namespace dd
