@@ -22,7 +22,7 @@ void GameplayController::onDestroy() {
 
 void GameplayController::update() {
     if (world().system<DeveloperOptions>().enabled) developerShortcut();
-    if (match_.isCreateMap) checkMove();
+    if (match_.isCreateMap()) checkMove();
     followHint();
 }
 

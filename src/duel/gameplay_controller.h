@@ -130,10 +130,6 @@ public:
     Routine lostRoutine();
     void watchVideoX3Win(GameObject* t);
     void watchVideoX3Lost(GameObject* t);
-    // The count-up's number at step i of steps.
-    static int countUpValue(int amount, int i, int steps) {
-        return MatchPayout::countUpValue(amount, i, steps);
-    }
 
     // Analytics milestones.
     void logOpenGame();
@@ -197,9 +193,6 @@ public:
     // Gift progress (the offer's parts are in `views.rewards.gift`, the meters in the result views).
     void setProcessGift();
     std::pair<int, std::string> randomGift() { return GiftMeter::randomGift(); }
-    std::string randomGift(const std::vector<std::pair<std::string, int>>& list) {
-        return GiftMeter::randomGift(list);
-    }
     void watchVideoProcessGiftAccumulationWin(GameObject* t);
     void watchVideoProcessGiftAccumulationLost(GameObject* t);
     void watchVideoEarnProcessGift();

@@ -338,7 +338,7 @@ ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, con
 }
 
 void GameplayController::clearMap() {
-    match_.isCreateMap = false;
+    match_.closeBoard();
     fitBoardCamera();
 
     for (const CellView& cell : views.board.cells) {

@@ -22,7 +22,7 @@ constexpr float kPulseSeconds = 0.45f;
 
 bool GameplayController::hintOffered() const {
     // The save is asked last: this runs every frame, and off the board the answer is already no.
-    return match_.isCreateMap && board_.map() && !stroke_.complete() && SaveGame::instance &&
+    return match_.isCreateMap() && board_.map() && !stroke_.complete() && SaveGame::instance &&
            SaveGame::instance->checkTutorialDone();
 }
 
@@ -82,7 +82,7 @@ void GameplayController::drawHint(const StrokeHint& hint) {
 // Each frame: the highlight stays while it still leads the stroke, and the button shows while a hint
 // may be bought and none is on show.
 void GameplayController::followHint() {
-    if (hintGuide_.showing() && !(match_.isCreateMap && hintGuide_.leads(stroke_))) {
+    if (hintGuide_.showing() && !(match_.isCreateMap() && hintGuide_.leads(stroke_))) {
         hintGuide_.clear();
         if (GameObject* highlight = liveObject(views.hint.highlight)) highlight->setActive(false);
     }

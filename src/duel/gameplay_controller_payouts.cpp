@@ -75,7 +75,7 @@ Routine GameplayController::countUp(ObjectId label, std::string prefix, int amou
     for (int i = 0; i <= steps; ++i) {
         GameObject* text = liveObject(label);
         if (!text) co_return;
-        setText(text, prefix + std::to_string(countUpValue(amount, i, steps)));
+        setText(text, prefix + std::to_string(MatchPayout::countUpValue(amount, i, steps)));
         sound(StaticVar::keySound::Coin);
         if (i < steps) co_await nextFrame();
     }

@@ -153,7 +153,7 @@ GameObject* GameplayController::shootArrow(CharacterController* shooter, Charact
 // world and stops quietly when one of them is gone.
 Routine GameplayController::delayMovePointToCharacter() {
     if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
-    match_.isCreateMap = false;
+    match_.closeBoard();
     co_await endOfFrame();
 
     co_await dotsFlyRoutine();

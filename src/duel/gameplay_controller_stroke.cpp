@@ -150,7 +150,8 @@ void GameplayController::releasePoint() {
     isHold = false;
     posPointChoose = nullptr;
 
-    if (stroke_.path().size() < 2 || stroke_.complete()) {
+    // A complete stroke has already ended in holdPoint, which lets go of the hold.
+    if (stroke_.path().size() < 2) {
         // Abandoned: only the start dot was touched. Its mark goes dark and the board waits again.
         if (stroke_.started()) {
             if (const CellView* start = dotCellView({CollectedDot::kBlue, stroke_.path().front()}))
