@@ -1,10 +1,10 @@
 #include "duel/gameplay_controller.h"
 
 #include "config/developer_options.h"
+#include "duel/tutorial_gate.h"
 #include "levels/playable_map.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
-#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -33,7 +33,7 @@ std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_Lev
 }
 
 void GameplayController::setTutorialIsCheckFirstTime(int i) {
-    if (Tutorial::instance && i == Tutorial::instance->checkTutorial("")) Tutorial::instance->setTutorial(i);
+    passTutorialGate(i);
 }
 
 }  // namespace dd

@@ -13,15 +13,13 @@
 #include "duel/match_analytics.h"
 #include "duel/match_state.h"
 #include "duel/match_views.h"
+#include "duel/reward_offers.h"
 #include "levels/map_data.h"
 #include "levels/stroke.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/resources/sprite.h"
-#include "rewards/daily_calendar.h"
-#include "rewards/damage_offer.h"
-#include "rewards/gift_meter.h"
 #include "rewards/match_payout.h"
 
 namespace dd {
@@ -122,8 +120,8 @@ public:
 
     // The rules of the rewards live in their own classes (one each, below); the methods here drive
     // their panels.
-    GiftMeter& giftMeter() { return giftMeter_; }
-    DamageOffer& damageOffer() { return damageOffer_; }
+    GiftMeter& giftMeter() { return offers_.giftMeter(); }
+    DamageOffer& damageOffer() { return offers_.damageOffer(); }
 
     // Result panels and their payouts.
     Routine winRoutine();
@@ -172,13 +170,10 @@ public:
 
     // Daily reward (its days are in `views.rewards.calendar`).
     GameObject* dailyPanel = nullptr;
-    void checkDaily();
-    void setDailyPanel(int countEarn);
-    void earnDailyPanel(GameObject* t);
-    void setDailyPanelClaim(int countEarn);
-    // Runs `then` on `target` after `wait` game seconds, unless the object or this controller went
-    // first.
-    Routine delayDaily(float wait, ObjectId target, std::function<void(GameObject&)> then);
+    void checkDaily() { offers_.checkDaily(); }
+    void setDailyPanel(int countEarn) { offers_.setDailyPanel(countEarn); }
+    void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
+    void setDailyPanelClaim(int countEarn) { offers_.setDailyPanelClaim(countEarn); }
 
     // Hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
     // stroke moves on. No hint during the tutorial.
@@ -188,15 +183,15 @@ public:
 
     // Damage bonus offer.
     // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
-    void watchVideoRewardDamage();
+    void watchVideoRewardDamage() { offers_.watchVideoRewardDamage(); }
 
     // Gift progress (the offer's parts are in `views.rewards.gift`, the meters in the result views).
-    void setProcessGift();
+    void setProcessGift() { offers_.setProcessGift(); }
     std::pair<int, std::string> randomGift() { return GiftMeter::randomGift(); }
-    void watchVideoProcessGiftAccumulationWin(GameObject* t);
-    void watchVideoProcessGiftAccumulationLost(GameObject* t);
-    void watchVideoEarnProcessGift();
-    void lostRewardProcessGift();
+    void watchVideoProcessGiftAccumulationWin(GameObject* t) { offers_.watchMeterVideo(t, true); }
+    void watchVideoProcessGiftAccumulationLost(GameObject* t) { offers_.watchMeterVideo(t, false); }
+    void watchVideoEarnProcessGift() { offers_.watchVideoEarnProcessGift(); }
+    void lostRewardProcessGift() { offers_.lostRewardProcessGift(); }
 
 protected:
     void awake() override;
@@ -220,9 +215,9 @@ private:
 
     // Rewards state and helpers.
     MatchPayout matchPayout_;
-    GiftMeter giftMeter_;
-    DailyCalendar dailyCalendar_;
-    DamageOffer damageOffer_;
+    RewardOffers offers_{MatchRoom{*this, views, textEffectPool, effectPool},
+                         [] { return instance ? &instance->offers_ : nullptr; },
+                         [this](int bonus, const std::string& headline) { boostHero(bonus, headline); }};
     // The scene object behind an id, unless it was destroyed meanwhile.
     static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
     Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
@@ -230,12 +225,7 @@ private:
     bool showResult(bool win, const Payout& payout);
     bool offerVideos(bool win);
     void watchVideoX3(GameObject* t, bool win);
-    void meterVideo(GameObject* t, bool win);
-    // A result panel's gift meter: fill and percent text.
     const ResultPanelView& resultView(bool win) const;
-    void showGiftMeter(bool win, int value);
-    void showOfferButtons(bool show);
-    void drawDays(const std::function<DailyCalendar::DayMark(int day)>& markOf);
 
     // The stage: the camera and the duellists' places over the board and in the duel.
     Camera* camera() const;
@@ -268,6 +258,8 @@ private:
     void drawGuideLines();
     Routine openingRoutine();
     Routine talentRoutine();
+    // Raises the hero's strength by a bonus, with its headline over the stand and its "+N" over the hero.
+    void boostHero(int bonus, const std::string& headline);
     GameObject* dragLine() const;
     GameObject* statusGroup(int side) const;
     void showSide(int side, int hp);

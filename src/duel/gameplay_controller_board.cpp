@@ -279,13 +279,8 @@ std::vector<GameObject*> GameplayController::blackDotCells() const {
 // Two narrow defeats on this level open the damage-bonus offer; otherwise the outfit's talent may
 // give a head start.
 Routine GameplayController::openingRoutine() {
-    if (damageOffer_.open(board_.level())) {
-        co_await seconds(0.6);
-        GameObject* offerText = liveObject(views.rewards.damage.text);
-        if (Text* text = offerText ? offerText->getComponent<Text>() : nullptr)
-            text->text = "Watch a video to get " + std::to_string(damageOffer_.bonus()) + " damage bonus.";
-        setActive(rewardDamagePanel, true);
-        co_await seconds(0.5);
+    if (offers_.damageOfferOpens(board_.level())) {
+        co_await offers_.showDamageOffer();
         co_return;
     }
     co_await talentRoutine();
@@ -310,14 +305,17 @@ Routine GameplayController::talentRoutine() {
     }
     co_await seconds(0.75);
     const int bonus = StaticVar::SkinTalentBonus[i];
-    if (const std::optional<Vec3> headline = headlineSpot())
-        setEffectText(textEffectPool, "GreenTextLarge", "+" + std::to_string(bonus) + " talent bonus!",
-                      *headline);
+    boostHero(bonus, "+" + std::to_string(bonus) + " talent bonus!");
+    if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
+    co_await seconds(0.5);
+}
+
+void GameplayController::boostHero(int bonus, const std::string& headline) {
+    if (const std::optional<Vec3> at = headlineSpot())
+        setEffectText(textEffectPool, "GreenTextLarge", headline, *at);
     if (const std::optional<Vec3> at = overStatus(kHeroSide))
         setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), *at);
     addHeroStrength(bonus);
-    if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
-    co_await seconds(0.5);
 }
 
 // The duellist of a side as child 1 of its anchor; none when the scene has no character template.

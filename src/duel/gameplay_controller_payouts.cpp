@@ -47,21 +47,13 @@ const ResultPanelView& GameplayController::resultView(bool win) const {
     return win ? views.win : views.lost;
 }
 
-void GameplayController::showGiftMeter(bool win, int value) {
-    const ResultPanelView& v = resultView(win);
-    GameObject* fill = liveObject(v.meterFill);
-    if (Image* image = fill ? fill->getComponent<Image>() : nullptr)
-        image->fillAmount = static_cast<float>(value) * 0.01f;
-    setText(liveObject(v.meterPercent), std::to_string(value) + "%");
-}
-
 // Fills and shows a result panel before its count-up; false when the panel is gone.
 bool GameplayController::showResult(bool win, const Payout& payout) {
     const ResultPanelView& v = resultView(win);
     GameObject* panel = liveObject(v.panel);
     if (!panel) return false;
     for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo}) setActive(liveObject(button), false);
-    showGiftMeter(win, giftMeter_.value());
+    offers_.showGiftMeter(win, offers_.giftMeter().value());
     setText(liveObject(v.levelNumber), std::to_string(level() + 1));
     setText(liveObject(v.multiplier), win ? "x1" : "x0");
     setText(liveObject(v.coins), "+0");
@@ -105,9 +97,9 @@ Routine GameplayController::countAndPay(bool win, Payout payout) {
 bool GameplayController::offerVideos(bool win) {
     const ResultPanelView& v = resultView(win);
     bool opened = false;
-    if (const int value = giftMeter_.value(); value >= GiftMeter::full) {
-        showGiftMeter(win, value);
-        setProcessGift();
+    if (const int value = offers_.giftMeter().value(); value >= GiftMeter::full) {
+        offers_.showGiftMeter(win, value);
+        offers_.setProcessGift();
         opened = true;
     } else {
         setActive(liveObject(v.giftVideo), true);
@@ -119,7 +111,7 @@ bool GameplayController::offerVideos(bool win) {
 Routine GameplayController::winRoutine() {
     if (menuShowing(menuPanel)) co_return;
     co_await seconds(0.5);
-    giftMeter_.addWin(world().random());
+    offers_.giftMeter().addWin(world().random());
     co_await nextFrame();
 
     const ObjectId panel = views.win.panel;

@@ -166,9 +166,9 @@ Routine GameplayController::delayMovePointToCharacter() {
     if (CharacterController* enemy = enemyCharacter()) enemy->HP = match_.enemy().HP;
     const DuelPlan plan = planDuel(match_.hero().HP, match_.enemy().HP);
     if (plan.heroWins)
-        damageOffer_.recordWin();
+        offers_.damageOffer().recordWin();
     else
-        damageOffer_.recordDefeat({board_.level(), match_.enemy().HP, match_.hero().HP});
+        offers_.damageOffer().recordDefeat({board_.level(), match_.enemy().HP, match_.hero().HP});
 
     for (const DuelShot& shot : plan.shots) {
         co_await shotRoutine(shot);
