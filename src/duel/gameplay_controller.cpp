@@ -23,7 +23,7 @@ void GameplayController::onDestroy() {
 void GameplayController::update() {
     if (world().system<DeveloperOptions>().enabled) developerShortcut();
     if (match_.isCreateMap()) checkMove();
-    followHint();
+    hint_.follow();
 }
 
 std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_LevelMap) const {

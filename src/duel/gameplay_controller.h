@@ -9,8 +9,8 @@
 
 #include "duel/board_model.h"
 #include "duel/duel_plan.h"
-#include "duel/hint_guide.h"
 #include "duel/match_analytics.h"
+#include "duel/match_hint.h"
 #include "duel/match_state.h"
 #include "duel/match_views.h"
 #include "duel/reward_offers.h"
@@ -177,9 +177,9 @@ public:
 
     // Hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
     // stroke moves on. No hint during the tutorial.
-    void watchVideoHint();
-    bool hintOffered() const;
-    const HintGuide& hintGuide() const { return hintGuide_; }
+    void watchVideoHint() { hint_.watchVideo(); }
+    bool hintOffered() const { return hint_.offered(); }
+    const HintGuide& hintGuide() const { return hint_.guide(); }
 
     // Damage bonus offer.
     // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
@@ -273,11 +273,6 @@ private:
     void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
     const SideStatusView* sideView(int side) const;
 
-    // Hint steps.
-    void showHint();
-    void followHint();
-    void drawHint(const StrokeHint& hint);
-
     // Stroke phases.
     void pressPoint();
     void holdPoint();
@@ -295,7 +290,8 @@ private:
     BoardModel board_;
     MatchAnalytics analytics_;
     Stroke stroke_;
-    HintGuide hintGuide_;
+    MatchHint hint_{MatchRoom{*this, views, textEffectPool, effectPool}, match_, board_, stroke_,
+                    [] { return instance ? &instance->hint_ : nullptr; }};
 };
 
 }  // namespace dd

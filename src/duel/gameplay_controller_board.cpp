@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "characters/character_controller.h"
@@ -7,6 +6,7 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "duel/line_shape.h"
 #include "duel/templates_list.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -16,9 +16,6 @@
 namespace dd {
 
 namespace {
-
-constexpr float kLineThickness = 12;
-constexpr float kUnitsPerWorldUnit = 100;
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
@@ -384,11 +381,7 @@ void GameplayController::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject
     if (!lineObject) return;
     if (!isGrayLine && TemplatesList::instance)
         setImage(lineObject, TemplatesList::pick(TemplatesList::instance->lineDotActive, board_.colorIndex));
-    lineObject->setPosition({point_A.x, point_A.y, 0});
-    const Vec2 d = point_B - point_A;
-    if (auto* rect = lineObject->getComponent<RectTransform>())
-        rect->size = {kUnitsPerWorldUnit * d.length(), kLineThickness};
-    lineObject->setEulerAngles({0, 0, std::atan2(d.y, d.x) * kRadToDeg});
+    stretchLine(*lineObject, point_A, point_B);
 }
 
 }  // namespace dd
