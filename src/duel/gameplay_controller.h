@@ -13,6 +13,7 @@
 #include "duel/match_hint.h"
 #include "duel/match_state.h"
 #include "duel/match_views.h"
+#include "duel/result_flow.h"
 #include "duel/reward_offers.h"
 #include "levels/map_data.h"
 #include "levels/stroke.h"
@@ -20,7 +21,6 @@
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/resources/sprite.h"
-#include "rewards/match_payout.h"
 
 namespace dd {
 
@@ -124,10 +124,10 @@ public:
     DamageOffer& damageOffer() { return offers_.damageOffer(); }
 
     // Result panels and their payouts.
-    Routine winRoutine();
-    Routine lostRoutine();
-    void watchVideoX3Win(GameObject* t);
-    void watchVideoX3Lost(GameObject* t);
+    Routine winRoutine() { return results_.winRoutine(); }
+    Routine lostRoutine() { return results_.lostRoutine(); }
+    void watchVideoX3Win(GameObject* t) { results_.watchVideoX3(t, true); }
+    void watchVideoX3Lost(GameObject* t) { results_.watchVideoX3(t, false); }
 
     // Analytics milestones.
     void logOpenGame();
@@ -214,18 +214,11 @@ private:
     RoutineHandle duelRoutine_{};
 
     // Rewards state and helpers.
-    MatchPayout matchPayout_;
     RewardOffers offers_{MatchRoom{*this, views, textEffectPool, effectPool},
                          [] { return instance ? &instance->offers_ : nullptr; },
                          [this](int bonus, const std::string& headline) { boostHero(bonus, headline); }};
-    // The scene object behind an id, unless it was destroyed meanwhile.
-    static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
-    Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
-    Routine countAndPay(bool win, Payout payout);
-    bool showResult(bool win, const Payout& payout);
-    bool offerVideos(bool win);
-    void watchVideoX3(GameObject* t, bool win);
-    const ResultPanelView& resultView(bool win) const;
+    ResultFlow results_{MatchRoom{*this, views, textEffectPool, effectPool}, offers_,
+                        [] { return instance ? &instance->results_ : nullptr; }};
 
     // The stage: the camera and the duellists' places over the board and in the duel.
     Camera* camera() const;
