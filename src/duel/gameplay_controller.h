@@ -9,6 +9,7 @@
 
 #include "duel/board_model.h"
 #include "duel/duel_plan.h"
+#include "duel/duel_stage.h"
 #include "duel/match_analytics.h"
 #include "duel/match_hint.h"
 #include "duel/match_state.h"
@@ -43,8 +44,6 @@ public:
     static constexpr float startPickRadius = 0.6f;
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
-    // The camera's size over the board, as the interface service fits it to the screen.
-    static constexpr float kBoardCameraSize = 0.6f;
     // Where the stand comes down to once the board folds away.
     static constexpr Vec3 kDuelStand{0, 0, 0};
 
@@ -82,7 +81,7 @@ public:
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
     // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
-    CharacterController* character(int side) const;
+    CharacterController* character(int side) const { return stage_.character(side); }
     CharacterController* playerCharacter() const { return character(kHeroSide); }
     CharacterController* enemyCharacter() const { return character(kEnemySide); }
     // Grid cells of the current board's dots: blue dot `id`, the black dot at `index` in map order,
@@ -161,7 +160,7 @@ public:
     Routine setEffectHP(Image* image, float startValue, float endValue, float time);
     bool duelRunning() const;
     // Raises the hero's strength for this attempt; its figure and its label follow.
-    void addHeroStrength(int amount);
+    void addHeroStrength(int amount) { stage_.addHeroStrength(amount); }
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
@@ -214,19 +213,15 @@ private:
     RoutineHandle duelRoutine_{};
 
     // Rewards state and helpers.
-    RewardOffers offers_{MatchRoom{*this, views, textEffectPool, effectPool},
-                         [] { return instance ? &instance->offers_ : nullptr; },
-                         [this](int bonus, const std::string& headline) { boostHero(bonus, headline); }};
+    RewardOffers offers_{
+        MatchRoom{*this, views, textEffectPool, effectPool},
+        [] { return instance ? &instance->offers_ : nullptr; },
+        [this](int bonus, const std::string& headline) { stage_.boostHero(bonus, headline); }};
     ResultFlow results_{MatchRoom{*this, views, textEffectPool, effectPool}, offers_,
                         [] { return instance ? &instance->results_ : nullptr; }};
 
     // The stage: the camera and the duellists' places over the board and in the duel.
-    Camera* camera() const;
-    void fitBoardCamera();
-    CameraView stageView(Vec3 standAt) const;
-    void bringOnStage(Vec3 standAt, float duration, const TweenOptions& motion);
-    void standOverBoard();
-    static float sideSign(int side) { return side == kHeroSide ? -1.0f : 1.0f; }
+    DuelStage stage_{MatchRoom{*this, views, textEffectPool, effectPool}, match_, stickPos, mainCam};
 
     // Duel steps.
     Routine dotsFlyRoutine();
@@ -236,10 +231,7 @@ private:
     Routine shotRoutine(DuelShot shot);
     Routine hitRoutine(DuelShot shot);
     Routine finaleRoutine(bool heroWins);
-    bool duellistsStand() const;
-    Image* hpBar(int side) const;
     GameObject* shootArrow(CharacterController* shooter, CharacterController* target, Vec3 aimOffset);
-    ObjectId createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
 
     // Board steps.
     std::optional<MapData> loadLevelMap();
@@ -251,20 +243,8 @@ private:
     void drawGuideLines();
     Routine openingRoutine();
     Routine talentRoutine();
-    // Raises the hero's strength by a bonus, with its headline over the stand and its "+N" over the hero.
-    void boostHero(int bonus, const std::string& headline);
     GameObject* dragLine() const;
-    GameObject* statusGroup(int side) const;
-    void showSide(int side, int hp);
-    void setLevelLabel(int side, int hp);
-    GameObject* levelLabel(int side) const;
-    // A side's status box in the world; the middle of its top edge, where texts about that side rise
-    // from; and where a headline about the hero's strength rises from.
-    std::optional<StageBox> statusBox(int side) const;
-    std::optional<Vec3> overStatus(int side) const;
-    std::optional<Vec3> headlineSpot() const;
     void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
-    const SideStatusView* sideView(int side) const;
 
     // Stroke phases.
     void pressPoint();

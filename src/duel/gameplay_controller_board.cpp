@@ -29,10 +29,6 @@ void setImage(GameObject* o, const SpriteRef& sprite) {
     if (Image* image = o ? o->getComponent<Image>() : nullptr) image->sprite = sprite;
 }
 
-std::string levelText(int hp) {
-    return "Lv." + std::to_string(hp);
-}
-
 // Children collected first: destroying while walking the live list would skip some.
 void destroyChildren(GameObject* parent) {
     if (!parent) return;
@@ -63,56 +59,6 @@ GameObject* GameplayController::dragLine() const {
     return liveObject(views.board.dragLine);
 }
 
-const SideStatusView* GameplayController::sideView(int side) const {
-    return side == kHeroSide || side == kEnemySide ? &views.status.sides[side] : nullptr;
-}
-
-GameObject* GameplayController::statusGroup(int side) const {
-    const SideStatusView* view = sideView(side);
-    return view ? liveObject(view->group) : nullptr;
-}
-
-GameObject* GameplayController::levelLabel(int side) const {
-    const SideStatusView* view = sideView(side);
-    return view ? liveObject(view->level) : nullptr;
-}
-
-std::optional<StageBox> GameplayController::statusBox(int side) const {
-    const SideStatusView* view = sideView(side);
-    GameObject* box = view ? liveObject(view->box) : nullptr;
-    const RectTransform* rect = box ? box->getComponent<RectTransform>() : nullptr;
-    if (!rect) return std::nullopt;
-    const Vec3 scale = box->lossyScale();
-    const Vec2 size{rect->size.x * scale.x, rect->size.y * scale.y};
-    const Vec2 low = box->position().xy() - Vec2{size.x * rect->pivot.x, size.y * rect->pivot.y};
-    return StageBox{low.x, low.x + size.x, low.y, low.y + size.y};
-}
-
-std::optional<Vec3> GameplayController::overStatus(int side) const {
-    const std::optional<StageBox> box = statusBox(side);
-    if (!box) return std::nullopt;
-    return Vec3{box->centre().x, box->top, 0};
-}
-
-// A headline about the hero's strength: in the middle, rising from the height of the status boxes.
-std::optional<Vec3> GameplayController::headlineSpot() const {
-    const std::optional<StageBox> box = statusBox(kHeroSide);
-    if (!box) return std::nullopt;
-    return Vec3{0, box->centre().y, 0};
-}
-
-void GameplayController::setLevelLabel(int side, int hp) {
-    GameObject* label = levelLabel(side);
-    if (Text* text = label ? label->getComponent<Text>() : nullptr) text->text = levelText(hp);
-}
-
-// The side's status: a full bar, its strength on the label, shown.
-void GameplayController::showSide(int side, int hp) {
-    if (Image* fill = hpBar(side)) fill->fillAmount = 1;
-    setLevelLabel(side, hp);
-    setActive(statusGroup(side), true);
-}
-
 // Shows one dot visual of a cell at rest, with the variant's lit sprite ready and hidden.
 void GameplayController::lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit) {
     const DotView& dot = blue ? cell.blue : cell.black;
@@ -132,14 +78,14 @@ Routine GameplayController::delayInitCreateMap() {
     co_await seconds(0.1);
 
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
-    standOverBoard();
+    stage_.standOverBoard();
     setActive(processGiftPanel, false);
     board_.load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
     if (!board_.map()) {
         leaveUnplayableLevel();
         co_return;
     }
-    if (levelInGame) levelInGame->text = levelText(board_.map()->level + 1);
+    if (levelInGame) levelInGame->text = DuelStage::levelText(board_.map()->level + 1);
 
     clearMap();
     placeDuellists();
@@ -181,15 +127,15 @@ void GameplayController::placeDuellists() {
     Duellist& hero = match_.hero();
     hero.HP = heroStartHP(map);
     hero.skinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
-    hero.figure = createCharacter(kHeroSide, false, hero.HP, hero.skinId);
-    showSide(kHeroSide, hero.HP);
+    hero.figure = stage_.createCharacter(kHeroSide, false, hero.HP, hero.skinId);
+    stage_.showSide(kHeroSide, hero.HP);
 
     Duellist& enemy = match_.enemy();
     enemy.HP = enemyHP(map);
     constexpr int enemyOutfits = static_cast<int>(StaticVar::SkinEnemyId.size());
     enemy.skinId = StaticVar::SkinEnemyId[world().random().range(0, 1000) % enemyOutfits];
-    enemy.figure = createCharacter(kEnemySide, true, enemy.HP, enemy.skinId);
-    showSide(kEnemySide, enemy.HP);
+    enemy.figure = stage_.createCharacter(kEnemySide, true, enemy.HP, enemy.skinId);
+    stage_.showSide(kEnemySide, enemy.HP);
 }
 
 void GameplayController::lightDots() {
@@ -302,39 +248,14 @@ Routine GameplayController::talentRoutine() {
     }
     co_await seconds(0.75);
     const int bonus = StaticVar::SkinTalentBonus[i];
-    boostHero(bonus, "+" + std::to_string(bonus) + " talent bonus!");
+    stage_.boostHero(bonus, "+" + std::to_string(bonus) + " talent bonus!");
     if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
     co_await seconds(0.5);
 }
 
-void GameplayController::boostHero(int bonus, const std::string& headline) {
-    if (const std::optional<Vec3> at = headlineSpot())
-        setEffectText(textEffectPool, "GreenTextLarge", headline, *at);
-    if (const std::optional<Vec3> at = overStatus(kHeroSide))
-        setEffectText(textEffectPool, "GreenText", "+" + std::to_string(bonus), *at);
-    addHeroStrength(bonus);
-}
-
-// The duellist of a side as child 1 of its anchor; none when the scene has no character template.
-ObjectId GameplayController::createCharacter(int side, bool isEnemy, int hp, const std::string& skin) {
-    TemplatesList* templates = TemplatesList::instance;
-    const SideStatusView* view = sideView(side);
-    GameObject* anchor = view ? liveObject(view->anchor) : nullptr;
-    if (!templates || templates->characterTemplate.empty() || !anchor) return {};
-    GameObject* figure = world().instantiate(templates->characterTemplate, anchor, anchor->position());
-    CharacterController* c = figure ? figure->getComponent<CharacterController>() : nullptr;
-    if (!c) return {};
-    c->initStart();
-    c->isEnemy = isEnemy;
-    c->HP = hp;
-    c->skinId = skin;
-    c->setCharacterSkin();
-    return figure->id();
-}
-
 void GameplayController::clearMap() {
     match_.closeBoard();
-    fitBoardCamera();
+    stage_.fitBoardCamera();
 
     for (const CellView& cell : views.board.cells) {
         setActive(liveObject(cell.marker), false);
@@ -356,7 +277,7 @@ void GameplayController::clearMap() {
             figure->destroy();
         }
         match_.sides[side].figure = {};
-        setActive(statusGroup(side), false);
+        setActive(stage_.statusGroup(side), false);
     }
 
     board_.clearCells();

@@ -37,7 +37,7 @@ Routine afterSeconds(double delay, std::function<void()> action) {
 }  // namespace
 
 void GameplayController::start() {
-    fitBoardCamera();
+    stage_.fitBoardCamera();
     if (UIController* ui = UIController::instance) ui->onMusic(StaticVar::keyMusic::BGMenu);
     startRoutine(afterSeconds(0.1, [this] { initStart(); }));
     startRoutine(afterSeconds(1, [this] { checkDaily(); }));

@@ -68,7 +68,7 @@ void GameplayController::startMoveDotToCharacter() {
 // of a stream of landings stand apart rather than on one spot.
 void GameplayController::endMoveDotToCharacter(GameObject* g) {
     static constexpr std::array<float, 6> kSpread{-0.2f, 0.6f, -1.0f, 0.2f, -0.6f, 1.0f};
-    if (const std::optional<Vec3> at = overStatus(kHeroSide)) {
+    if (const std::optional<Vec3> at = stage_.overStatus(kHeroSide)) {
         const float dx = kSpread[static_cast<std::size_t>(dotsLanded_) % kSpread.size()];
         setEffectText(textEffectPool, "GreenText", "+1", *at + Vec3{dx, 0, 0});
     }
@@ -78,27 +78,6 @@ void GameplayController::endMoveDotToCharacter(GameObject* g) {
     else
         setActive(g, false);
     addHeroStrength(1);
-}
-
-void GameplayController::addHeroStrength(int amount) {
-    Duellist& hero = match_.hero();
-    hero.HP += amount;
-    if (CharacterController* figure = playerCharacter()) figure->HP = hero.HP;
-    setLevelLabel(kHeroSide, hero.HP);
-}
-
-CharacterController* GameplayController::character(int side) const {
-    if (side != kHeroSide && side != kEnemySide) return nullptr;
-    GameObject* figure = liveObject(match_.sides[side].figure);
-    return figure ? figure->getComponent<CharacterController>() : nullptr;
-}
-
-// A duellist whose figure was destroyed mid-duel (the board rebuilt or left under it) ends the duel:
-// there is nobody left to shoot or to fall.
-bool GameplayController::duellistsStand() const {
-    for (int side : {kHeroSide, kEnemySide})
-        if (match_.sides[side].figure.valid() && !character(side)) return false;
-    return true;
 }
 
 // Stepped by frames, as many as fit in `time` at the current frame time; a frame time or duration of
@@ -119,12 +98,6 @@ Routine GameplayController::setEffectHP(Image* image, float startValue, float en
     }
     co_await endOfFrame();
     if (Image* bar = alive()) bar->fillAmount = endValue;
-}
-
-Image* GameplayController::hpBar(int side) const {
-    const SideStatusView* view = sideView(side);
-    GameObject* bar = view ? liveObject(view->hpBar) : nullptr;
-    return bar ? bar->getComponent<Image>() : nullptr;
 }
 
 // An arrow from the shooter's bow, arcing to the target's head; it stays where it lands.
@@ -157,9 +130,9 @@ Routine GameplayController::delayMovePointToCharacter() {
     co_await endOfFrame();
 
     co_await dotsFlyRoutine();
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     co_await foldBoardRoutine();
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
     // Bonuses of this attempt included.
     if (CharacterController* hero = playerCharacter()) hero->HP = match_.hero().HP;
@@ -172,9 +145,9 @@ Routine GameplayController::delayMovePointToCharacter() {
 
     for (const DuelShot& shot : plan.shots) {
         co_await shotRoutine(shot);
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
         co_await hitRoutine(shot);
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
     }
     co_await finaleRoutine(plan.heroWins);
 }
@@ -190,7 +163,7 @@ Routine GameplayController::dotsFlyRoutine() {
     const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
         GameObject* effect = launchDot(dot);
         if (!effect) continue;
         co_await endOfFrame();
@@ -211,7 +184,7 @@ GameObject* GameplayController::launchDot(CollectedDot dot) {
     if (!effect || !cell) {
         log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
         ++match_.hero().HP;
-        setLevelLabel(kHeroSide, match_.hero().HP);
+        stage_.setLevelLabel(kHeroSide, match_.hero().HP);
         return nullptr;
     }
     if (TemplatesList* templates = TemplatesList::instance)
@@ -244,7 +217,7 @@ Routine GameplayController::foldBoardRoutine() {
     TweenOptions fold;
     fold.ease = EaseType::easeOutExpo;
     if (PointDotPanel) tween::scale(*PointDotPanel, {1, 0, 1}, 0.5f, fold);
-    bringOnStage(kDuelStand, 0.75f, fold);
+    stage_.bringOnStage(kDuelStand, 0.75f, fold);
     co_await seconds(0.5);
 }
 
@@ -259,27 +232,27 @@ Routine GameplayController::shotRoutine(DuelShot shot) {
         shooter ? shooter->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall)
                 : -1.0f;
     if (draw > 0) co_await seconds(draw);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
     const Vec3 aim = shot.shooter == kHeroSide ? Vec3{-0.7f, 0.5f, 0} : Vec3{0.7f, 0.5f, 0};
     GameObject* loosed = shootArrow(character(shot.shooter), character(shot.target), aim);
     const ObjectId arrowId = loosed ? loosed->id() : ObjectId{};
     co_await seconds(0.4);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
     GameObject* arrow = world().get(arrowId);
     CharacterController* target = character(shot.target);
     GameObject* head = target ? target->getBoneByName("Head") : nullptr;
     // Kept where it landed: it sticks in the head, not at the head's origin.
     if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
-    if (const std::optional<Vec3> at = overStatus(shot.target))
+    if (const std::optional<Vec3> at = stage_.overStatus(shot.target))
         setEffectText(textEffectPool, "RedText", "-" + std::to_string(shot.damage), *at);
 }
 
 // A glancing hit leaves the target standing on a shorter bar; a head shot empties it and the target
 // falls away from its shooter while the shooter cheers.
 Routine GameplayController::hitRoutine(DuelShot shot) {
-    startRoutine(setEffectHP(hpBar(shot.target), 1, shot.barLeft, 0.3f));
+    startRoutine(setEffectHP(stage_.hpBar(shot.target), 1, shot.barLeft, 0.3f));
     if (CharacterController* target = character(shot.target)) {
         if (shot.fatal)
             target->setAnim(target->anim, animName(Anim::Hit), false);
@@ -291,12 +264,12 @@ Routine GameplayController::hitRoutine(DuelShot shot) {
         co_await seconds(1);
         co_return;
     }
-    if (GameObject* label = levelLabel(shot.target))
+    if (GameObject* label = stage_.levelLabel(shot.target))
         setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
     co_await seconds(0.05);
     sound(Sound::HeadShot);
     co_await seconds(0.05);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     const bool heroFalls = shot.target == kHeroSide;
     if (CharacterController* target = character(shot.target))
         target->die(heroFalls ? Vec2{-kFallPush.x, kFallPush.y} : kFallPush, "Head");
@@ -309,15 +282,15 @@ Routine GameplayController::hitRoutine(DuelShot shot) {
 Routine GameplayController::finaleRoutine(bool heroWins) {
     if (!heroWins) {
         co_await seconds(1.2);
-        if (duellistsStand()) lostPanelOpen();
+        if (stage_.duellistsStand()) lostPanelOpen();
         co_return;
     }
     co_await seconds(1.25);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     // From the stage's floor between the duellists, in view however near the camera came.
     setEffect("FireworkWin", kDuelStand + Vec3{0, views.stage.frame.bottom, 0});
     co_await seconds(2.5);
-    if (duellistsStand()) win();
+    if (stage_.duellistsStand()) win();
 }
 
 }  // namespace dd

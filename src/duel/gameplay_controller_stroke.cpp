@@ -44,7 +44,7 @@ void GameplayController::checkMove() {
 }
 
 std::optional<Vec2> GameplayController::pointerWorld() const {
-    const Camera* cam = camera();
+    const Camera* cam = stage_.camera();
     if (!cam) return std::nullopt;
     const Vec2 screen = world().input().pointerPosition();
     return cam->screenToWorldPoint({screen.x, screen.y, 0}).xy();
