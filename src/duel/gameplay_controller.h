@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "duel/board_model.h"
+#include "duel/duel_director.h"
 #include "duel/duel_plan.h"
 #include "duel/duel_stage.h"
 #include "duel/match_analytics.h"
@@ -44,8 +45,6 @@ public:
     static constexpr float startPickRadius = 0.6f;
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
-    // Where the stand comes down to once the board folds away.
-    static constexpr Vec3 kDuelStand{0, 0, 0};
 
     // The parts of the screens below, by name; the scene fills them.
     MatchViews views;
@@ -154,11 +153,13 @@ public:
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
-    Routine delayMovePointToCharacter();
-    void startMoveDotToCharacter();
-    void endMoveDotToCharacter(GameObject* g);
-    Routine setEffectHP(Image* image, float startValue, float endValue, float time);
-    bool duelRunning() const;
+    Routine delayMovePointToCharacter() { return director_.delayMovePointToCharacter(); }
+    void startMoveDotToCharacter() { director_.startMoveDotToCharacter(); }
+    void endMoveDotToCharacter(GameObject* g) { director_.endMoveDotToCharacter(g); }
+    Routine setEffectHP(Image* image, float startValue, float endValue, float time) {
+        return director_.setEffectHP(image, startValue, endValue, time);
+    }
+    bool duelRunning() const { return director_.running(); }
     // Raises the hero's strength for this attempt; its figure and its label follow.
     void addHeroStrength(int amount) { stage_.addHeroStrength(amount); }
 
@@ -210,7 +211,6 @@ private:
     void leaveUnplayableLevel();
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
-    RoutineHandle duelRoutine_{};
 
     // Rewards state and helpers.
     RewardOffers offers_{
@@ -223,15 +223,15 @@ private:
     // The stage: the camera and the duellists' places over the board and in the duel.
     DuelStage stage_{MatchRoom{*this, views, textEffectPool, effectPool}, match_, stickPos, mainCam};
 
-    // Duel steps.
-    Routine dotsFlyRoutine();
-    GameObject* launchDot(CollectedDot dot);
-    void flyDotToHero(ObjectId flyer);
-    Routine foldBoardRoutine();
-    Routine shotRoutine(DuelShot shot);
-    Routine hitRoutine(DuelShot shot);
-    Routine finaleRoutine(bool heroWins);
-    GameObject* shootArrow(CharacterController* shooter, CharacterController* target, Vec3 aimOffset);
+    // The duel: shots, hits and the finale.
+    DuelDirector director_{MatchRoom{*this, views, textEffectPool, effectPool},
+                           {PointDotPanel, effectPowerAccumulation, bowEffectPool, ArrowEffectPool, arrowPos},
+                           stage_,
+                           match_,
+                           board_,
+                           stroke_,
+                           offers_.damageOffer(),
+                           [this](bool heroWins) { heroWins ? win() : lostPanelOpen(); }};
 
     // Board steps.
     std::optional<MapData> loadLevelMap();
@@ -259,7 +259,6 @@ private:
     void showStartMark(bool shown);
 
     MatchState match_;
-    int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows
     BoardModel board_;
     MatchAnalytics analytics_;
     Stroke stroke_;

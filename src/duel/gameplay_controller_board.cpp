@@ -40,7 +40,7 @@ void destroyChildren(GameObject* parent) {
 
 // A rebuild replaces a build still under way instead of running beside it.
 void GameplayController::initCreateMap() {
-    stopRoutine(duelRoutine_);  // only a developer's rebuild comes mid-duel
+    director_.stop();  // only a developer's rebuild comes mid-duel
     stopRoutine(boardRoutine_);
     boardRoutine_ = startRoutine(delayInitCreateMap());
 }
@@ -187,16 +187,7 @@ GameObject* GameplayController::liveObject(ObjectId id) const {
 }
 
 const CellView* GameplayController::dotCellView(CollectedDot dot) const {
-    if (!board_.map()) return nullptr;
-    const MapData& map = *board_.map();
-    if (dot.kind == 0) {
-        for (const BlueDot& blue : map.listBlueDot)
-            if (blue.id == dot.id) return views.board.cell(blue.x, blue.y);
-    } else {
-        for (const BlackDot& black : map.listBlackDot)
-            if (black.id == dot.id) return views.board.cell(black.x, black.y);
-    }
-    return nullptr;
+    return board_.map() ? views.board.cellOf(*board_.map(), dot) : nullptr;
 }
 
 GameObject* GameplayController::blueDotCell(int id) const {

@@ -74,6 +74,11 @@ Routine GameplayController::delayPlay() {
     setActive(menuPanel, false);
 }
 
+void GameplayController::movePointToCharacter() {
+    setTutorialIsCheckFirstTime(3);
+    director_.start();
+}
+
 void GameplayController::win() {
     if (!match_.enterWin()) return;
     logEventWin();
