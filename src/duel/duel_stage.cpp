@@ -1,10 +1,15 @@
 #include "duel/duel_stage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/character_controller.h"
+#include "config/save_game.h"
+#include "config/static_var.h"
+#include "duel/duel_plan.h"
 #include "duel/templates_list.h"
 #include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -195,6 +200,60 @@ Image* DuelStage::hpBar(int side) const {
     const SideStatusView* view = sideView(side);
     GameObject* bar = view ? room_.live(view->hpBar) : nullptr;
     return bar ? bar->getComponent<Image>() : nullptr;
+}
+
+// The hero in the chosen outfit, the enemy in a random enemy outfit.
+void DuelStage::placeDuellists(const MapData& map) {
+    Duellist& hero = match_.hero();
+    hero.HP = heroStartHP(map);
+    hero.skinId = SaveGame::instance ? SaveGame::instance->getKey("CharacterSkinChoose").value_or("") : "";
+    hero.figure = createCharacter(kHeroSide, false, hero.HP, hero.skinId);
+    showSide(kHeroSide, hero.HP);
+
+    Duellist& enemy = match_.enemy();
+    enemy.HP = enemyHP(map);
+    constexpr int enemyOutfits = static_cast<int>(StaticVar::SkinEnemyId.size());
+    enemy.skinId = StaticVar::SkinEnemyId[room_.world().random().range(0, 1000) % enemyOutfits];
+    enemy.figure = createCharacter(kEnemySide, true, enemy.HP, enemy.skinId);
+    showSide(kEnemySide, enemy.HP);
+}
+
+// The chosen outfit's talent rate gives a chance of its bonus strength; the second level always shows it.
+Routine DuelStage::talentRoutine(int level) {
+    const std::string& skin = match_.hero().skinId;
+    auto found = std::find(StaticVar::SkinId.begin(), StaticVar::SkinId.end(), skin);
+    if (found == StaticVar::SkinId.end()) {
+        log::error("GameplayController: chosen outfit \"" + skin +
+                   "\" is not a player outfit; rolling the talent of \"" + std::string(StaticVar::SkinId[0]) +
+                   "\"");
+        found = StaticVar::SkinId.begin();
+    }
+    const int i = static_cast<int>(found - StaticVar::SkinId.begin());
+    const int r = StaticVar::SkinTalentRate[i] / 3;
+    const int roll = StaticVar::randomNumber({r, 100 - r}, 100);
+    if (roll != 0 && level != 1) {
+        co_await seconds(0.5);
+        co_return;
+    }
+    co_await seconds(0.75);
+    const int bonus = StaticVar::SkinTalentBonus[i];
+    boostHero(bonus, "+" + std::to_string(bonus) + " talent bonus!");
+    if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::RollingClaim);
+    co_await seconds(0.5);
+}
+
+// Figures off their anchors at once (the next ones are created in this frame beside the status), and
+// the status hidden.
+void DuelStage::removeFigures() {
+    for (int side : {kHeroSide, kEnemySide}) {
+        if (GameObject* figure = room_.live(match_.sides[side].figure)) {
+            figure->setActive(false);
+            figure->setParent(nullptr);
+            figure->destroy();
+        }
+        match_.sides[side].figure = {};
+        setActive(statusGroup(side), false);
+    }
 }
 
 }  // namespace dd

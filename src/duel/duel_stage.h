@@ -6,6 +6,7 @@
 #include "duel/match_room.h"
 #include "duel/match_state.h"
 #include "duel/stage_framing.h"
+#include "levels/map_data.h"
 
 namespace dd {
 
@@ -34,6 +35,9 @@ public:
     CharacterController* character(int side) const;
     bool duellistsStand() const;
     ObjectId createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
+    // The hero in the chosen outfit, the enemy in a random enemy outfit, each at its strength for `map`.
+    void placeDuellists(const MapData& map);
+    void removeFigures();
 
     Image* hpBar(int side) const;
     GameObject* statusGroup(int side) const;
@@ -49,6 +53,8 @@ public:
     void addHeroStrength(int amount);
     // The same by a bonus, with its headline over the stand and its "+N" over the hero.
     void boostHero(int bonus, const std::string& headline);
+    // The chosen outfit's talent rate gives a chance of its bonus strength; level index 1 always shows it.
+    Routine talentRoutine(int level);
 
 private:
     CameraView stageView(Vec3 standAt) const;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "duel/board_input.h"
 #include "duel/board_model.h"
 #include "duel/duel_director.h"
 #include "duel/duel_plan.h"
@@ -41,11 +42,6 @@ class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
 
-    // Pick radii in world units, both strict.
-    static constexpr float startPickRadius = 0.6f;
-    static constexpr float movePickRadius = 0.65f;
-    static constexpr int collectVibrationMs = 40;
-
     // The parts of the screens below, by name; the scene fills them.
     MatchViews views;
 
@@ -77,24 +73,24 @@ public:
     // What the match is made of: where it stands and its two duellists, and the current board.
     MatchState& match() { return match_; }
     const MatchState& match() const { return match_; }
-    BoardModel& board() { return board_; }
-    const BoardModel& board() const { return board_; }
+    BoardModel& board() { return input_.board(); }
+    const BoardModel& board() const { return input_.board(); }
     // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
     CharacterController* character(int side) const { return stage_.character(side); }
     CharacterController* playerCharacter() const { return character(kHeroSide); }
     CharacterController* enemyCharacter() const { return character(kEnemySide); }
     // Grid cells of the current board's dots: blue dot `id`, the black dot at `index` in map order,
     // and all of a kind in map order (a dot outside the grid has none).
-    GameObject* blueDotCell(int id) const;
-    GameObject* blackDotCell(std::size_t index) const;
-    std::vector<GameObject*> blueDotCells() const;
-    std::vector<GameObject*> blackDotCells() const;
+    GameObject* blueDotCell(int id) const { return input_.blueDotCell(id); }
+    GameObject* blackDotCell(std::size_t index) const { return input_.blackDotCell(index); }
+    std::vector<GameObject*> blueDotCells() const { return input_.blueDotCells(); }
+    std::vector<GameObject*> blackDotCells() const { return input_.blackDotCells(); }
 
     // Stroke state.
     bool isHold = false;
     GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
     // The stroke on the board: its path, the dots collected (in shot order), whether it is complete.
-    const Stroke& stroke() const { return stroke_; }
+    const Stroke& stroke() const { return input_.stroke(); }
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
     // resource store; none (logged once) when the catalogue entry or the map fails the level checks.
@@ -138,18 +134,22 @@ public:
     void initCreateMap();
     Routine delayInitCreateMap();
     void clearMap();
-    GameObject* getTransformPoint(int x, int y) const;  // nullptr outside the grid
-    Vec2 getPosPoint(int x, int y) const;
+    GameObject* getTransformPoint(int x, int y) const { return input_.getTransformPoint(x, y); }
+    Vec2 getPosPoint(int x, int y) const { return input_.getPosPoint(x, y); }
     // Instantiates the line template under `parentLineObject` from A to B.
     GameObject* drawLineTwoPoint(Vec2 point_A, Vec2 point_B, const std::string& lineObject,
-                                 GameObject* parentLineObject, bool isGrayLine);
+                                 GameObject* parentLineObject, bool isGrayLine) {
+        return input_.drawLineTwoPoint(point_A, point_B, lineObject, parentLineObject, isGrayLine);
+    }
     // Reuses `lineObject` itself (the drag line) from A to B.
-    void drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine);
+    void drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine) {
+        input_.drawLineTwoPoint(point_A, point_B, lineObject, isGrayLine);
+    }
 
     // Stroke.
-    void checkMove();
+    void checkMove() { input_.checkMove(); }
     // The blue dot a stroke must start on now (the tutorial's), or 0 when any will do.
-    int strokeStartDot() const;
+    int strokeStartDot() const { return input_.strokeStartDot(); }
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
@@ -209,60 +209,34 @@ private:
     void saveNextLevel();
     void showMenuAgain();
     void leaveUnplayableLevel();
+    Routine openingRoutine();
+    std::optional<MapData> loadLevelMap();
+    // What each collaborator is handed: this component for its routines, the screens, the effect pools.
+    MatchRoom room() { return {*this, views, textEffectPool, effectPool}; }
+
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
-
-    // Rewards state and helpers.
+    MatchState match_;
+    MatchAnalytics analytics_;
     RewardOffers offers_{
-        MatchRoom{*this, views, textEffectPool, effectPool},
-        [] { return instance ? &instance->offers_ : nullptr; },
+        room(), [] { return instance ? &instance->offers_ : nullptr; },
         [this](int bonus, const std::string& headline) { stage_.boostHero(bonus, headline); }};
-    ResultFlow results_{MatchRoom{*this, views, textEffectPool, effectPool}, offers_,
-                        [] { return instance ? &instance->results_ : nullptr; }};
-
-    // The stage: the camera and the duellists' places over the board and in the duel.
-    DuelStage stage_{MatchRoom{*this, views, textEffectPool, effectPool}, match_, stickPos, mainCam};
-
-    // The duel: shots, hits and the finale.
-    DuelDirector director_{MatchRoom{*this, views, textEffectPool, effectPool},
+    ResultFlow results_{room(), offers_, [] { return instance ? &instance->results_ : nullptr; }};
+    DuelStage stage_{room(), match_, stickPos, mainCam};
+    BoardInput input_{room(),
+                      {PointDotPanel, circleImage, circleImageNoColor, lineGrayObject, lineGreenObject},
+                      {isHold, posPointChoose},
+                      stage_,
+                      [this] { movePointToCharacter(); }};
+    DuelDirector director_{room(),
                            {PointDotPanel, effectPowerAccumulation, bowEffectPool, ArrowEffectPool, arrowPos},
                            stage_,
                            match_,
-                           board_,
-                           stroke_,
+                           input_.board(),
+                           input_.stroke(),
                            offers_.damageOffer(),
                            [this](bool heroWins) { heroWins ? win() : lostPanelOpen(); }};
-
-    // Board steps.
-    std::optional<MapData> loadLevelMap();
-    GameObject* liveObject(ObjectId id) const;
-    const CellView* dotCellView(CollectedDot dot) const;
-    void prepareBoard();
-    void placeDuellists();
-    void lightDots();
-    void drawGuideLines();
-    Routine openingRoutine();
-    Routine talentRoutine();
-    GameObject* dragLine() const;
-    void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
-
-    // Stroke phases.
-    void pressPoint();
-    void holdPoint();
-    void releasePoint();
-    bool pressAllowed() const;
-    std::optional<Vec2> pointerWorld() const;
-    // The cell of a stroke's blue dot; a map whose ids do not follow its list order is logged.
-    GameObject* strokeCell(int id) const;
-    void lightCollected(StrokeStep step);
-    // While strokes must start on one dot, its mark shows by it until a stroke starts there.
-    void showStartMark(bool shown);
-
-    MatchState match_;
-    BoardModel board_;
-    MatchAnalytics analytics_;
-    Stroke stroke_;
-    MatchHint hint_{MatchRoom{*this, views, textEffectPool, effectPool}, match_, board_, stroke_,
+    MatchHint hint_{room(), match_, input_.board(), input_.stroke(),
                     [] { return instance ? &instance->hint_ : nullptr; }};
 };
 
