@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +7,7 @@
 #include <vector>
 
 #include "duel/board_input.h"
-#include "duel/board_model.h"
 #include "duel/duel_director.h"
-#include "duel/duel_plan.h"
 #include "duel/duel_stage.h"
 #include "duel/match_analytics.h"
 #include "duel/match_hint.h"
@@ -32,12 +29,12 @@ class Camera;
 class CharacterController;
 class Image;
 class Text;
-struct TweenOptions;
 
-// The match controller: builds a level's board, reads the stroke (whose rules live in levels/stroke),
-// and hands the collected dots to the duel. One per game scene; a second one destroys its object.
-// Split over one source file per concern (life and map loading, board, stroke, effects, match flow,
-// analytics, and the panels of the rewards, whose rules live in rewards/).
+// The match controller, a conductor: it runs the match's flow (menu, board, duel, result) and hands
+// the work to collaborators that each own one thing: the board and the stroke input, the duel's stage
+// and its director, the result flow, the reward offers, the hint and the analytics. The names the
+// rules and the scene use stay here, as one-line forwards where the work moved. One per game scene; a
+// second one destroys its object.
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
@@ -165,8 +162,10 @@ public:
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
-                       Vec3 pos);
-    void setEffect(std::string_view idName, Vec3 pos);
+                       Vec3 pos) {
+        room().effects().setEffectText(textPool, nameEffect, content, pos);
+    }
+    void setEffect(std::string_view idName, Vec3 pos) { room().effects().setEffect(idName, pos); }
 
     // Daily reward (its days are in `views.rewards.calendar`).
     GameObject* dailyPanel = nullptr;
