@@ -51,13 +51,6 @@ void setImage(GameObject* o, const SpriteRef& sprite) {
     if (Image* image = o ? o->getComponent<Image>() : nullptr) image->sprite = sprite;
 }
 
-// Children collected first: destroying while walking the live list would skip some.
-void destroyChildren(GameObject* parent) {
-    if (!parent) return;
-    std::vector<GameObject*> doomed(parent->children().begin(), parent->children().end());
-    for (GameObject* child : doomed) child->destroy();
-}
-
 }  // namespace
 
 BoardInput::BoardInput(const MatchRoom& room, const BoardArt& art, const StrokeHold& hold,
@@ -73,8 +66,8 @@ void BoardInput::clear() {
         setBackground(room_.live(cell.cell), art_.cellEmpty);
     }
     showStartMark(false);
-    destroyChildren(room_.live(room_.views().board.guideLines));
-    destroyChildren(room_.live(room_.views().board.strokeLines));
+    MatchRoom::destroyChildren(room_.live(room_.views().board.guideLines));
+    MatchRoom::destroyChildren(room_.live(room_.views().board.strokeLines));
     if (GameObject* holder = room_.live(room_.views().board.dragLineHolder))
         for (GameObject* line : holder->children()) line->setActive(false);
     board_.clearCells();

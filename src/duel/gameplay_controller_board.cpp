@@ -1,13 +1,9 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/character_controller.h"
 #include "config/level_carrier.h"
-#include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "duel/templates_list.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -18,13 +14,6 @@ namespace {
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
-}
-
-// Children collected first: destroying while walking the live list would skip some.
-void destroyChildren(GameObject* parent) {
-    if (!parent) return;
-    std::vector<GameObject*> doomed(parent->children().begin(), parent->children().end());
-    for (GameObject* child : doomed) child->destroy();
 }
 
 }  // namespace
@@ -90,7 +79,7 @@ void GameplayController::clearMap() {
     stage_.fitBoardCamera();
     input_.clear();
     stage_.removeFigures();
-    destroyChildren(arrowPos);
+    MatchRoom::destroyChildren(arrowPos);
 }
 
 }  // namespace dd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "duel/effect_pools.h"
 #include "duel/match_views.h"
@@ -29,6 +30,12 @@ public:
         return o && !o->destroyed() ? o : nullptr;
     }
     static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
+    // Children collected first: destroying while walking the live list would skip some.
+    static void destroyChildren(GameObject* parent) {
+        if (!parent) return;
+        std::vector<GameObject*> doomed(parent->children().begin(), parent->children().end());
+        for (GameObject* child : doomed) child->destroy();
+    }
     EffectPools effects() const { return {textEffectPool_, effectPool_}; }
     GameObject* textEffectPool() const { return textEffectPool_; }
 
