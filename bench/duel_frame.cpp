@@ -51,7 +51,7 @@ void BM_DuelFrame(benchmark::State& state) {
     long duels = 1;
     for (auto _ : state) {
         tw.step();
-        if (gc.match().isLost) {
+        if (gc.match().isLost()) {
             state.PauseTiming();
             gc.replayMap();
             startDuel(tw, gc);

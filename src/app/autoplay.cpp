@@ -100,7 +100,7 @@ std::optional<Autoplay::Aim> Autoplay::look() {
     if (auto aim = lookAtResult(*gc)) return aim;
     GameObject* board = world_.get(gc->views.board.panel);
     GameObject* menu = world_.get(gc->views.menu.panel);
-    if (gc->match().isCreateMap && !strokeDrawn_ && board && board->activeInHierarchy() &&
+    if (gc->match().isCreateMap() && !strokeDrawn_ && board && board->activeInHierarchy() &&
         !(menu && menu->activeInHierarchy())) {
         // The shop is on the menu: a player who can afford a roll goes home first.
         if (wantsRoll() && pressable(gc->views.pause.button)) return Aim{gc->views.pause.button};
@@ -260,7 +260,7 @@ void Autoplay::drawStroke(GameplayController& gc) {
 
 // One line a finished match, as its result panel shows it before the player goes on.
 void Autoplay::recordMatch(GameplayController& gc) {
-    const bool won = gc.match().isWin;
+    const bool won = gc.match().isWin();
     const SaveGame* save = SaveGame::instance;
     ++played_;
     wins_ += won;

@@ -1,10 +1,10 @@
 #include "duel/gameplay_controller.h"
 
 #include "config/developer_options.h"
+#include "duel/tutorial_gate.h"
 #include "levels/playable_map.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
-#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -22,8 +22,8 @@ void GameplayController::onDestroy() {
 
 void GameplayController::update() {
     if (world().system<DeveloperOptions>().enabled) developerShortcut();
-    if (match_.isCreateMap) checkMove();
-    followHint();
+    if (match_.isCreateMap()) checkMove();
+    hint_.follow();
 }
 
 std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_LevelMap) const {
@@ -33,7 +33,7 @@ std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_Lev
 }
 
 void GameplayController::setTutorialIsCheckFirstTime(int i) {
-    if (Tutorial::instance && i == Tutorial::instance->checkTutorial("")) Tutorial::instance->setTutorial(i);
+    passTutorialGate(i);
 }
 
 }  // namespace dd

@@ -1,28 +1,26 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "duel/board_model.h"
-#include "duel/duel_plan.h"
-#include "duel/hint_guide.h"
+#include "duel/board_input.h"
+#include "duel/duel_director.h"
+#include "duel/duel_stage.h"
 #include "duel/match_analytics.h"
+#include "duel/match_hint.h"
 #include "duel/match_state.h"
 #include "duel/match_views.h"
+#include "duel/result_flow.h"
+#include "duel/reward_offers.h"
 #include "levels/map_data.h"
 #include "levels/stroke.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/resources/sprite.h"
-#include "rewards/daily_calendar.h"
-#include "rewards/damage_offer.h"
-#include "rewards/gift_meter.h"
-#include "rewards/match_payout.h"
 
 namespace dd {
 
@@ -31,24 +29,15 @@ class Camera;
 class CharacterController;
 class Image;
 class Text;
-struct TweenOptions;
 
-// The match controller: builds a level's board, reads the stroke (whose rules live in levels/stroke),
-// and hands the collected dots to the duel. One per game scene; a second one destroys its object.
-// Split over one source file per concern (life and map loading, board, stroke, effects, match flow,
-// analytics, and the panels of the rewards, whose rules live in rewards/).
+// The match controller, a conductor: it runs the match's flow (menu, board, duel, result) and hands
+// the work to collaborators that each own one thing: the board and the stroke input, the duel's stage
+// and its director, the result flow, the reward offers, the hint and the analytics. The names the
+// rules and the scene use stay here, as one-line forwards where the work moved. One per game scene; a
+// second one destroys its object.
 class GameplayController : public Component {
 public:
     static inline GameplayController* instance = nullptr;
-
-    // Pick radii in world units, both strict.
-    static constexpr float startPickRadius = 0.6f;
-    static constexpr float movePickRadius = 0.65f;
-    static constexpr int collectVibrationMs = 40;
-    // The camera's size over the board, as the interface service fits it to the screen.
-    static constexpr float kBoardCameraSize = 0.6f;
-    // Where the stand comes down to once the board folds away.
-    static constexpr Vec3 kDuelStand{0, 0, 0};
 
     // The parts of the screens below, by name; the scene fills them.
     MatchViews views;
@@ -81,24 +70,24 @@ public:
     // What the match is made of: where it stands and its two duellists, and the current board.
     MatchState& match() { return match_; }
     const MatchState& match() const { return match_; }
-    BoardModel& board() { return board_; }
-    const BoardModel& board() const { return board_; }
+    BoardModel& board() { return input_.board(); }
+    const BoardModel& board() const { return input_.board(); }
     // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
-    CharacterController* character(int side) const;
+    CharacterController* character(int side) const { return stage_.character(side); }
     CharacterController* playerCharacter() const { return character(kHeroSide); }
     CharacterController* enemyCharacter() const { return character(kEnemySide); }
     // Grid cells of the current board's dots: blue dot `id`, the black dot at `index` in map order,
     // and all of a kind in map order (a dot outside the grid has none).
-    GameObject* blueDotCell(int id) const;
-    GameObject* blackDotCell(std::size_t index) const;
-    std::vector<GameObject*> blueDotCells() const;
-    std::vector<GameObject*> blackDotCells() const;
+    GameObject* blueDotCell(int id) const { return input_.blueDotCell(id); }
+    GameObject* blackDotCell(std::size_t index) const { return input_.blackDotCell(index); }
+    std::vector<GameObject*> blueDotCells() const { return input_.blueDotCells(); }
+    std::vector<GameObject*> blackDotCells() const { return input_.blackDotCells(); }
 
     // Stroke state.
     bool isHold = false;
     GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
     // The stroke on the board: its path, the dots collected (in shot order), whether it is complete.
-    const Stroke& stroke() const { return stroke_; }
+    const Stroke& stroke() const { return input_.stroke(); }
 
     // Map loading: the map of catalogue entry id_LevelMap for level index level_Int, from the
     // resource store; none (logged once) when the catalogue entry or the map fails the level checks.
@@ -122,18 +111,14 @@ public:
 
     // The rules of the rewards live in their own classes (one each, below); the methods here drive
     // their panels.
-    GiftMeter& giftMeter() { return giftMeter_; }
-    DamageOffer& damageOffer() { return damageOffer_; }
+    GiftMeter& giftMeter() { return offers_.giftMeter(); }
+    DamageOffer& damageOffer() { return offers_.damageOffer(); }
 
     // Result panels and their payouts.
-    Routine winRoutine();
-    Routine lostRoutine();
-    void watchVideoX3Win(GameObject* t);
-    void watchVideoX3Lost(GameObject* t);
-    // The count-up's number at step i of steps.
-    static int countUpValue(int amount, int i, int steps) {
-        return MatchPayout::countUpValue(amount, i, steps);
-    }
+    Routine winRoutine() { return results_.winRoutine(); }
+    Routine lostRoutine() { return results_.lostRoutine(); }
+    void watchVideoX3Win(GameObject* t) { results_.watchVideoX3(t, true); }
+    void watchVideoX3Lost(GameObject* t) { results_.watchVideoX3(t, false); }
 
     // Analytics milestones.
     void logOpenGame();
@@ -146,64 +131,66 @@ public:
     void initCreateMap();
     Routine delayInitCreateMap();
     void clearMap();
-    GameObject* getTransformPoint(int x, int y) const;  // nullptr outside the grid
-    Vec2 getPosPoint(int x, int y) const;
+    GameObject* getTransformPoint(int x, int y) const { return input_.getTransformPoint(x, y); }
+    Vec2 getPosPoint(int x, int y) const { return input_.getPosPoint(x, y); }
     // Instantiates the line template under `parentLineObject` from A to B.
     GameObject* drawLineTwoPoint(Vec2 point_A, Vec2 point_B, const std::string& lineObject,
-                                 GameObject* parentLineObject, bool isGrayLine);
+                                 GameObject* parentLineObject, bool isGrayLine) {
+        return input_.drawLineTwoPoint(point_A, point_B, lineObject, parentLineObject, isGrayLine);
+    }
     // Reuses `lineObject` itself (the drag line) from A to B.
-    void drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine);
+    void drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineObject, bool isGrayLine) {
+        input_.drawLineTwoPoint(point_A, point_B, lineObject, isGrayLine);
+    }
 
     // Stroke.
-    void checkMove();
+    void checkMove() { input_.checkMove(); }
     // The blue dot a stroke must start on now (the tutorial's), or 0 when any will do.
-    int strokeStartDot() const;
+    int strokeStartDot() const { return input_.strokeStartDot(); }
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
-    Routine delayMovePointToCharacter();
-    void startMoveDotToCharacter();
-    void endMoveDotToCharacter(GameObject* g);
-    Routine setEffectHP(Image* image, float startValue, float endValue, float time);
-    bool duelRunning() const;
+    Routine delayMovePointToCharacter() { return director_.delayMovePointToCharacter(); }
+    void startMoveDotToCharacter() { director_.startMoveDotToCharacter(); }
+    void endMoveDotToCharacter(GameObject* g) { director_.endMoveDotToCharacter(g); }
+    Routine setEffectHP(Image* image, float startValue, float endValue, float time) {
+        return director_.setEffectHP(image, startValue, endValue, time);
+    }
+    bool duelRunning() const { return director_.running(); }
     // Raises the hero's strength for this attempt; its figure and its label follow.
-    void addHeroStrength(int amount);
+    void addHeroStrength(int amount) { stage_.addHeroStrength(amount); }
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
-                       Vec3 pos);
-    void setEffect(std::string_view idName, Vec3 pos);
+                       Vec3 pos) {
+        room().effects().setEffectText(textPool, nameEffect, content, pos);
+    }
+    void setEffect(std::string_view idName, Vec3 pos) { room().effects().setEffect(idName, pos); }
 
     // Daily reward (its days are in `views.rewards.calendar`).
     GameObject* dailyPanel = nullptr;
-    void checkDaily();
-    void setDailyPanel(int countEarn);
-    void earnDailyPanel(GameObject* t);
-    void setDailyPanelClaim(int countEarn);
-    // Runs `then` on `target` after `wait` game seconds, unless the object or this controller went
-    // first.
-    Routine delayDaily(float wait, ObjectId target, std::function<void(GameObject&)> then);
+    void checkDaily() { offers_.checkDaily(); }
+    void setDailyPanel(int countEarn) { offers_.setDailyPanel(countEarn); }
+    void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
+    void setDailyPanelClaim(int countEarn) { offers_.setDailyPanelClaim(countEarn); }
 
     // Hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
     // stroke moves on. No hint during the tutorial.
-    void watchVideoHint();
-    bool hintOffered() const;
-    const HintGuide& hintGuide() const { return hintGuide_; }
+    void watchVideoHint() { hint_.watchVideo(); }
+    bool hintOffered() const { return hint_.offered(); }
+    const HintGuide& hintGuide() const { return hint_.guide(); }
 
     // Damage bonus offer.
     // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
-    void watchVideoRewardDamage();
+    void watchVideoRewardDamage() { offers_.watchVideoRewardDamage(); }
 
     // Gift progress (the offer's parts are in `views.rewards.gift`, the meters in the result views).
-    void setProcessGift();
+    void setProcessGift() { offers_.setProcessGift(); }
     std::pair<int, std::string> randomGift() { return GiftMeter::randomGift(); }
-    std::string randomGift(const std::vector<std::pair<std::string, int>>& list) {
-        return GiftMeter::randomGift(list);
-    }
-    void watchVideoProcessGiftAccumulationWin(GameObject* t);
-    void watchVideoProcessGiftAccumulationLost(GameObject* t);
-    void watchVideoEarnProcessGift();
-    void lostRewardProcessGift();
+    void watchVideoProcessGiftAccumulationWin(GameObject* t) { offers_.watchMeterVideo(t, true); }
+    void watchVideoProcessGiftAccumulationLost(GameObject* t) { offers_.watchMeterVideo(t, false); }
+    void watchVideoEarnProcessGift() { offers_.watchVideoEarnProcessGift(); }
+    void lostRewardProcessGift() { offers_.lostRewardProcessGift(); }
 
 protected:
     void awake() override;
@@ -221,96 +208,35 @@ private:
     void saveNextLevel();
     void showMenuAgain();
     void leaveUnplayableLevel();
+    Routine openingRoutine();
+    std::optional<MapData> loadLevelMap();
+    // What each collaborator is handed: this component for its routines, the screens, the effect pools.
+    MatchRoom room() { return {*this, views, textEffectPool, effectPool}; }
+
     RoutineHandle playRoutine_{};
     RoutineHandle boardRoutine_{};
-    RoutineHandle duelRoutine_{};
-
-    // Rewards state and helpers.
-    MatchPayout matchPayout_;
-    GiftMeter giftMeter_;
-    DailyCalendar dailyCalendar_;
-    DamageOffer damageOffer_;
-    // The scene object behind an id, unless it was destroyed meanwhile.
-    static ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
-    Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
-    Routine countAndPay(bool win, Payout payout);
-    bool showResult(bool win, const Payout& payout);
-    bool offerVideos(bool win);
-    void watchVideoX3(GameObject* t, bool win);
-    void meterVideo(GameObject* t, bool win);
-    // A result panel's gift meter: fill and percent text.
-    const ResultPanelView& resultView(bool win) const;
-    void showGiftMeter(bool win, int value);
-    void showOfferButtons(bool show);
-    void drawDays(const std::function<DailyCalendar::DayMark(int day)>& markOf);
-
-    // The stage: the camera and the duellists' places over the board and in the duel.
-    Camera* camera() const;
-    void fitBoardCamera();
-    CameraView stageView(Vec3 standAt) const;
-    void bringOnStage(Vec3 standAt, float duration, const TweenOptions& motion);
-    void standOverBoard();
-    static float sideSign(int side) { return side == kHeroSide ? -1.0f : 1.0f; }
-
-    // Duel steps.
-    Routine dotsFlyRoutine();
-    GameObject* launchDot(CollectedDot dot);
-    void flyDotToHero(ObjectId flyer);
-    Routine foldBoardRoutine();
-    Routine shotRoutine(DuelShot shot);
-    Routine hitRoutine(DuelShot shot);
-    Routine finaleRoutine(bool heroWins);
-    bool duellistsStand() const;
-    Image* hpBar(int side) const;
-    GameObject* shootArrow(CharacterController* shooter, CharacterController* target, Vec3 aimOffset);
-    ObjectId createCharacter(int side, bool isEnemy, int hp, const std::string& skin);
-
-    // Board steps.
-    std::optional<MapData> loadLevelMap();
-    GameObject* liveObject(ObjectId id) const;
-    const CellView* dotCellView(CollectedDot dot) const;
-    void prepareBoard();
-    void placeDuellists();
-    void lightDots();
-    void drawGuideLines();
-    Routine openingRoutine();
-    Routine talentRoutine();
-    GameObject* dragLine() const;
-    GameObject* statusGroup(int side) const;
-    void showSide(int side, int hp);
-    void setLevelLabel(int side, int hp);
-    GameObject* levelLabel(int side) const;
-    // A side's status box in the world; the middle of its top edge, where texts about that side rise
-    // from; and where a headline about the hero's strength rises from.
-    std::optional<StageBox> statusBox(int side) const;
-    std::optional<Vec3> overStatus(int side) const;
-    std::optional<Vec3> headlineSpot() const;
-    void lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit);
-    const SideStatusView* sideView(int side) const;
-
-    // Hint steps.
-    void showHint();
-    void followHint();
-    void drawHint(const StrokeHint& hint);
-
-    // Stroke phases.
-    void pressPoint();
-    void holdPoint();
-    void releasePoint();
-    bool pressAllowed() const;
-    std::optional<Vec2> pointerWorld() const;
-    // The cell of a stroke's blue dot; a map whose ids do not follow its list order is logged.
-    GameObject* strokeCell(int id) const;
-    void lightCollected(StrokeStep step);
-    // While strokes must start on one dot, its mark shows by it until a stroke starts there.
-    void showStartMark(bool shown);
-
     MatchState match_;
-    int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows
-    BoardModel board_;
     MatchAnalytics analytics_;
-    Stroke stroke_;
-    HintGuide hintGuide_;
+    RewardOffers offers_{
+        room(), [] { return instance ? &instance->offers_ : nullptr; },
+        [this](int bonus, const std::string& headline) { stage_.boostHero(bonus, headline); }};
+    ResultFlow results_{room(), offers_, [] { return instance ? &instance->results_ : nullptr; }};
+    DuelStage stage_{room(), match_, stickPos, mainCam};
+    BoardInput input_{room(),
+                      {PointDotPanel, circleImage, circleImageNoColor, lineGrayObject, lineGreenObject},
+                      {isHold, posPointChoose},
+                      stage_,
+                      [this] { movePointToCharacter(); }};
+    DuelDirector director_{room(),
+                           {PointDotPanel, effectPowerAccumulation, bowEffectPool, ArrowEffectPool, arrowPos},
+                           stage_,
+                           match_,
+                           input_.board(),
+                           input_.stroke(),
+                           offers_.damageOffer(),
+                           [this](bool heroWins) { heroWins ? win() : lostPanelOpen(); }};
+    MatchHint hint_{room(), match_, input_.board(), input_.stroke(),
+                    [] { return instance ? &instance->hint_ : nullptr; }};
 };
 
 }  // namespace dd

@@ -37,11 +37,11 @@ Routine afterSeconds(double delay, std::function<void()> action) {
 }  // namespace
 
 void GameplayController::start() {
-    fitBoardCamera();
+    stage_.fitBoardCamera();
     if (UIController* ui = UIController::instance) ui->onMusic(StaticVar::keyMusic::BGMenu);
     startRoutine(afterSeconds(0.1, [this] { initStart(); }));
     startRoutine(afterSeconds(1, [this] { checkDaily(); }));
-    board_.setLevel(LevelCarrier::instance ? LevelCarrier::instance->level : 0);
+    input_.board().setLevel(LevelCarrier::instance ? LevelCarrier::instance->level : 0);
 }
 
 void GameplayController::initStart() {
@@ -74,6 +74,11 @@ Routine GameplayController::delayPlay() {
     setActive(menuPanel, false);
 }
 
+void GameplayController::movePointToCharacter() {
+    setTutorialIsCheckFirstTime(3);
+    director_.start();
+}
+
 void GameplayController::win() {
     if (!match_.enterWin()) return;
     logEventWin();
@@ -87,7 +92,7 @@ void GameplayController::lostPanelOpen() {
     startRoutine(lostRoutine());
     changeCountTimePlayInOneSession();
     logWinLost(false);
-    logEventLose(board_.level() + 1);
+    logEventLose(input_.board().level() + 1);
 }
 
 // The level counts as passed only here: leaving on the win panel replays the won level next run.

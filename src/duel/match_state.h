@@ -15,15 +15,21 @@ struct Duellist {
     ObjectId figure;  // the character's object; none when the scene has no character template
 };
 
-// Where the match stands: a level open from the menu, a board taking a stroke, a result up, and the
-// two duellists of the attempt. Each result is entered once and left once, so a second tap on a
-// result button, or a developer's win key during the result, does nothing.
+// Where the board and the result stand, one phase at a time: the duel closes the board, and each result
+// is entered once and left once, so a second tap on a result button, or a developer's win key during
+// the win, does nothing. A result entered over the other takes its place.
+enum class MatchPhase {
+    Idle,     // the menu, a board being built, or the duel: no stroke is read and no result is up
+    Drawing,  // the board accepts a stroke
+    Won,
+    Lost,
+};
+
+// Where the match stands: a level open from the menu, its phase, and the two duellists of the attempt.
 class MatchState {
 public:
-    bool inLevel = false;      // started from the menu and not yet left
-    bool isCreateMap = false;  // the board accepts a stroke
-    bool isWin = false;
-    bool isLost = false;
+    bool inLevel = false;  // started from the menu and not yet left
+    MatchPhase phase = MatchPhase::Idle;
     std::array<Duellist, 2> sides;
 
     Duellist& hero() { return sides[kHeroSide]; }
@@ -31,19 +37,35 @@ public:
     Duellist& enemy() { return sides[kEnemySide]; }
     const Duellist& enemy() const { return sides[kEnemySide]; }
 
+    bool isCreateMap() const { return phase == MatchPhase::Drawing; }
+    bool isWin() const { return phase == MatchPhase::Won; }
+    bool isLost() const { return phase == MatchPhase::Lost; }
+    bool resultShowing() const { return isWin() || isLost(); }
+
     // A freshly built board: open for a stroke, no result.
-    void boardReady() {
-        isCreateMap = true;
-        isWin = false;
-        isLost = false;
+    void boardReady() { phase = MatchPhase::Drawing; }
+    // The board takes no more strokes; a result on show stays.
+    void closeBoard() {
+        if (phase == MatchPhase::Drawing) phase = MatchPhase::Idle;
     }
     // False when that result is already up.
-    bool enterWin() { return !isWin && (isWin = true); }
-    bool enterLoss() { return !isLost && (isLost = true); }
+    bool enterWin() { return enter(MatchPhase::Won); }
+    bool enterLoss() { return enter(MatchPhase::Lost); }
     // False when that result is not up (already left, or never entered).
-    bool leaveWin() { return isWin && !(isWin = false); }
-    bool leaveLoss() { return isLost && !(isLost = false); }
-    bool resultShowing() const { return isWin || isLost; }
+    bool leaveWin() { return leave(MatchPhase::Won); }
+    bool leaveLoss() { return leave(MatchPhase::Lost); }
+
+private:
+    bool enter(MatchPhase result) {
+        if (phase == result) return false;
+        phase = result;
+        return true;
+    }
+    bool leave(MatchPhase result) {
+        if (phase != result) return false;
+        phase = MatchPhase::Idle;
+        return true;
+    }
 };
 
 }  // namespace dd

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "duel/stage_framing.h"
+#include "levels/map_data.h"
+#include "levels/stroke.h"
 #include "platform/core/object_id.h"
 #include "rewards/reward_views.h"
 
@@ -87,6 +89,8 @@ struct BoardView {
         return index >= 0 && index < static_cast<int>(cells.size()) ? &cells[static_cast<std::size_t>(index)]
                                                                     : nullptr;
     }
+    // The cell of a collected dot of `map`; nullptr for a dot not on the map or outside the grid.
+    const CellView* cellOf(const MapData& map, CollectedDot dot) const;
 };
 
 // A result panel (win or lost): the body with the payout texts, the gift meter with its two video

@@ -50,7 +50,7 @@ struct DuelScene : ::testing::Test, ViewParts<DuelScene> {
         LevelCarrier::instance->level = level;
         gc->initCreateMap();
         tw.stepSeconds(0.2);
-        ASSERT_TRUE(gc->match().isCreateMap);
+        ASSERT_TRUE(gc->match().isCreateMap());
         ASSERT_EQ(gc->board().map()->level, level);
     }
     // Lets the rest of the routine (offer or talent) play out.

@@ -219,7 +219,7 @@ TEST_F(DuelScene, RebuildingClearsThePreviousBoard) {
     gc->clearMap();
     gc->clearMap();
     tw.step();
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
     EXPECT_TRUE(std::none_of(board.cells.begin(), board.cells.end(), showsADot));
     EXPECT_EQ(part(board.guideLines)->childCount(), 0);
     EXPECT_FALSE(part(status(kHeroSide).group)->activeSelf());

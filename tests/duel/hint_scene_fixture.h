@@ -16,7 +16,7 @@ struct HintScene : test::RewardsScene {
         LevelCarrier::instance->level = level;
         gc->initCreateMap();
         tw.stepSeconds(1.7);  // the board, then the talent roll
-        ASSERT_TRUE(gc->match().isCreateMap);
+        ASSERT_TRUE(gc->match().isCreateMap());
     }
     const HintView& hint() const { return gc->views.hint; }
     GameObject* button() const { return part(hint().button); }

@@ -75,7 +75,7 @@ TEST_F(HintScene, TheHighlightGoesWhenTheStrokeLeavesIt) {
     press(gc->hintGuide().hint().from);
     moveTo(gc->hintGuide().hint().to);
     release();
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
     EXPECT_FALSE(highlighted());
     EXPECT_FALSE(button()->activeSelf());
 }

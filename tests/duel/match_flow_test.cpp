@@ -37,7 +37,7 @@ struct MatchFlow : test::DuelScene {
     void playFromMenu() {
         tap(button(gc->menuPanel, "PlayButton"));
         tw.stepSeconds(1.0);
-        ASSERT_TRUE(gc->match().isCreateMap);
+        ASSERT_TRUE(gc->match().isCreateMap());
     }
     int savedLevel() const { return SaveGame::instance->getKey("LevelCampaign", 0); }
     void releaseKey(Key key) {
@@ -50,7 +50,7 @@ TEST_F(MatchFlow, PlayFromTheMenuStartsTheSavedLevelAndTheOverlayClears) {
     ASSERT_TRUE(gc->menuPanel && gc->inGamePanel && gc->winPanel && gc->lostPanel);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
 
     playFromMenu();
     EXPECT_EQ(gc->board().level(), 0);
@@ -112,7 +112,7 @@ TEST_F(MatchFlow, OnlyContinueAfterAWinSavesTheNextLevelAndOnlyOnce) {
     EXPECT_EQ(LevelCarrier::instance->level, 1);
     EXPECT_FALSE(gc->winPanel->activeInHierarchy());
     tw.stepSeconds(0.5);
-    ASSERT_TRUE(gc->match().isCreateMap);
+    ASSERT_TRUE(gc->match().isCreateMap());
     EXPECT_EQ(gc->board().map()->level, 1);
     EXPECT_EQ(gc->levelInGame->text, "Lv.2");
 }
@@ -143,14 +143,14 @@ TEST_F(MatchFlow, RetryAfterADefeatKeepsTheLevelAndTheMenuComesBackFromPlay) {
     tap(retry);
     EXPECT_FALSE(gc->lostPanel->activeInHierarchy());
     tw.stepSeconds(0.5);
-    ASSERT_TRUE(gc->match().isCreateMap);
+    ASSERT_TRUE(gc->match().isCreateMap());
     EXPECT_EQ(gc->board().map()->level, 3);
     EXPECT_EQ(savedLevel(), 3);
 
     gc->backMenu();
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
     EXPECT_EQ(gc->board().blueCells().size(), 0u);
 }
 
@@ -159,12 +159,12 @@ TEST_F(MatchFlow, DuringTheTutorialContinueLeadsBackToTheMenu) {
     gc->win();
     gc->nextMap();
     EXPECT_EQ(savedLevel(), 1);
-    EXPECT_FALSE(gc->match().isWin);
+    EXPECT_FALSE(gc->match().isWin());
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
     EXPECT_FALSE(gc->winPanel->activeInHierarchy());
     tw.stepSeconds(1.0);
-    EXPECT_FALSE(gc->match().isCreateMap);  // no board is built behind the menu
+    EXPECT_FALSE(gc->match().isCreateMap());  // no board is built behind the menu
 }
 
 TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
@@ -175,7 +175,7 @@ TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
     tw.step();
     gc->backMenu();  // before the build starts
     tw.stepSeconds(1.0);
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_EQ(gc->board().blueCells().size(), 0u);
 
@@ -185,7 +185,7 @@ TEST_F(MatchFlow, LeavingForTheMenuWhileTheBoardIsBuiltLeavesNoBoard) {
     tw.stepSeconds(1.0);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     EXPECT_FALSE(gc->inGamePanel->activeInHierarchy());
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
 }
 
 TEST_F(MatchFlow, TheWayHomeStaysClosedWhileTheDuelRuns) {
@@ -204,21 +204,21 @@ TEST_F(MatchFlow, TheWayHomeStaysClosedWhileTheDuelRuns) {
 TEST_F(MatchFlow, DeveloperShortcutsOnlyWithTheFlagAndOneAFrame) {
     playFromMenu();
     releaseKey(Key::W);
-    EXPECT_FALSE(gc->match().isWin);
+    EXPECT_FALSE(gc->match().isWin());
 
     w.system<DeveloperOptions>().enabled = true;
     w.input().queueKeyRelease(Key::B);
     w.input().queueKeyRelease(Key::W);
     tw.step();
-    EXPECT_TRUE(gc->match().isWin);  // W comes first; B waits for another frame
+    EXPECT_TRUE(gc->match().isWin());  // W comes first; B waits for another frame
     EXPECT_FALSE(gc->menuPanel->activeInHierarchy());
 
-    gc->match().isWin = false;
+    gc->match().leaveWin();
     releaseKey(Key::B);
     EXPECT_TRUE(gc->menuPanel->activeInHierarchy());
     releaseKey(Key::N);
     tw.stepSeconds(1.0);
-    EXPECT_TRUE(gc->match().isCreateMap);
+    EXPECT_TRUE(gc->match().isCreateMap());
     EXPECT_TRUE(gc->inGamePanel->activeInHierarchy());
 }
 

@@ -52,7 +52,7 @@ TEST_F(Payouts, AStoredMeterOutsideZeroToAHundredReadsWithinIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         save().setKey(c.stored, "ProcessGiftAccumulation");
-        gc->match().isWin = false;
+        gc->match().leaveWin();
         gc->win();
         ASSERT_TRUE(tw.stepUntil([&] { return gc->winPanel->activeSelf(); }, 60 * 2));
         const int after = save().getKey("ProcessGiftAccumulation", 0);
@@ -105,7 +105,7 @@ TEST_F(Payouts, AResultPanelGoneMidCountEndsItsRoutineQuietly) {
 TEST_F(Payouts, WithTheMenuShowingNothingIsShownOrPaid) {
     const int before = gold();
     gc->win();
-    gc->match().isLost = false;
+    gc->match().leaveLoss();
     gc->lostPanelOpen();
     tw.stepSeconds(8);
     EXPECT_EQ(gold(), before);

@@ -42,7 +42,7 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     moveTo(dot(3));
     moveTo(dot(1));
     ASSERT_EQ(shots(), 1);
-    EXPECT_FALSE(gc->match().isCreateMap);
+    EXPECT_FALSE(gc->match().isCreateMap());
 
     // The dots leave the board one by one and each adds a point when it lands.
     tw.stepSeconds(1.5);
@@ -62,7 +62,7 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
     EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
     EXPECT_FALSE(gc->playerCharacter()->isDie);
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin(); }, 60 * 15));
     EXPECT_TRUE(gc->damageOffer().history().empty());  // a win forgets the defeats
     EXPECT_FLOAT_EQ(gc->PointDotPanel->localScale().y, 0);
     EXPECT_FLOAT_EQ(bar(1)->fillAmount, 0);
@@ -88,7 +88,7 @@ TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     ASSERT_TRUE(tw.stepUntil([&] { return gc->playerCharacter()->isDie; }, 60 * 10));
     EXPECT_TRUE(hasArrow(gc->playerCharacter()));
     EXPECT_TRUE(hasArrow(gc->enemyCharacter()));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isLost; }, 60 * 10));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isLost(); }, 60 * 10));
     EXPECT_FLOAT_EQ(bar(0)->fillAmount, 0);
     EXPECT_FALSE(gc->enemyCharacter()->isDie);
 }
@@ -138,9 +138,9 @@ TEST_F(Shots, AHeadStartTurnsTheShortStrokeIntoAWin) {
     moveTo(dot(2));
     release();  // 4 + 3 against 7
     ASSERT_TRUE(tw.stepUntil([&] { return gc->enemyCharacter()->isDie; }, 60 * 15));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin; }, 60 * 15));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin(); }, 60 * 15));
     EXPECT_EQ(gc->match().hero().HP, 7);
-    EXPECT_FALSE(gc->match().isLost);
+    EXPECT_FALSE(gc->match().isLost());
     EXPECT_TRUE(gc->damageOffer().history().empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(Shots, AFigureDestroyedMidDuelEndsItQuietly) {
         EXPECT_EQ(gc->character(c.side), nullptr);
         EXPECT_TRUE(tw.stepUntil([&] { return !gc->duelRunning(); }, 60 * 2));
         tw.stepSeconds(5);
-        EXPECT_FALSE(gc->match().isWin || gc->match().isLost);
+        EXPECT_FALSE(gc->match().isWin() || gc->match().isLost());
         EXPECT_FALSE(gc->lostPanel->activeSelf());
     }
 }

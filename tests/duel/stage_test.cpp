@@ -89,7 +89,7 @@ struct Stage : test::DuelScene {
     // On from the result panel as the player goes: the next board after a win, the same after a
     // defeat, once the panel has had its say (a win may ask for a rating, answered "Later").
     void leaveResult() {
-        const bool won = gc->match().isWin;
+        const bool won = gc->match().isWin();
         GameObject* onward = part((won ? gc->views.win : gc->views.lost).onward);
         ASSERT_TRUE(tw.stepUntil([&] { return onward->activeSelf(); }, 60 * 15));
         tw.stepSeconds(1);
@@ -99,7 +99,7 @@ struct Stage : test::DuelScene {
             gc->nextMap();
         else
             gc->replayMap();
-        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
     }
     CameraView cameraView() const {
         return {gc->mainCam->gameObject().position().xy(), gc->mainCam->orthographicSize};
@@ -188,7 +188,7 @@ TEST_F(Stage, TheFallenFigureLandsOnTheGroundAndStaysInViewUntilTheResult) {
             },
             60 * 15));
         EXPECT_TRUE(kept);
-        EXPECT_EQ(gc->match().isWin, c.heroWins);
+        EXPECT_EQ(gc->match().isWin(), c.heroWins);
         // Still there under the panel: the figure lies in the stage, not in the pit below it.
         EXPECT_EQ(fallen->listObjectPhysic.size(), character_art::kParts.size());
         EXPECT_LT(cameraView().orthographicSize, board.orthographicSize) << "the camera came in on the stage";

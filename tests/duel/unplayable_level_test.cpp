@@ -78,7 +78,7 @@ struct Scene {
     }
     bool onTheMenu() const {
         return gc->menuPanel->activeInHierarchy() && !gc->inGamePanel->activeInHierarchy() &&
-               !gc->inLevel() && !gc->match().isCreateMap && gc->board().blueCells().empty();
+               !gc->inLevel() && !gc->match().isCreateMap() && gc->board().blueCells().empty();
     }
     std::string notice() const {
         return ui->noticationTextPanel->activeSelf() ? ui->noticationText->text : "<no notice>";
@@ -119,7 +119,7 @@ TEST(UnplayableLevel, AWonLevelWhoseNextFailsItsChecksLeadsBackToTheMenu) {
     Tutorial::instance->setTutorial(StaticVar::maxTutorialStep);
     scene.gc->play();
     scene.tw.stepSeconds(1);
-    ASSERT_TRUE(scene.gc->match().isCreateMap) << "the first level is sound";
+    ASSERT_TRUE(scene.gc->match().isCreateMap()) << "the first level is sound";
     scene.gc->win();
     ASSERT_TRUE(scene.tw.stepUntil([&] { return scene.gc->winPanel->activeInHierarchy(); }, 60 * 10));
 
@@ -138,7 +138,7 @@ TEST(UnplayableLevel, ALevelOnlyTheDesignersChecksFaultIsBuiltAndWonFromDotOne) 
     Scene scene([](Json& c) { c[0]["NameID"] = "Map_Rough"; });
     const std::size_t errors = log::errorCount();
     scene.gc->play();
-    ASSERT_TRUE(scene.tw.stepUntil([&] { return scene.gc->match().isCreateMap; }, 60 * 3));
+    ASSERT_TRUE(scene.tw.stepUntil([&] { return scene.gc->match().isCreateMap(); }, 60 * 3));
     EXPECT_EQ(log::errorCount() - errors, 0u);
     EXPECT_EQ(scene.gc->board().map()->mapName, "Rough");
     ASSERT_EQ(scene.gc->board().blueCells().size(), 3u);

@@ -24,7 +24,7 @@ struct EveryLevel : test::DuelScene {
         ASSERT_NE(play, nullptr);
         test::tap(tw, *play);
         ASSERT_TRUE(
-            tw.stepUntil([&] { return gc->match().isCreateMap && !gc->menuPanel->activeSelf(); }, 60 * 3));
+            tw.stepUntil([&] { return gc->match().isCreateMap() && !gc->menuPanel->activeSelf(); }, 60 * 3));
     }
 
     // The head starts the board may give: the map's bonus + 1, with the outfit's talent if it fires.

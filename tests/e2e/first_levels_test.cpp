@@ -27,14 +27,14 @@ struct FirstLevels : test::DuelScene {
 TEST_F(FirstLevels, PlayTheFirstLevelToTheWinPanelAndStartTheNext) {
     tw.stepSeconds(1.5);  // start-up: menu music, outfit, the daily check finds no web clock
     test::tap(tw, named("PlayButton"));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
     ASSERT_EQ(gc->board().map()->level, 0);
     tw.stepSeconds(0.5);
 
     dragThrough({1, 2, 3});
     GameObject* onward = w.get(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
-    EXPECT_TRUE(gc->match().isWin);
+    EXPECT_TRUE(gc->match().isWin());
     EXPECT_EQ(SaveGame::instance->getKey("LevelCampaign", 0), 0);  // not saved before Continue
 
     tw.stepSeconds(0.6);
@@ -47,7 +47,7 @@ TEST_F(FirstLevels, PlayTheFirstLevelToTheWinPanelAndStartTheNext) {
     tw.stepSeconds(0.6);
     test::tap(tw, named("PlayButton"));
     ASSERT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && gc->board().map()->level == 1; }, 60 * 3));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && gc->board().map()->level == 1; }, 60 * 3));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(HintRun, PlayTapHintWatchTheVideoAndFollowItToTheWin) {
     ASSERT_NE(play, nullptr);
     tap(*play);
     ASSERT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && button()->activeInHierarchy(); }, 60 * 3));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && button()->activeInHierarchy(); }, 60 * 3));
     tw.stepSeconds(1.5);  // the talent roll
 
     tw.stepSeconds(1.2);  // the ad wrappers have asked for their first videos
@@ -42,7 +42,7 @@ TEST_F(HintRun, PlayTapHintWatchTheVideoAndFollowItToTheWin) {
     EXPECT_FALSE(highlighted());
     GameObject* onward = part(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
-    EXPECT_TRUE(gc->match().isWin);
+    EXPECT_TRUE(gc->match().isWin());
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ struct RewardsShop : ::testing::Test, test::FakeSdks {
     // Play, then the winning stroke of the first level over its three dots.
     void playAndWinTheFirstLevel() {
         tap(named("PlayButton"));
-        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
         ASSERT_EQ(gc->board().map()->level, 0);
         tw.stepSeconds(0.5);
         std::vector<Vec2> dots;
@@ -203,7 +203,7 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
     tap(named("PlayButton"));
     EXPECT_TRUE(save().checkTutorialDone());
     EXPECT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && gc->board().map()->level == 1; }, 60 * 3));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && gc->board().map()->level == 1; }, 60 * 3));
 }
 
 // A returning player whose gift meter stands at 95: the next win fills it, the offer shows the gift,
@@ -239,7 +239,7 @@ TEST_F(RewardsShop, AWinThatFillsTheGiftMeterOffersAnOutfitThatAVideoGrants) {
     tw.stepSeconds(0.6);
     tap(*continueButton());
     ASSERT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && gc->board().map()->level == 1; }, 60 * 3));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && gc->board().map()->level == 1; }, 60 * 3));
     ASSERT_TRUE(gc->playerCharacter());
     EXPECT_TRUE(dressedIn(&gc->playerCharacter()->gameObject(), "SkinRank1_1"));
 }

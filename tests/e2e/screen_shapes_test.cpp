@@ -215,7 +215,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
 
     // The board: every cell, the pause button and the banner apart; the dots are drawn at their cells.
     test::tap(tw, *w.get(gc->views.menu.play));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
     tw.stepSeconds(1.5);
     capture("board");
     Box cells = boxOf(gc->blueDotCell(1));
@@ -358,7 +358,7 @@ TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheB
     tw.stepSeconds(0.6);
 
     test::tap(tw, *w.get(gc->views.menu.play));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap; }, 60 * 3));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
     tw.stepSeconds(1.5);
     drawTheFirstLevel();
     const GiftOfferView& gift = gc->views.rewards.gift;

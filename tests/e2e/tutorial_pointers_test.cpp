@@ -47,7 +47,7 @@ TEST_F(TutorialPointers, PlayAndTheFirstDotArePointedAtWithANod) {
 
     test::tap(tw, *play);
     ASSERT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && hint(2)->activeInHierarchy(); }, 60 * 5));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && hint(2)->activeInHierarchy(); }, 60 * 5));
     tw.step(2);
     const Vec2 dot1 = screenOf(dot(1));
     const auto a = rect(arrow(2));
@@ -74,7 +74,7 @@ TEST_F(TutorialPointers, TheHintGoesClearWhileItsTargetIsAway) {
     // A player who leaves the first match half-way finds no board hint over the menu.
     gc->play();
     ASSERT_TRUE(
-        tw.stepUntil([&] { return gc->match().isCreateMap && hint(2)->activeInHierarchy(); }, 60 * 5));
+        tw.stepUntil([&] { return gc->match().isCreateMap() && hint(2)->activeInHierarchy(); }, 60 * 5));
     tw.step();
     EXPECT_FALSE(clear(2));
     UIController::instance->pause(true);  // the pause panel covers the board

@@ -304,7 +304,7 @@ TEST_P(ReadablePanels, NoBoardHintCoversTheBoardOrTheLabels) {
                     sawBoardHint = true;
                     check(step);
                 }
-            return hintShows(2) && gc->match().isCreateMap;
+            return hintShows(2) && gc->match().isCreateMap();
         },
         60 * 5));
     EXPECT_TRUE(sawBoardHint);
@@ -320,7 +320,7 @@ TEST_P(ReadablePanels, NoBoardHintCoversTheBoardOrTheLabels) {
 TEST_P(ReadablePanels, NoHintLiesOverAPopupItDoesNotPointInto) {
     save().setKey(GiftMeter::full, "ProcessGiftAccumulation");
     tapAndSettle(*part(gc->views.menu.play));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap && hintShows(2); }, 60 * 5));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap() && hintShows(2); }, 60 * 5));
     std::vector<Vec2> dots;
     for (int id = 1; id <= 3; ++id) dots.push_back(*ui_layout::screenPoint(*gc->blueDotCell(id)));
     test::dragThrough(tw, dots);

@@ -1,9 +1,12 @@
+#include "duel/result_flow.h"
+
 #include <string>
+#include <utility>
 
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
-#include "duel/gameplay_controller.h"
+#include "duel/tutorial_gate.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -33,49 +36,45 @@ void sound(StaticVar::keySound key) {
     if (UIController::instance) UIController::instance->onSound(key);
 }
 
-bool menuShowing(GameObject* menuPanel) {
-    return menuPanel && menuPanel->activeInHierarchy();
-}
-
 void offerInterstitial(const char* place) {
     if (AdsController* ads = AdsController::instance; ads && ads->checkIsShowInter(place)) ads->showInter();
 }
 
 }  // namespace
 
-const ResultPanelView& GameplayController::resultView(bool win) const {
-    return win ? views.win : views.lost;
+ResultFlow::ResultFlow(const MatchRoom& room, RewardOffers& offers, Current current)
+    : room_(room), offers_(offers), current_(std::move(current)) {}
+
+bool ResultFlow::menuShowing() const {
+    GameObject* menu = room_.live(room_.views().menu.panel);
+    return menu && menu->activeInHierarchy();
 }
 
-void GameplayController::showGiftMeter(bool win, int value) {
-    const ResultPanelView& v = resultView(win);
-    GameObject* fill = liveObject(v.meterFill);
-    if (Image* image = fill ? fill->getComponent<Image>() : nullptr)
-        image->fillAmount = static_cast<float>(value) * 0.01f;
-    setText(liveObject(v.meterPercent), std::to_string(value) + "%");
+const ResultPanelView& ResultFlow::resultView(bool win) const {
+    return win ? room_.views().win : room_.views().lost;
 }
 
 // Fills and shows a result panel before its count-up; false when the panel is gone.
-bool GameplayController::showResult(bool win, const Payout& payout) {
+bool ResultFlow::showResult(bool win, const Payout& payout) {
     const ResultPanelView& v = resultView(win);
-    GameObject* panel = liveObject(v.panel);
+    GameObject* panel = room_.live(v.panel);
     if (!panel) return false;
-    for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo}) setActive(liveObject(button), false);
-    showGiftMeter(win, giftMeter_.value());
-    setText(liveObject(v.levelNumber), std::to_string(level() + 1));
-    setText(liveObject(v.multiplier), win ? "x1" : "x0");
-    setText(liveObject(v.coins), "+0");
-    setText(liveObject(v.bonus), "+" + std::to_string(payout.bonus));
-    setText(liveObject(v.total), "Total  +0");
+    for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo}) setActive(room_.live(button), false);
+    offers_.showGiftMeter(win, offers_.giftMeter().value());
+    setText(room_.live(v.levelNumber), std::to_string(level() + 1));
+    setText(room_.live(v.multiplier), win ? "x1" : "x0");
+    setText(room_.live(v.coins), "+0");
+    setText(room_.live(v.bonus), "+" + std::to_string(payout.bonus));
+    setText(room_.live(v.total), "Total  +0");
     panel->setActive(true);
     return true;
 }
 
-Routine GameplayController::countUp(ObjectId label, std::string prefix, int amount, int steps) {
+Routine ResultFlow::countUp(ObjectId label, std::string prefix, int amount, int steps) {
     for (int i = 0; i <= steps; ++i) {
-        GameObject* text = liveObject(label);
+        GameObject* text = room_.live(label);
         if (!text) co_return;
-        setText(text, prefix + std::to_string(countUpValue(amount, i, steps)));
+        setText(text, prefix + std::to_string(MatchPayout::countUpValue(amount, i, steps)));
         sound(StaticVar::keySound::Coin);
         if (i < steps) co_await nextFrame();
     }
@@ -83,7 +82,7 @@ Routine GameplayController::countUp(ObjectId label, std::string prefix, int amou
 
 // Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays;
 // a panel gone meanwhile pays nothing more.
-Routine GameplayController::countAndPay(bool win, Payout payout) {
+Routine ResultFlow::countAndPay(bool win, Payout payout) {
     const ResultPanelView& v = resultView(win);
     if (payout.coin > 0) {
         auto counting = countUp(v.coins, "+", payout.coin, MatchPayout::coinSteps);
@@ -95,34 +94,34 @@ Routine GameplayController::countAndPay(bool win, Payout payout) {
         co_await std::move(counting);
     }
     co_await seconds(0.1);
-    if (!liveObject(v.panel)) co_return;
+    if (!room_.live(v.panel)) co_return;
     if (SaveGame::instance) SaveGame::instance->changeGold(payout.total());
     co_await seconds(0.5);
 }
 
 // The meter full opens the gift offer; otherwise the meter video is offered. The triple reward is
 // offered either way. True when the offer opened.
-bool GameplayController::offerVideos(bool win) {
+bool ResultFlow::offerVideos(bool win) {
     const ResultPanelView& v = resultView(win);
     bool opened = false;
-    if (const int value = giftMeter_.value(); value >= GiftMeter::full) {
-        showGiftMeter(win, value);
-        setProcessGift();
+    if (const int value = offers_.giftMeter().value(); value >= GiftMeter::full) {
+        offers_.showGiftMeter(win, value);
+        offers_.setProcessGift();
         opened = true;
     } else {
-        setActive(liveObject(v.giftVideo), true);
+        setActive(room_.live(v.giftVideo), true);
     }
-    setActive(liveObject(v.tripleVideo), true);
+    setActive(room_.live(v.tripleVideo), true);
     return opened;
 }
 
-Routine GameplayController::winRoutine() {
-    if (menuShowing(menuPanel)) co_return;
+Routine ResultFlow::winRoutine() {
+    if (menuShowing()) co_return;
     co_await seconds(0.5);
-    giftMeter_.addWin(world().random());
+    offers_.giftMeter().addWin(room_.world().random());
     co_await nextFrame();
 
-    const ObjectId panel = views.win.panel;
+    const ObjectId panel = room_.views().win.panel;
     const Payout payout = matchPayout_.settle(true, level());
     if (!showResult(true, payout)) co_return;
     sound(StaticVar::keySound::Receive);
@@ -131,30 +130,30 @@ Routine GameplayController::winRoutine() {
         auto paying = countAndPay(true, payout);
         co_await std::move(paying);
     }
-    if (!liveObject(panel)) co_return;
+    if (!room_.live(panel)) co_return;
 
     const bool isShowOpenProcessGift = offerVideos(true);
     co_await seconds(0.25);
     offerInterstitial("WinPanel");
     co_await seconds(MatchPayout::continueDelay(level()));
-    if (!liveObject(panel)) co_return;
+    if (!room_.live(panel)) co_return;
 
-    setActive(liveObject(views.win.onward), true);
+    setActive(room_.live(room_.views().win.onward), true);
     if (SaveGame::instance && !SaveGame::instance->checkTutorialDone() && Tutorial::instance)
         Tutorial::instance->setTutorial(kTutorialStepWin);
     co_await seconds(0.5);
-    if (!liveObject(panel)) co_return;
+    if (!room_.live(panel)) co_return;
     if (MatchPayout::considersRateGame(isShowOpenProcessGift, level()) && UIController::instance)
         UIController::instance->checkRateGame();
-    setTutorialIsCheckFirstTime(kTutorialStepWin);
+    passTutorialGate(kTutorialStepWin);
 }
 
-Routine GameplayController::lostRoutine() {
+Routine ResultFlow::lostRoutine() {
     co_await seconds(2);
-    if (menuShowing(menuPanel)) co_return;
+    if (menuShowing()) co_return;
     co_await nextFrame();
 
-    const ObjectId panel = views.lost.panel;
+    const ObjectId panel = room_.views().lost.panel;
     const Payout payout = matchPayout_.settle(false, level());
     if (!showResult(false, payout)) co_return;
     co_await seconds(0.75);
@@ -162,43 +161,37 @@ Routine GameplayController::lostRoutine() {
         auto paying = countAndPay(false, payout);
         co_await std::move(paying);
     }
-    if (!liveObject(panel)) co_return;
+    if (!room_.live(panel)) co_return;
 
     offerVideos(false);
     co_await seconds(0.25);
     offerInterstitial("LostPanel");
     co_await seconds(MatchPayout::continueDelay(level()));
-    setActive(liveObject(views.lost.onward), true);
+    setActive(room_.live(room_.views().lost.onward), true);
 }
 
 // The reward comes only when the video was watched to the end, once per result shown; the button
 // goes with it.
-void GameplayController::watchVideoX3(GameObject* t, bool win) {
+void ResultFlow::watchVideoX3(GameObject* t, bool win) {
     if (!AdsController::instance) return;
-    const ObjectId button = idOf(t);
-    AdsController::instance->showReward([button, win] {
-        GameplayController* gc = GameplayController::instance;
-        if (!gc) return;
-        const std::optional<Payout> payout = gc->matchPayout_.takeTriple(win);
-        if (!payout) return;
-        if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
-        const ResultPanelView& view = gc->resultView(win);
-        setText(gc->liveObject(view.total), "Total  +" + std::to_string(payout->tripled()));
-        // The pill beside the level says what the total now is.
-        setText(gc->liveObject(view.multiplier), "x" + std::to_string(Payout::tripleFactor));
-        setActive(gc->liveObject(button), false);
-        sound(StaticVar::keySound::Receive);
-        if (AnalyticsLogger::instance)
-            AnalyticsLogger::instance->logEvent(std::string(StaticVar::name(
-                win ? StaticVar::eventKey::A2_WatchX3Win : StaticVar::eventKey::A2_WatchX3Lost)));
+    AdsController::instance->showReward([current = current_, button = MatchRoom::idOf(t), win] {
+        if (ResultFlow* flow = current()) flow->tripleWatched(button, win);
     });
 }
 
-void GameplayController::watchVideoX3Win(GameObject* t) {
-    watchVideoX3(t, true);
-}
-void GameplayController::watchVideoX3Lost(GameObject* t) {
-    watchVideoX3(t, false);
+void ResultFlow::tripleWatched(ObjectId button, bool win) {
+    const std::optional<Payout> payout = matchPayout_.takeTriple(win);
+    if (!payout) return;
+    if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
+    const ResultPanelView& view = resultView(win);
+    setText(room_.live(view.total), "Total  +" + std::to_string(payout->tripled()));
+    // The pill beside the level says what the total now is.
+    setText(room_.live(view.multiplier), "x" + std::to_string(Payout::tripleFactor));
+    setActive(room_.live(button), false);
+    sound(StaticVar::keySound::Receive);
+    if (AnalyticsLogger::instance)
+        AnalyticsLogger::instance->logEvent(std::string(
+            StaticVar::name(win ? StaticVar::eventKey::A2_WatchX3Win : StaticVar::eventKey::A2_WatchX3Lost)));
 }
 
 }  // namespace dd

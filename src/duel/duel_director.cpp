@@ -1,13 +1,14 @@
+#include "duel/duel_director.h"
+
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "characters/character_controller.h"
 #include "config/static_var.h"
-#include "duel/gameplay_controller.h"
 #include "duel/templates_list.h"
 #include "platform/core/log.h"
-#include "platform/core/world.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "presentation/func_fly.h"
@@ -51,66 +52,60 @@ Vec3 positionOf(GameObject* o) {
 
 }  // namespace
 
-bool GameplayController::duelRunning() const {
-    return routineRunning(duelRoutine_);
+DuelDirector::DuelDirector(const MatchRoom& room, const DuelParts& parts, DuelStage& stage, MatchState& match,
+                           const BoardModel& board, const Stroke& stroke, DamageOffer& damageOffer,
+                           Decided decided)
+    : room_(room),
+      parts_(parts),
+      stage_(stage),
+      match_(match),
+      board_(board),
+      stroke_(stroke),
+      damageOffer_(damageOffer),
+      decided_(std::move(decided)) {}
+
+void DuelDirector::start() {
+    duelRoutine_ = room_.start(delayMovePointToCharacter());
 }
 
-void GameplayController::movePointToCharacter() {
-    setTutorialIsCheckFirstTime(3);
-    duelRoutine_ = startRoutine(delayMovePointToCharacter());
+void DuelDirector::stop() {
+    room_.stop(duelRoutine_);
 }
 
-void GameplayController::startMoveDotToCharacter() {
+bool DuelDirector::running() const {
+    return room_.running(duelRoutine_);
+}
+
+void DuelDirector::startMoveDotToCharacter() {
     sound(Sound::CoinFly);
 }
 
 // Each point shows over the hero's status at the next place of a fixed round across it, so the "+1"s
 // of a stream of landings stand apart rather than on one spot.
-void GameplayController::endMoveDotToCharacter(GameObject* g) {
+void DuelDirector::endMoveDotToCharacter(GameObject* g) {
     static constexpr std::array<float, 6> kSpread{-0.2f, 0.6f, -1.0f, 0.2f, -0.6f, 1.0f};
-    if (const std::optional<Vec3> at = overStatus(kHeroSide)) {
+    if (const std::optional<Vec3> at = stage_.overStatus(kHeroSide)) {
         const float dx = kSpread[static_cast<std::size_t>(dotsLanded_) % kSpread.size()];
-        setEffectText(textEffectPool, "GreenText", "+1", *at + Vec3{dx, 0, 0});
+        room_.effects().setEffectText(room_.textEffectPool(), "GreenText", "+1", *at + Vec3{dx, 0, 0});
     }
     ++dotsLanded_;
     if (UIController::instance)
         UIController::instance->delaySetActive(g, 0.1f, false);
     else
         setActive(g, false);
-    addHeroStrength(1);
-}
-
-void GameplayController::addHeroStrength(int amount) {
-    Duellist& hero = match_.hero();
-    hero.HP += amount;
-    if (CharacterController* figure = playerCharacter()) figure->HP = hero.HP;
-    setLevelLabel(kHeroSide, hero.HP);
-}
-
-CharacterController* GameplayController::character(int side) const {
-    if (side != kHeroSide && side != kEnemySide) return nullptr;
-    GameObject* figure = liveObject(match_.sides[side].figure);
-    return figure ? figure->getComponent<CharacterController>() : nullptr;
-}
-
-// A duellist whose figure was destroyed mid-duel (the board rebuilt or left under it) ends the duel:
-// there is nobody left to shoot or to fall.
-bool GameplayController::duellistsStand() const {
-    for (int side : {kHeroSide, kEnemySide})
-        if (match_.sides[side].figure.valid() && !character(side)) return false;
-    return true;
+    stage_.addHeroStrength(1);
 }
 
 // Stepped by frames, as many as fit in `time` at the current frame time; a frame time or duration of
 // zero (a paused game, an instant bar) goes straight to the end value instead of dividing by it.
-Routine GameplayController::setEffectHP(Image* image, float startValue, float endValue, float time) {
+Routine DuelDirector::setEffectHP(Image* image, float startValue, float endValue, float time) {
     const ObjectId owner = image ? image->gameObject().id() : ObjectId{};
     const auto alive = [this, owner]() -> Image* {
-        GameObject* o = liveObject(owner);
+        GameObject* o = room_.live(owner);
         return o ? o->getComponent<Image>() : nullptr;
     };
     co_await endOfFrame();
-    const float frame = world().time().deltaTime;
+    const float frame = room_.world().time().deltaTime;
     const int steps = frame > 0 && time > 0 ? static_cast<int>(time / frame) : 0;
     if (Image* bar = alive()) bar->fillAmount = startValue;
     for (int i = 0; i < steps; ++i) {
@@ -121,15 +116,9 @@ Routine GameplayController::setEffectHP(Image* image, float startValue, float en
     if (Image* bar = alive()) bar->fillAmount = endValue;
 }
 
-Image* GameplayController::hpBar(int side) const {
-    const SideStatusView* view = sideView(side);
-    GameObject* bar = view ? liveObject(view->hpBar) : nullptr;
-    return bar ? bar->getComponent<Image>() : nullptr;
-}
-
 // An arrow from the shooter's bow, arcing to the target's head; it stays where it lands.
-GameObject* GameplayController::shootArrow(CharacterController* shooter, CharacterController* target,
-                                           Vec3 aimOffset) {
+GameObject* DuelDirector::shootArrow(CharacterController* shooter, CharacterController* target,
+                                     Vec3 aimOffset) {
     TemplatesList* templates = TemplatesList::instance;
     GameObject* bow = shooter ? shooter->getBoneByName("Arrow") : nullptr;
     GameObject* head = target ? target->getBoneByName("Head") : nullptr;
@@ -137,7 +126,8 @@ GameObject* GameplayController::shootArrow(CharacterController* shooter, Charact
         log::warn("GameplayController: no arrow, bow or head to shoot with");
         return nullptr;
     }
-    GameObject* arrow = world().instantiate(templates->arrow, arrowPos, bow->position(), bow->eulerAngles());
+    GameObject* arrow =
+        room_.world().instantiate(templates->arrow, parts_.arrows, bow->position(), bow->eulerAngles());
     if (!arrow) return nullptr;
     if (GameObject* art = arrow->child(0))
         if (SpriteRenderer* r = art->getComponent<SpriteRenderer>())
@@ -151,19 +141,19 @@ GameObject* GameplayController::shootArrow(CharacterController* shooter, Charact
 // The duel as one sequence for a win and a defeat: the dots fly, the board folds, then each shot of
 // the plan; the last one is fatal and its target falls. Every step re-finds the figures through the
 // world and stops quietly when one of them is gone.
-Routine GameplayController::delayMovePointToCharacter() {
+Routine DuelDirector::delayMovePointToCharacter() {
     if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
-    match_.isCreateMap = false;
+    match_.closeBoard();
     co_await endOfFrame();
 
     co_await dotsFlyRoutine();
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     co_await foldBoardRoutine();
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
     // Bonuses of this attempt included.
-    if (CharacterController* hero = playerCharacter()) hero->HP = match_.hero().HP;
-    if (CharacterController* enemy = enemyCharacter()) enemy->HP = match_.enemy().HP;
+    if (CharacterController* hero = stage_.character(kHeroSide)) hero->HP = match_.hero().HP;
+    if (CharacterController* enemy = stage_.character(kEnemySide)) enemy->HP = match_.enemy().HP;
     const DuelPlan plan = planDuel(match_.hero().HP, match_.enemy().HP);
     if (plan.heroWins)
         damageOffer_.recordWin();
@@ -172,25 +162,26 @@ Routine GameplayController::delayMovePointToCharacter() {
 
     for (const DuelShot& shot : plan.shots) {
         co_await shotRoutine(shot);
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
         co_await hitRoutine(shot);
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
     }
     co_await finaleRoutine(plan.heroWins);
 }
 
-Routine GameplayController::dotsFlyRoutine() {
+Routine DuelDirector::dotsFlyRoutine() {
     sound(Sound::Receive);
-    if (GameObject* grid = liveObject(views.board.grid)) setEffect("EndDrawEffect", grid->position());
+    if (GameObject* grid = room_.live(room_.views().board.grid))
+        room_.effects().setEffect("EndDrawEffect", grid->position());
     co_await seconds(0.75);
-    setActive(effectPowerAccumulation, true);
+    setActive(parts_.powerUp, true);
     co_await seconds(0.5);
 
     dotsLanded_ = 0;
     const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
         co_await endOfFrame();
-        if (!duellistsStand()) co_return;
+        if (!stage_.duellistsStand()) co_return;
         GameObject* effect = launchDot(dot);
         if (!effect) continue;
         co_await endOfFrame();
@@ -198,20 +189,20 @@ Routine GameplayController::dotsFlyRoutine() {
         co_await seconds(0.2);
     }
     co_await seconds(2);
-    setActive(effectPowerAccumulation, false);
+    setActive(parts_.powerUp, false);
     co_await seconds(0.5);
 }
 
 // Takes the dot off its cell onto an idle flight of its kind; without one its point still counts.
-GameObject* GameplayController::launchDot(CollectedDot dot) {
+GameObject* DuelDirector::launchDot(CollectedDot dot) {
     const bool blue = dot.kind == 0;
-    GameObject* effect = lastIdle(blue ? bowEffectPool : ArrowEffectPool);
-    const CellView* view = dotCellView(dot);
-    GameObject* cell = view ? liveObject(view->cell) : nullptr;
+    GameObject* effect = lastIdle(blue ? parts_.blueFlights : parts_.blackFlights);
+    const CellView* view = board_.map() ? room_.views().board.cellOf(*board_.map(), dot) : nullptr;
+    GameObject* cell = view ? room_.live(view->cell) : nullptr;
     if (!effect || !cell) {
         log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
         ++match_.hero().HP;
-        setLevelLabel(kHeroSide, match_.hero().HP);
+        stage_.setLevelLabel(kHeroSide, match_.hero().HP);
         return nullptr;
     }
     if (TemplatesList* templates = TemplatesList::instance)
@@ -222,65 +213,66 @@ GameObject* GameplayController::launchDot(CollectedDot dot) {
     effect->setActive(true);
     sound(Sound::Coin);
     for (ObjectId part : {view->marker, view->black.visual, view->blue.visual})
-        setActive(liveObject(part), false);
+        setActive(room_.live(part), false);
     return effect;
 }
 
-void GameplayController::flyDotToHero(ObjectId flyer) {
-    GameObject* effect = world().get(flyer);
+void DuelDirector::flyDotToHero(ObjectId flyer) {
+    GameObject* effect = room_.world().get(flyer);
     if (!effect || effect->destroyed()) return;
-    const Vec3 home = positionOf(liveObject(views.status.sides[kHeroSide].anchor));
-    const int a = world().random().range(-5, 5);
-    const int b = world().random().range(-5, 5);
+    const Vec3 home = positionOf(room_.live(room_.views().status.sides[kHeroSide].anchor));
+    const int a = room_.world().random().range(-5, 5);
+    const int b = room_.world().random().range(-5, 5);
     TweenOptions flight;
     flight.delay = 0.5f;
     flight.ease = EaseType::easeInQuart;
     flight.onStart = [this] { startMoveDotToCharacter(); };
-    flight.onComplete = [this, flyer] { endMoveDotToCharacter(world().get(flyer)); };
+    flight.onComplete = [this, flyer] { endMoveDotToCharacter(room_.world().get(flyer)); };
     tween::move(*effect, home + Vec3{0.1f * a, 0.1f * b, 0}, 0.7f, flight);
 }
 
-Routine GameplayController::foldBoardRoutine() {
+Routine DuelDirector::foldBoardRoutine() {
     TweenOptions fold;
     fold.ease = EaseType::easeOutExpo;
-    if (PointDotPanel) tween::scale(*PointDotPanel, {1, 0, 1}, 0.5f, fold);
-    bringOnStage(kDuelStand, 0.75f, fold);
+    if (parts_.board) tween::scale(*parts_.board, {1, 0, 1}, 0.5f, fold);
+    stage_.bringOnStage(kDuelStand, 0.75f, fold);
     co_await seconds(0.5);
 }
 
 // The shooter draws, looses the arrow at the target's head when the bow's event comes, and the arrow
 // sticks where it lands; the target shows the damage.
-Routine GameplayController::shotRoutine(DuelShot shot) {
-    if (CharacterController* shooter = character(shot.shooter))
+Routine DuelDirector::shotRoutine(DuelShot shot) {
+    if (CharacterController* shooter = stage_.character(shot.shooter))
         shooter->setAnim(shooter->anim, animName(Anim::Shoot), false, 0, true, animName(Anim::Idle), true);
     sound(Sound::CoinFly);
-    const CharacterController* shooter = character(shot.shooter);
+    const CharacterController* shooter = stage_.character(shot.shooter);
     const float draw =
         shooter ? shooter->getDurationEventClipByName(Anim::Shoot, StaticVar::eventAnimationKey::eventCall)
                 : -1.0f;
     if (draw > 0) co_await seconds(draw);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
     const Vec3 aim = shot.shooter == kHeroSide ? Vec3{-0.7f, 0.5f, 0} : Vec3{0.7f, 0.5f, 0};
-    GameObject* loosed = shootArrow(character(shot.shooter), character(shot.target), aim);
+    GameObject* loosed = shootArrow(stage_.character(shot.shooter), stage_.character(shot.target), aim);
     const ObjectId arrowId = loosed ? loosed->id() : ObjectId{};
     co_await seconds(0.4);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
 
-    GameObject* arrow = world().get(arrowId);
-    CharacterController* target = character(shot.target);
+    GameObject* arrow = room_.world().get(arrowId);
+    CharacterController* target = stage_.character(shot.target);
     GameObject* head = target ? target->getBoneByName("Head") : nullptr;
     // Kept where it landed: it sticks in the head, not at the head's origin.
     if (arrow && head && !arrow->destroyed()) arrow->setParent(head, true);
-    if (const std::optional<Vec3> at = overStatus(shot.target))
-        setEffectText(textEffectPool, "RedText", "-" + std::to_string(shot.damage), *at);
+    if (const std::optional<Vec3> at = stage_.overStatus(shot.target))
+        room_.effects().setEffectText(room_.textEffectPool(), "RedText", "-" + std::to_string(shot.damage),
+                                      *at);
 }
 
 // A glancing hit leaves the target standing on a shorter bar; a head shot empties it and the target
 // falls away from its shooter while the shooter cheers.
-Routine GameplayController::hitRoutine(DuelShot shot) {
-    startRoutine(setEffectHP(hpBar(shot.target), 1, shot.barLeft, 0.3f));
-    if (CharacterController* target = character(shot.target)) {
+Routine DuelDirector::hitRoutine(DuelShot shot) {
+    room_.start(setEffectHP(stage_.hpBar(shot.target), 1, shot.barLeft, 0.3f));
+    if (CharacterController* target = stage_.character(shot.target)) {
         if (shot.fatal)
             target->setAnim(target->anim, animName(Anim::Hit), false);
         else
@@ -291,33 +283,33 @@ Routine GameplayController::hitRoutine(DuelShot shot) {
         co_await seconds(1);
         co_return;
     }
-    if (GameObject* label = levelLabel(shot.target))
-        setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
+    if (GameObject* label = stage_.levelLabel(shot.target))
+        room_.effects().setEffect("HeadShotEffect", label->position() + Vec3{0, 1.75f, 0});
     co_await seconds(0.05);
     sound(Sound::HeadShot);
     co_await seconds(0.05);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     const bool heroFalls = shot.target == kHeroSide;
-    if (CharacterController* target = character(shot.target))
+    if (CharacterController* target = stage_.character(shot.target))
         target->die(heroFalls ? Vec2{-kFallPush.x, kFallPush.y} : kFallPush, "Head");
     co_await seconds(0.1);
     sound(heroFalls ? Sound::HeroDead : Sound::EnemyDead);
-    if (CharacterController* winner = character(shot.shooter))
+    if (CharacterController* winner = stage_.character(shot.shooter))
         winner->setAnim(winner->anim, animName(Anim::Win), true);
 }
 
-Routine GameplayController::finaleRoutine(bool heroWins) {
+Routine DuelDirector::finaleRoutine(bool heroWins) {
     if (!heroWins) {
         co_await seconds(1.2);
-        if (duellistsStand()) lostPanelOpen();
+        if (stage_.duellistsStand()) decided_(false);
         co_return;
     }
     co_await seconds(1.25);
-    if (!duellistsStand()) co_return;
+    if (!stage_.duellistsStand()) co_return;
     // From the stage's floor between the duellists, in view however near the camera came.
-    setEffect("FireworkWin", kDuelStand + Vec3{0, views.stage.frame.bottom, 0});
+    room_.effects().setEffect("FireworkWin", kDuelStand + Vec3{0, room_.views().stage.frame.bottom, 0});
     co_await seconds(2.5);
-    if (duellistsStand()) win();
+    if (stage_.duellistsStand()) decided_(true);
 }
 
 }  // namespace dd

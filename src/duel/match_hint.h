@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "duel/board_model.h"
+#include "duel/hint_guide.h"
+#include "duel/match_room.h"
+#include "duel/match_state.h"
+#include "levels/stroke.h"
+
+namespace dd {
+
+// The hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
+// stroke moves on. No hint during the tutorial. It reads the match, the board and the stroke it is
+// given; the video's hint goes to the hint current when the video ends (`current`), since the scene
+// may have been reloaded meanwhile.
+class MatchHint {
+public:
+    using Current = std::function<MatchHint*()>;
+    MatchHint(const MatchRoom& room, const MatchState& match, const BoardModel& board, const Stroke& stroke,
+              Current current);
+
+    bool offered() const;
+    void watchVideo();
+    // Each frame: the highlight stays while it still leads the stroke, and the button shows while a
+    // hint may be bought and none is on show.
+    void follow();
+    const HintGuide& guide() const { return guide_; }
+
+private:
+    void show();
+    void draw(const StrokeHint& hint);
+    Vec2 dotPosition(int id) const;
+
+    MatchRoom room_;
+    const MatchState& match_;
+    const BoardModel& board_;
+    const Stroke& stroke_;
+    Current current_;
+    HintGuide guide_;
+};
+
+}  // namespace dd

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "duel/match_room.h"
+#include "duel/reward_offers.h"
+#include "rewards/match_payout.h"
+
+namespace dd {
+
+// The result panels after a duel: the panel filled and shown, the gold counted up and paid, the gift
+// meter's videos and the triple reward offered, the way on, and the rate prompt. The payout rules are
+// in rewards/match_payout; the gift meter's panels are the reward offers'. A triple video pays the
+// result flow current when it ends (`current`), since the scene may have been reloaded meanwhile.
+class ResultFlow {
+public:
+    using Current = std::function<ResultFlow*()>;
+    ResultFlow(const MatchRoom& room, RewardOffers& offers, Current current);
+
+    Routine winRoutine();
+    Routine lostRoutine();
+    void watchVideoX3(GameObject* t, bool win);
+
+private:
+    const ResultPanelView& resultView(bool win) const;
+    Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
+    Routine countAndPay(bool win, Payout payout);
+    bool showResult(bool win, const Payout& payout);
+    bool offerVideos(bool win);
+    bool menuShowing() const;
+    void tripleWatched(ObjectId button, bool win);
+
+    MatchRoom room_;
+    RewardOffers& offers_;
+    Current current_;
+    MatchPayout matchPayout_;
+};
+
+}  // namespace dd
