@@ -6,7 +6,9 @@ namespace dd {
 
 StrokeHint HintGuide::show(const MapData& map, const Stroke& stroke) {
     clear();
-    hint_ = hintFor(map, stroke.path());
+    // Shown on the frame the video ends: the board's own stroke and a budgeted search keep it well
+    // under a millisecond, starting over when the stroke as drawn would need a longer search.
+    hint_ = StrokeHinter(map).hint(stroke.path());
     if (!hint_) return hint_;
     shownAt_ = stroke.path();
     target_ = hint_.startOver ? std::vector<int>{hint_.from} : stroke.path();
