@@ -7,6 +7,7 @@
 
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "duel/line_shape.h"
 #include "duel/templates_list.h"
 #include "duel/tutorial_gate.h"
@@ -39,10 +40,6 @@ void vibrate() {
     if (UIController* ui = UIController::instance) ui->onVibrate(BoardInput::collectVibrationMs);
 }
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 void setBackground(GameObject* cell, const SpriteRef& sprite) {
     if (Image* background = cell ? cell->getComponent<Image>() : nullptr) background->sprite = sprite;
 }
@@ -60,9 +57,9 @@ BoardInput::BoardInput(const MatchRoom& room, const BoardArt& art, const StrokeH
 // A board emptied: no dot, line or stroke left, and no hold carried over.
 void BoardInput::clear() {
     for (const CellView& cell : room_.views().board.cells) {
-        setActive(room_.live(cell.marker), false);
-        setActive(room_.live(cell.black.visual), false);
-        setActive(room_.live(cell.blue.visual), false);
+        GameObject::setActive(room_.live(cell.marker), false);
+        GameObject::setActive(room_.live(cell.black.visual), false);
+        GameObject::setActive(room_.live(cell.blue.visual), false);
         setBackground(room_.live(cell.cell), art_.cellEmpty);
     }
     showStartMark(false);
@@ -94,11 +91,11 @@ GameObject* BoardInput::dragLine() const {
 // Shows one dot visual of a cell at rest, with the variant's lit sprite ready and hidden.
 void BoardInput::lightDotCell(const CellView& cell, bool blue, const SpriteRef& lit) {
     const DotView& dot = blue ? cell.blue : cell.black;
-    setActive(room_.live(dot.visual), true);
+    GameObject::setActive(room_.live(dot.visual), true);
     setImage(room_.live(dot.lit), lit);
-    setActive(room_.live(dot.rest), true);
-    setActive(room_.live(dot.lit), false);
-    setActive(room_.live((blue ? cell.black : cell.blue).visual), false);
+    GameObject::setActive(room_.live(dot.rest), true);
+    GameObject::setActive(room_.live(dot.lit), false);
+    GameObject::setActive(room_.live((blue ? cell.black : cell.blue).visual), false);
     setBackground(room_.live(cell.cell), art_.cellLit);
 }
 
@@ -109,8 +106,8 @@ void BoardInput::prepareBoard() {
     const int draw = room_.world().random().range(0, 1000);
     board_.colorIndex = variants > 0 ? draw % variants : 0;
     if (UIController* ui = UIController::instance) {
-        setActive(ui->pauseButtonGameplay, true);
-        setActive(ui->blackBG, true);
+        GameObject::setActive(ui->pauseButtonGameplay, true);
+        GameObject::setActive(ui->blackBG, true);
     }
 }
 
@@ -252,7 +249,7 @@ void BoardInput::pressPoint() {
         collectFeedback();
         lightCollected(step);
         vibrate();
-        passTutorialGate(2);
+        passTutorialGate(TutorialStep::strokeStarted);
         return;
     }
     // Nothing draws from this dot: say where a stroke starts instead, across the board at the dot's

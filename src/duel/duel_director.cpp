@@ -25,10 +25,6 @@ void sound(Sound key) {
     if (UIController::instance) UIController::instance->onSound(key);
 }
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 std::string animName(Anim key) {
     return std::string(StaticVar::name(key));
 }
@@ -92,7 +88,7 @@ void DuelDirector::endMoveDotToCharacter(GameObject* g) {
     if (UIController::instance)
         UIController::instance->delaySetActive(g, 0.1f, false);
     else
-        setActive(g, false);
+        GameObject::setActive(g, false);
     stage_.addHeroStrength(1);
 }
 
@@ -142,7 +138,7 @@ GameObject* DuelDirector::shootArrow(CharacterController* shooter, CharacterCont
 // the plan; the last one is fatal and its target falls. Every step re-finds the figures through the
 // world and stops quietly when one of them is gone.
 Routine DuelDirector::delayMovePointToCharacter() {
-    if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
+    if (UIController* ui = UIController::instance) GameObject::setActive(ui->pauseButtonGameplay, false);
     match_.closeBoard();
     co_await endOfFrame();
 
@@ -174,7 +170,7 @@ Routine DuelDirector::dotsFlyRoutine() {
     if (GameObject* grid = room_.live(room_.views().board.grid))
         room_.effects().setEffect("EndDrawEffect", grid->position());
     co_await seconds(0.75);
-    setActive(parts_.powerUp, true);
+    GameObject::setActive(parts_.powerUp, true);
     co_await seconds(0.5);
 
     dotsLanded_ = 0;
@@ -189,7 +185,7 @@ Routine DuelDirector::dotsFlyRoutine() {
         co_await seconds(0.2);
     }
     co_await seconds(2);
-    setActive(parts_.powerUp, false);
+    GameObject::setActive(parts_.powerUp, false);
     co_await seconds(0.5);
 }
 
@@ -213,7 +209,7 @@ GameObject* DuelDirector::launchDot(CollectedDot dot) {
     effect->setActive(true);
     sound(Sound::Coin);
     for (ObjectId part : {view->marker, view->black.visual, view->blue.visual})
-        setActive(room_.live(part), false);
+        GameObject::setActive(room_.live(part), false);
     return effect;
 }
 

@@ -18,10 +18,6 @@ namespace dd {
 
 namespace {
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 Vec2 screenSize(World& world) {
     const Input& input = world.input();
     return {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
@@ -178,7 +174,7 @@ void DuelStage::setLevelLabel(int side, int hp) {
 void DuelStage::showSide(int side, int hp) {
     if (Image* fill = hpBar(side)) fill->fillAmount = 1;
     setLevelLabel(side, hp);
-    setActive(statusGroup(side), true);
+    GameObject::setActive(statusGroup(side), true);
 }
 
 void DuelStage::boostHero(int bonus, const std::string& headline) {
@@ -252,7 +248,7 @@ void DuelStage::removeFigures() {
             figure->destroy();
         }
         match_.sides[side].figure = {};
-        setActive(statusGroup(side), false);
+        GameObject::setActive(statusGroup(side), false);
     }
 }
 

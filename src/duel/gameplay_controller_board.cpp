@@ -3,20 +3,13 @@
 
 #include "config/level_carrier.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "duel/gameplay_controller.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 
 namespace dd {
-
-namespace {
-
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
-}  // namespace
 
 // A rebuild replaces a build still under way instead of running beside it.
 void GameplayController::initCreateMap() {
@@ -34,7 +27,7 @@ Routine GameplayController::delayInitCreateMap() {
 
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
     stage_.standOverBoard();
-    setActive(processGiftPanel, false);
+    GameObject::setActive(processGiftPanel, false);
     input_.board().load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
     if (!input_.board().map()) {
         leaveUnplayableLevel();
@@ -51,7 +44,7 @@ Routine GameplayController::delayInitCreateMap() {
     input_.showStartMark(true);
     match_.boardReady();
     co_await openingRoutine();
-    setTutorialIsCheckFirstTime(1);
+    setTutorialIsCheckFirstTime(TutorialStep::boardBuilt);
 }
 
 // The carrier's level's map, checked; when it fails (logged by the loader) the notice tells the player.

@@ -4,6 +4,7 @@
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "duel/gameplay_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/core/input.h"
@@ -16,17 +17,13 @@ namespace dd {
 
 namespace {
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 void music(StaticVar::keyMusic on, StaticVar::keyMusic off) {
     if (UIController::instance) UIController::instance->onMusic(on);
     if (SoundController::instance) SoundController::instance->turnOffMusic(off);
 }
 
 void showBlackOverlay() {
-    if (UIController::instance) setActive(UIController::instance->blackBG, true);
+    if (UIController::instance) GameObject::setActive(UIController::instance->blackBG, true);
 }
 
 Routine afterSeconds(double delay, std::function<void()> action) {
@@ -58,8 +55,8 @@ void GameplayController::play() {
     menu(false);
     playRoutine_ = startRoutine(delayPlay());
     music(StaticVar::keyMusic::InGame, StaticVar::keyMusic::BGMenu);
-    setTutorialIsCheckFirstTime(0);
-    setTutorialIsCheckFirstTime(11);
+    setTutorialIsCheckFirstTime(TutorialStep::pressPlay);
+    setTutorialIsCheckFirstTime(TutorialStep::playAgain);
 }
 
 // The screen change of Play, as one routine so that a return to the menu can call off what is left.
@@ -67,15 +64,15 @@ Routine GameplayController::delayPlay() {
     co_await realSeconds(0.35);
     showBlackOverlay();
     co_await realSeconds(0.05);
-    setActive(inGamePanel, true);
+    GameObject::setActive(inGamePanel, true);
     co_await realSeconds(0.05);
     initCreateMap();
     co_await realSeconds(0.3);
-    setActive(menuPanel, false);
+    GameObject::setActive(menuPanel, false);
 }
 
 void GameplayController::movePointToCharacter() {
-    setTutorialIsCheckFirstTime(3);
+    setTutorialIsCheckFirstTime(TutorialStep::shotsStart);
     director_.start();
 }
 
@@ -109,7 +106,7 @@ void GameplayController::nextMap() {
     if (!match_.leaveWin()) return;
     if (SaveGame::instance && SaveGame::instance->checkTutorialDone()) {
         showBlackOverlay();
-        setActive(winPanel, false);
+        GameObject::setActive(winPanel, false);
         clearMap();
         saveNextLevel();
         initCreateMap();
@@ -117,15 +114,15 @@ void GameplayController::nextMap() {
     }
     saveNextLevel();
     backMenu();
-    setActive(winPanel, false);
+    GameObject::setActive(winPanel, false);
     music(StaticVar::keyMusic::BGMenu, StaticVar::keyMusic::InGame);
-    setTutorialIsCheckFirstTime(5);
+    setTutorialIsCheckFirstTime(TutorialStep::nextLevelToMenu);
 }
 
 void GameplayController::replayMap() {
     if (!match_.leaveLoss()) return;
     showBlackOverlay();
-    setActive(lostPanel, false);
+    GameObject::setActive(lostPanel, false);
     clearMap();
     initCreateMap();
 }
@@ -155,9 +152,9 @@ void GameplayController::leaveUnplayableLevel() {
 }
 
 void GameplayController::showMenuAgain() {
-    setActive(inGamePanel, false);
-    setActive(menuPanel, true);
-    if (UIController* ui = UIController::instance) setActive(ui->pauseButtonGameplay, false);
+    GameObject::setActive(inGamePanel, false);
+    GameObject::setActive(menuPanel, true);
+    if (UIController* ui = UIController::instance) GameObject::setActive(ui->pauseButtonGameplay, false);
     menu(true);
 }
 

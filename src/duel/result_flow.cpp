@@ -6,6 +6,7 @@
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
+#include "config/tutorial_record.h"
 #include "duel/tutorial_gate.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -17,12 +18,6 @@
 namespace dd {
 
 namespace {
-
-constexpr int kTutorialStepWin = 4;
-
-void setActive(GameObject* g, bool active) {
-    if (g) g->setActive(active);
-}
 
 void setText(GameObject* g, const std::string& s) {
     if (Text* t = g ? g->getComponent<Text>() : nullptr) t->text = s;
@@ -59,7 +54,8 @@ bool ResultFlow::showResult(bool win, const Payout& payout) {
     const ResultPanelView& v = resultView(win);
     GameObject* panel = room_.live(v.panel);
     if (!panel) return false;
-    for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo}) setActive(room_.live(button), false);
+    for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo})
+        GameObject::setActive(room_.live(button), false);
     offers_.showGiftMeter(win, offers_.giftMeter().value());
     setText(room_.live(v.levelNumber), std::to_string(level() + 1));
     setText(room_.live(v.multiplier), win ? "x1" : "x0");
@@ -109,9 +105,9 @@ bool ResultFlow::offerVideos(bool win) {
         offers_.setProcessGift();
         opened = true;
     } else {
-        setActive(room_.live(v.giftVideo), true);
+        GameObject::setActive(room_.live(v.giftVideo), true);
     }
-    setActive(room_.live(v.tripleVideo), true);
+    GameObject::setActive(room_.live(v.tripleVideo), true);
     return opened;
 }
 
@@ -138,14 +134,14 @@ Routine ResultFlow::winRoutine() {
     co_await seconds(MatchPayout::continueDelay(level()));
     if (!room_.live(panel)) co_return;
 
-    setActive(room_.live(room_.views().win.onward), true);
+    GameObject::setActive(room_.live(room_.views().win.onward), true);
     if (SaveGame::instance && !SaveGame::instance->checkTutorialDone() && Tutorial::instance)
-        Tutorial::instance->setTutorial(kTutorialStepWin);
+        Tutorial::instance->setTutorial(TutorialStep::winContinueShown);
     co_await seconds(0.5);
     if (!room_.live(panel)) co_return;
     if (MatchPayout::considersRateGame(isShowOpenProcessGift, level()) && UIController::instance)
         UIController::instance->checkRateGame();
-    passTutorialGate(kTutorialStepWin);
+    passTutorialGate(TutorialStep::winContinueShown);
 }
 
 Routine ResultFlow::lostRoutine() {
@@ -167,7 +163,7 @@ Routine ResultFlow::lostRoutine() {
     co_await seconds(0.25);
     offerInterstitial("LostPanel");
     co_await seconds(MatchPayout::continueDelay(level()));
-    setActive(room_.live(room_.views().lost.onward), true);
+    GameObject::setActive(room_.live(room_.views().lost.onward), true);
 }
 
 // The reward comes only when the video was watched to the end, once per result shown; the button
@@ -187,7 +183,7 @@ void ResultFlow::tripleWatched(ObjectId button, bool win) {
     setText(room_.live(view.total), "Total  +" + std::to_string(payout->tripled()));
     // The pill beside the level says what the total now is.
     setText(room_.live(view.multiplier), "x" + std::to_string(Payout::tripleFactor));
-    setActive(room_.live(button), false);
+    GameObject::setActive(room_.live(button), false);
     sound(StaticVar::keySound::Receive);
     if (AnalyticsLogger::instance)
         AnalyticsLogger::instance->logEvent(std::string(

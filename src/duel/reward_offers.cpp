@@ -23,10 +23,6 @@ namespace {
 constexpr int kClaimVibrationMs = 40;
 constexpr float kHeadHeight = 190;  // as the gift offer's frame is built
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 void setText(GameObject* o, std::string_view s) {
     if (Text* t = o ? o->getComponent<Text>() : nullptr) t->text = s;
 }
@@ -55,9 +51,9 @@ void RewardOffers::drawDays(const std::function<DailyCalendar::DayMark(int day)>
     for (int d = 0; d < CalendarView::kDays; ++d) {
         const DayView& day = calendar.days[static_cast<std::size_t>(d)];
         const Mark shown = markOf(d);
-        setActive(room_.live(day.claimable), shown == Mark::Claimable);
-        setActive(room_.live(day.claimed), shown == Mark::Claimed);
-        setActive(room_.live(day.notYet), shown == Mark::NotYet);
+        GameObject::setActive(room_.live(day.claimable), shown == Mark::Claimable);
+        GameObject::setActive(room_.live(day.claimed), shown == Mark::Claimed);
+        GameObject::setActive(room_.live(day.notYet), shown == Mark::NotYet);
     }
 }
 
@@ -120,7 +116,8 @@ void RewardOffers::earnDailyPanel(GameObject* t) {
     room_.start(
         delayDaily(1, panel, [this](GameObject&) { setDailyPanelClaim(dailyCalendar_.countEarn()); }));
     room_.start(delayDaily(10, panel, [](GameObject& shown) { shown.setActive(false); }));
-    if (tutorialPosition() == DailyCalendar::tutorialStep + 1) setActive(room_.live(panel), false);
+    if (tutorialPosition() == DailyCalendar::tutorialStep + 1)
+        GameObject::setActive(room_.live(panel), false);
 }
 
 void RewardOffers::setDailyPanelClaim(int countEarn) {
@@ -140,7 +137,7 @@ void RewardOffers::showGiftMeter(bool win, int value) {
 // The gift offer's claim and decline buttons.
 void RewardOffers::showOfferButtons(bool show) {
     for (ObjectId button : {room_.views().rewards.gift.claim, room_.views().rewards.gift.decline})
-        setActive(room_.live(button), show);
+        GameObject::setActive(room_.live(button), show);
 }
 
 void RewardOffers::setProcessGift() {
@@ -156,9 +153,9 @@ void RewardOffers::setProcessGift() {
         if (native.y > 0) head->setSize({native.x / native.y * kHeadHeight, kHeadHeight});
         headObject->setActive(true);
     }
-    setActive(room_.live(v.closed), false);
-    setActive(reveal, true);
-    setActive(room_.live(v.panel), true);
+    GameObject::setActive(room_.live(v.closed), false);
+    GameObject::setActive(reveal, true);
+    GameObject::setActive(room_.live(v.panel), true);
 }
 
 // The meter video of one result panel.
@@ -173,7 +170,7 @@ void RewardOffers::watchMeterVideo(GameObject* t, bool win) {
 void RewardOffers::meterVideoWatched(ObjectId button, bool win) {
     const std::optional<int> value = giftMeter_.addVideo();
     if (!value) return;
-    setActive(room_.live(button), false);
+    GameObject::setActive(room_.live(button), false);
     showGiftMeter(win, *value);
     if (*value >= GiftMeter::full) setProcessGift();
     sound(StaticVar::keySound::Receive);
@@ -203,7 +200,7 @@ void RewardOffers::giftClaimed() {
     if (UIController* ui = UIController::instance) {
         const ObjectId panel = v.panel;
         World* world = &room_.world();
-        ui->delayInvoke([world, panel] { setActive(world->get(panel), false); }, 2.5f);
+        ui->delayInvoke([world, panel] { GameObject::setActive(world->get(panel), false); }, 2.5f);
         ui->onSound(StaticVar::keySound::Collect);
     }
     showGiftMeter(true, 0);
@@ -222,7 +219,7 @@ Routine RewardOffers::showDamageOffer() {
     const DamageOfferView& v = room_.views().rewards.damage;
     setText(room_.live(v.text),
             "Watch a video to get " + std::to_string(damageOffer_.bonus()) + " damage bonus.");
-    setActive(room_.live(v.panel), true);
+    GameObject::setActive(room_.live(v.panel), true);
     co_await seconds(0.5);
 }
 
