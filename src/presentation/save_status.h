@@ -16,7 +16,7 @@ class Text;
 class SaveStatus : public Component {
 public:
     static constexpr double kSessionNoteSeconds = 8;
-    static constexpr const char* kSessionNote = "This browser keeps no progress: it ends with this visit";
+    static constexpr const char* kSessionNote = "Progress not kept in this browser";
 
     Text* text = nullptr;  // on its own object, switched on and off with the note
 
