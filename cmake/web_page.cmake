@@ -1,5 +1,7 @@
 # The game as a web page: dotduel.html, dotduel.js, dotduel.wasm and dotduel.data (the resources, packed
-# into the page's file system at /assets). Included by the top-level list for Emscripten builds only.
+# into the page's file system at /assets), and what makes it an app: its manifest, icons and a service
+# worker (sw.js) that keeps the build for offline play. Included by the top-level list for Emscripten
+# builds only.
 
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
 target_sources(dotduel PRIVATE ${web_dir}/browser_saves.cpp)
@@ -18,7 +20,7 @@ add_custom_command(OUTPUT ${web_assets}.stamp
 add_custom_target(dotduel-web-assets DEPENDS ${web_assets}.stamp)
 add_dependencies(dotduel dotduel-web-assets)
 
-# SDL's audio calls these from its JavaScript: resuming the sound on the first touch, and its callback.
+# SDL's audio calls these from its JavaScript: its own resuming of the sound, and its callback.
 # In a response file: a "$" would not survive the build tool's quoting.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 target_link_options(dotduel PRIVATE
@@ -29,5 +31,33 @@ target_link_options(dotduel PRIVATE
   -sMINIFY_HTML=0
   "SHELL:--preload-file ${web_assets}@/assets"
   "SHELL:--pre-js ${web_dir}/saves_pre.js"
+  "SHELL:--pre-js ${web_dir}/page_pre.js"
   "SHELL:--shell-file ${web_dir}/shell.html")
-set_property(TARGET dotduel APPEND PROPERTY LINK_DEPENDS ${web_dir}/saves_pre.js ${web_dir}/shell.html)
+set_property(TARGET dotduel APPEND PROPERTY LINK_DEPENDS ${web_dir}/saves_pre.js ${web_dir}/page_pre.js
+                                                 ${web_dir}/shell.html)
+
+# The icons come from the desktop's icon tool, built for this machine by scripts/web.sh.
+if(NOT DOTDUEL_ICON_MAKER)
+  message(FATAL_ERROR "the web page's icons need -DDOTDUEL_ICON_MAKER=<dotduel-make-icon built for this machine>")
+endif()
+set(web_app_files dotduel.webmanifest)
+foreach(side 192 512)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${side}.png
+                     COMMAND ${DOTDUEL_ICON_MAKER} ${icon_art} ${CMAKE_BINARY_DIR}/icon-${side}.png ${side}
+                     DEPENDS ${DOTDUEL_ICON_MAKER} ${icon_art}
+                     COMMENT "Drawing the page's ${side} px icon" VERBATIM)
+  list(APPEND web_app_files icon-${side}.png)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dotduel.webmanifest
+                   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/dotduel.webmanifest ${CMAKE_BINARY_DIR}
+                   DEPENDS ${web_dir}/dotduel.webmanifest VERBATIM)
+list(TRANSFORM web_app_files PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE web_app_outputs)
+add_custom_target(dotduel-web-app DEPENDS ${web_app_outputs})
+add_dependencies(dotduel dotduel-web-app)
+
+# After every link: the service worker, versioned by the contents of everything it keeps.
+set(web_kept dotduel.html dotduel.js dotduel.wasm dotduel.data ${web_app_files})
+add_custom_command(TARGET dotduel POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${web_dir}/service_worker.js
+                           "-DFILES=${web_kept}" -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+                   VERBATIM)

@@ -1,6 +1,6 @@
-// dotduel-make-icon BUTTON.svg DOT.svg LINE.svg OUT.png: draws the 256 px application icon from the
-// game's own art, a stroke of lines through four dots on a round button, so the icon follows the art
-// when the art is regenerated.
+// dotduel-make-icon BUTTON.svg DOT.svg LINE.svg OUT.png [SIDE]: draws the application icon (256 px, or
+// SIDE px for the web page's) from the game's own art, a stroke of lines through four dots on a round
+// button, so the icon follows the art when the art is regenerated.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Laid out on a 256 px side; another side scales everything alike.
 constexpr int kSide = 256;
 constexpr int kLargeDot = 62;
 constexpr int kLineThickness = 18;
@@ -26,6 +28,10 @@ struct Point {
 };
 // The stroke, in the order it is drawn, over the button's face (which sits a little above the middle).
 constexpr std::array<Point, 4> kStroke{{{62, 148}, {106, 92}, {150, 148}, {194, 92}}};
+
+int scaled(int length, int side) {
+    return length * side / kSide;
+}
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Texture = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
@@ -60,22 +66,25 @@ struct Art {
     fs::path button, dot, line;
 };
 
-bool drawIcon(SDL_Renderer* renderer, const Art& art) {
-    const Texture button = loadArt(renderer, art.button, kSide, kSide);
-    const Texture dot = loadArt(renderer, art.dot, kLargeDot, kLargeDot);
+bool drawIcon(SDL_Renderer* renderer, const Art& art, int side) {
+    const int largeDot = scaled(kLargeDot, side), lineThickness = scaled(kLineThickness, side);
+    const float k = static_cast<float>(side) / kSide;
+    const Texture button = loadArt(renderer, art.button, side, side);
+    const Texture dot = loadArt(renderer, art.dot, largeDot, largeDot);
     // A line is a band: drawn at its thickness, then stretched along its length.
-    const Texture line = loadArt(renderer, art.line, 0, kLineThickness);
+    const Texture line = loadArt(renderer, art.line, 0, lineThickness);
     if (!button || !dot || !line) return false;
-    bool ok = drawCentred(renderer, button.get(), {kSide / 2.0f, kSide / 2.0f}, kSide, kSide, 0);
+    bool ok = drawCentred(renderer, button.get(), {side / 2.0f, side / 2.0f}, side, side, 0);
     // Segments first, so each dot covers the ends of the lines that meet it.
     for (std::size_t i = 1; i < kStroke.size(); ++i) {
-        const Point a = kStroke[i - 1], b = kStroke[i];
+        const Point a{kStroke[i - 1].x * k, kStroke[i - 1].y * k}, b{kStroke[i].x * k, kStroke[i].y * k};
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         const double degrees = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / std::numbers::pi;
         ok = ok && drawCentred(renderer, line.get(), {(a.x + b.x) / 2, (a.y + b.y) / 2}, length,
-                               kLineThickness, degrees);
+                               lineThickness, degrees);
     }
-    for (const Point& p : kStroke) ok = ok && drawCentred(renderer, dot.get(), p, kLargeDot, kLargeDot, 0);
+    for (const Point& p : kStroke)
+        ok = ok && drawCentred(renderer, dot.get(), {p.x * k, p.y * k}, largeDot, largeDot, 0);
     if (!ok) std::fprintf(stderr, "dotduel-make-icon: cannot draw: %s\n", SDL_GetError());
     return ok;
 }
@@ -83,11 +92,12 @@ bool drawIcon(SDL_Renderer* renderer, const Art& art) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: dotduel-make-icon BUTTON.svg DOT.svg LINE.svg OUT.png\n");
+    const int side = argc == 6 ? std::atoi(argv[5]) : kSide;
+    if ((argc != 5 && argc != 6) || side < 16 || side > 4096) {
+        std::fprintf(stderr, "usage: dotduel-make-icon BUTTON.svg DOT.svg LINE.svg OUT.png [SIDE]\n");
         return 2;
     }
-    Surface canvas(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32),
+    Surface canvas(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32),
                    SDL_FreeSurface);
     if (!canvas) {
         std::fprintf(stderr, "dotduel-make-icon: %s\n", SDL_GetError());
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
         if (renderer) {
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 0);
             SDL_RenderClear(renderer.get());
-            ok = drawIcon(renderer.get(), {argv[1], argv[2], argv[3]});
+            ok = drawIcon(renderer.get(), {argv[1], argv[2], argv[3]}, side);
         } else {
             std::fprintf(stderr, "dotduel-make-icon: %s\n", SDL_GetError());
         }

@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {gamePage, openBrowser, recordLog, serve, waitFor, waitFrames, waitGame} from './page.mjs';
+import {gamePage, openBrowser, quietly, recordLog, serve, waitDisplayFrames, waitFor, waitFrames, waitGame} from './page.mjs';
 
 const folder = process.argv[2];
 const shots = [];
@@ -26,7 +26,7 @@ async function shoot(page, name) {
 
 // The saves as the page's file system holds them, read with SQLite.
 async function savedValues(page, name) {
-  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/saves/dotduel/save.db')));
+  const bytes = await quietly(page, () => Array.from(Module.FS.readFile('/saves/dotduel/save.db')));
   const file = join(folder, `web-${name}.db`);
   writeFileSync(file, Buffer.from(bytes));
   const read = 'import json, sqlite3, sys\n' +
@@ -73,8 +73,65 @@ async function drawThrough(page, points) {
 // Level 1 is three blue dots on one row: one stroke through them.
 const drawLevelOne = page => drawThrough(page, [[89, 619], [449, 619]]);
 
-async function playFirstDuel(page, log) {
-  await waitFor('the first frame', () => page.evaluate(() => (Module.ddFrames || 0) >= 2), 60000);
+const soundState = page => quietly(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+
+// Taps into what the game's sound sends to the speakers, so the test can tell sound from silence.
+const listenToSound = page => page.evaluateOnNewDocument(() => {
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && !window.ddHeard) {
+      window.ddHeard = this.context.createAnalyser();
+      connect.call(this, window.ddHeard);
+    }
+    return connect.call(this, target, ...rest);
+  };
+});
+const soundLevel = page => quietly(page, () => {
+  if (!window.ddHeard) return 0;
+  const samples = new Float32Array(window.ddHeard.fftSize);
+  window.ddHeard.getFloatTimeDomainData(samples);
+  return samples.reduce((peak, sample) => Math.max(peak, Math.abs(sample)), 0);
+});
+
+// The loop keeps to the display: over 120 of the browser's animation frames the game draws as many
+// (within 5 %), where a loop on timers draws several a shown frame or misses some. The main thread's
+// busy share comes from the browser's own task time.
+async function displayPace(page) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const [frames0, busy0] = [await quietly(page, () => Module.ddFrames), await busy()];
+  const ms = await waitDisplayFrames(page, 120);
+  const [frames1, busy1] = [await quietly(page, () => Module.ddFrames), await busy()];
+  const drawn = frames1 - frames0;
+  console.log(`the menu: ${drawn} frames drawn in 120 shown over ${(ms / 1000).toFixed(2)} s, ` +
+              `main thread busy ${((busy1 - busy0) * 100000 / ms).toFixed(0)} %`);
+  check(Math.abs(drawn - 120) <= 6, `the game draws one frame a display frame (${drawn} drawn, 120 shown)`);
+  await session.detach();
+}
+
+// Another tab in front hides the game's: its clock and its sound stop until it is shown again, and the
+// time away is not played at the return.
+async function hiddenTab(browser, page) {
+  const front = await browser.newPage();
+  await front.bringToFront();
+  await waitFor('the game hidden', () => page.evaluate(() => document.visibilityState === 'hidden'), 30000);
+  const [frames, seconds] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds]);
+  await waitDisplayFrames(front, 90);
+  const [framesAway, secondsAway] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds]);
+  check(framesAway === frames && secondsAway === seconds,
+        `a hidden game stands still (${framesAway - frames} frames, ${(secondsAway - seconds).toFixed(2)} s while hidden)`);
+  check(await soundState(page) === 'suspended', 'a hidden game is silent');
+  await page.bringToFront();
+  await page.waitForFunction(frames => Module.ddFrames > frames, {polling: 'raf', timeout: 60000}, frames);
+  const back = await page.evaluate(() => Module.ddSeconds);
+  check(back - seconds < 0.05, `the first frame back does not play the time away (${(back - seconds).toFixed(3)} s)`);
+  await waitFor('the sound back', async () => await soundState(page) === 'running', 30000);
+  await front.close();
+}
+
+async function playFirstDuel(browser, page, log) {
+  await waitFor('the first frame', () => quietly(page, () => (Module.ddFrames || 0) >= 2), 60000);
   await shoot(page, 'loading');
   check(!sceneLoaded(log, 'Gameplay')(), 'the loading screen comes before the menu');
   await waitFor('the menu', sceneLoaded(log, 'Gameplay'), 120000);
@@ -83,15 +140,19 @@ async function playFirstDuel(page, log) {
   const fresh = await savedValues(page, 'saves-new');
   check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
 
-  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  await displayPace(page);
+  // The browser's own autoplay policy: no sound before a gesture, sound from the first finger's lift.
+  const held = await soundState(page);
+  check(held === 'suspended', `the browser holds the sound back before the first gesture (${held})`);
   await tap(page, 270, 770, 'Play');  // by touch
   await waitGame(page, 3, 'the board after Play');
-  // Whether the browser held the sound back until now is its own choice; after a touch it must play.
-  check(await sound() === 'running', 'the sound plays after the first touch');
+  check(await soundState(page) === 'running', 'the sound plays after the first touch');
+  await waitFor('the game heard', async () => await soundLevel(page) > 0, 60000);
   await shoot(page, 'board');
   await drawLevelOne(page);
   await waitGame(page, 1.5, 'the dots fly to the hero');
   await shoot(page, 'duel');
+  await hiddenTab(browser, page);
   await waitGame(page, 15, 'the duel won and the win panel counted up');
   await shoot(page, 'win');
   await tap(page, 270, 700, 'Continue');
@@ -134,8 +195,8 @@ async function refusedStorage(browser, server) {
   const log = recordLog(page);
   await page.goto(gamePage(server));
   await waitFor('the menu without storage', sceneLoaded(log, 'Gameplay'), 120000);
-  check(log.some(line => line.includes('[store] warning: the browser cannot read its storage')),
-        'a refused storage is logged as a warning');
+  const warning = log.findIndex(line => line.includes('[store] warning: the browser cannot read its storage'));
+  check(warning >= 0 && log.levels[warning] === 'warn', 'a refused storage is logged as a console warning');
   const values = await savedValues(page, 'saves-refused');
   check(values.Gold === 200 && values.LevelCampaign === 0, 'without storage the session still keeps its saves in memory');
   check(!log.some(line => line.startsWith('page error')), 'no script error on the page without storage');
@@ -183,6 +244,146 @@ async function resumedTutorial(browser, server) {
   await context.close();
 }
 
+// The page as an app: the browser finds nothing missing to install it, and no request goes unanswered
+// (a favicon the browser asks for on its own).
+async function installable(page, server) {
+  await waitFor('the service worker in charge', () => page.evaluate(() => !!navigator.serviceWorker.controller), 60000);
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `the page can be installed as an app (${JSON.stringify(installabilityErrors)})`);
+  await session.detach();
+  check(server.served.missing.length === 0, `every file the page asks for is there (missing: ${server.served.missing.join(' ')})`);
+}
+
+// Whether the build's files are all kept by the service worker, in one cache; its version.
+const keptBuild = page => page.evaluate(async () => {
+  const names = (await caches.keys()).filter(name => name.startsWith('dotduel-'));
+  if (names.length !== 1 || !navigator.serviceWorker.controller) return null;
+  const kept = await (await caches.open(names[0])).keys();
+  return kept.length >= 7 ? names[0] : null;
+});
+
+// After the first visit the game starts and plays with the network cut (the browser offline and the
+// host gone) and keeps its save across another start offline; a new build on the host is what a later
+// start runs. The player's tutorial is done, so the next level is level 2: the corner of dots 1, 2, 3.
+async function offlineAndNewBuild(page, log, server) {
+  await waitFor('the build kept for offline play', () => keptBuild(page), 120000);
+  const firstBuild = await keptBuild(page);
+  const session = await page.createCDPSession();
+  const offline = on => session.send('Network.emulateNetworkConditions',
+                                     {offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  const reloaded = async what => {
+    const before = log.length;
+    await page.reload();
+    await waitFor(what, () => log.slice(before).some(line => line.includes('scene "Gameplay" loaded')), 120000);
+    await waitGame(page, 1.5, `${what} settles`);
+  };
+  await offline(true);
+  server.served.down = true;
+  await reloaded('the menu offline');
+  await shoot(page, 'offline-menu');
+  await tap(page, 270, 770, 'Play offline');
+  await waitGame(page, 3, 'level 2 offline');
+  await drawThrough(page, [[404, 754], [134, 754], [134, 484]]);
+  await waitGame(page, 19.5, 'level 2 won offline');
+  await tap(page, 270, 700, 'Continue offline');
+  await waitGame(page, 2.5, 'the menu after the offline win');
+  const won = await savedValues(page, 'saves-offline');
+  check(won.LevelCampaign === 2 && won.Gold === 300, `level 2 plays offline (${won.Gold}, ${won.LevelCampaign})`);
+  await waitFor('the saves written through offline', () => page.evaluate(() => !Module.ddKeepingSaves()), 60000);
+  await reloaded('the menu on a second start offline');
+  const kept = await savedValues(page, 'saves-offline-kept');
+  check(kept.LevelCampaign === 2 && kept.Gold === 300, `an offline start keeps the offline win (${kept.Gold}, ${kept.LevelCampaign})`);
+
+  await offline(false);
+  server.served.down = false;
+  server.served.nextBuild = true;
+  await reloaded('the menu while the new build comes');
+  await waitFor('the new build kept', async () => {
+    const kept = await keptBuild(page);
+    return kept && kept !== firstBuild;
+  }, 120000);
+  await reloaded('the menu of the new build');
+  check(await page.evaluate(() => Module.ddBuild) === 'next', 'the start after a new build runs the new build');
+  check(!log.some(line => line.startsWith('page error')), 'no script error offline or across the new build');
+  server.served.nextBuild = false;
+  await session.detach();
+}
+
+// A browser whose storage quota is too small for the saves: a warning, the session in memory, and the
+// player told once that the progress is not kept.
+async function storageFull(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true});
+  const session = await page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin', {origin: server.url.replace(/\/$/, ''), quotaSize: 20000});
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the menu with a full storage', sceneLoaded(log, 'Gameplay'), 120000);
+  await waitFor('the warning of a full storage',
+                () => log.some(line => line.includes('[store] warning: the browser refuses to keep the saves')), 60000);
+  const warning = log.findIndex(line => line.includes('[store] warning: the browser refuses to keep the saves'));
+  check(log.levels[warning] === 'warn', `a full storage is a console warning (${log.levels[warning]})`);
+  await waitFor('the player told', () => log.some(line => line.includes('[store] the player is told')), 60000);
+  await waitGame(page, 0.5, 'the note drawn');
+  await shoot(page, 'storage-full');
+  const values = await savedValues(page, 'saves-storage-full');
+  check(values.Gold === 200 && values.LevelCampaign === 0, 'with a full storage the session keeps its saves in memory');
+  await tap(page, 270, 770, 'Play with a full storage');
+  await waitGame(page, 3, 'level 1 with a full storage');
+  await drawLevelOne(page);
+  await waitGame(page, 16.5, 'level 1 won with a full storage');
+  await tap(page, 270, 700, 'Continue with a full storage');
+  await waitGame(page, 2.5, 'the menu again with a full storage');
+  const won = await savedValues(page, 'saves-storage-full-won');
+  check(won.LevelCampaign === 1 && won.Gold === 300, `the session in memory keeps the win (${won.Gold}, ${won.LevelCampaign})`);
+  check(log.filter(line => line.includes('[store] the player is told')).length === 1, 'the player is told once');
+  check(!log.some(line => line.startsWith('page error')), 'no script error with a full storage');
+  await session.detach();
+  await context.close();
+}
+
+// The page's own words: a phone on its side is asked to turn and the game waits; a browser without
+// WebAssembly or JavaScript is told what is missing; a tap draws no highlight.
+async function pageNotes(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+  const log = recordLog(page);
+  await page.goto(gamePage(server));
+  await waitFor('the menu on a phone', sceneLoaded(log, 'Gameplay'), 120000);
+  await waitGame(page, 1, 'the menu settles on a phone');
+  const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn-phone')).display !== 'none');
+  check(!await shown(), 'an upright phone plays without a note');
+  check(await page.evaluate(() => getComputedStyle(document.documentElement).webkitTapHighlightColor) === 'rgba(0, 0, 0, 0)',
+        'a tap draws no highlight');
+  await page.setViewport({width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+  await waitFor('the note on a phone on its side', shown, 30000);
+  const frames = await page.evaluate(() => Module.ddFrames);
+  await waitDisplayFrames(page, 60);
+  await shoot(page, 'turn-phone');
+  check(await page.evaluate(() => Module.ddFrames) === frames, 'the game waits while the phone is on its side');
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+  await waitFor('the note gone upright', async () => !await shown(), 30000);
+  await waitFrames(page, 10, 'the game back upright');
+  await context.close();
+
+  const bare = await browser.createBrowserContext();
+  const noWasm = await bare.newPage();
+  await noWasm.evaluateOnNewDocument(() => delete window.WebAssembly);
+  await noWasm.goto(gamePage(server));
+  await waitFor('the note without WebAssembly', () => noWasm.evaluate(() => !!document.getElementById('no-webassembly')), 30000);
+  const told = await noWasm.evaluate(() => document.getElementById('no-webassembly').textContent);
+  check(told.includes('WebAssembly'), `a browser without WebAssembly is told (${told})`);
+  const noScript = await bare.newPage();
+  await noScript.setJavaScriptEnabled(false);
+  await noScript.goto(gamePage(server));
+  const text = await noScript.evaluate(() => document.body.innerText);
+  check(text.includes('needs JavaScript'), `a browser without JavaScript is told (${text.trim()})`);
+  await bare.close();
+}
+
 // One game per save in the browser too: a second tab while the first plays says so and does not start.
 async function secondTab(browser, server, first) {
   const page = await browser.newPage();
@@ -209,8 +410,9 @@ async function main() {
   const {browser, page} = await openBrowser();
   const log = recordLog(page);
   try {
+    await listenToSound(page);
     await page.goto(gamePage(server));
-    await playFirstDuel(page, log);
+    await playFirstDuel(browser, page, log);
     await finishTutorial(page);
     // How the game's clock kept pace with the page's; printed, not asserted (a slow frame's step is capped).
     const [seconds, frames, pageSeconds] = await page.evaluate(
@@ -232,9 +434,15 @@ async function main() {
       check(kept[key] === played[key], `the reloaded page keeps ${key} (${kept[key]})`);
     check(!log.some(line => line.includes('[store] warning')), 'the browser kept the saves without a warning');
     check(!log.some(line => line.startsWith('page error')), 'no script error on the page');
+    const loaded = log.findIndex(line => line.includes('scene "Gameplay" loaded'));
+    check(log.levels[loaded] === 'log', `the game's news is logged as news, not as an error (${log.levels[loaded]})`);
+    await installable(page, server);
+    await offlineAndNewBuild(page, log, server);
     await secondTab(browser, server, page);
     await refusedStorage(browser, server);
     await resumedTutorial(browser, server);
+    await storageFull(browser, server);
+    await pageNotes(browser, server);
   } finally {
     await browser.close();
     server.close();

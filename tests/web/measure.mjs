@@ -1,12 +1,13 @@
 // Figures of the web page, printed, never asserted: what a page load transfers (as served, and as gzip
 // would send it), when the first loading frame is drawn after the page starts loading, the frame rate at
-// the menu in headless Chromium with software GL, and how far the game's own clock ran meanwhile.
+// the menu in headless Chromium with software GL, frames drawn against frames shown and the main thread's
+// busy share at 1 x and 4 x CPU, and how far the game's own clock ran meanwhile.
 // Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-import {gamePage, openBrowser, recordLog, serve, sleep, waitFor} from './page.mjs';
+import {gamePage, openBrowser, recordLog, serve, sleep, waitDisplayFrames, waitFor} from './page.mjs';
 
 const folder = process.argv[2];
 const megabytes = bytes => (bytes / 1e6).toFixed(2) + ' MB';
@@ -23,6 +24,19 @@ try {
   const [frames0, seconds0, at0] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds, performance.now()]);
   await sleep(5000);
   const [frames1, seconds1, at1] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds, performance.now()]);
+  // Frames drawn against the display's frames, and the main thread's busy share, at 1 x and 4 x CPU.
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const pace = [];
+  for (const rate of [1, 4]) {
+    await session.send('Emulation.setCPUThrottlingRate', {rate});
+    const [drawn0, busy0] = [await page.evaluate(() => Module.ddFrames), await busy()];
+    const ms = await waitDisplayFrames(page, 300);
+    const [drawn1, busy1] = [await page.evaluate(() => Module.ddFrames), await busy()];
+    pace.push(`${rate} x CPU: ${drawn1 - drawn0} drawn, 300 shown over ${(ms / 1000).toFixed(2)} s, ` +
+              `main thread busy ${((busy1 - busy0) * 100000 / ms).toFixed(0)} %`);
+  }
 
   const files = Object.entries(server.served.files).filter(([name]) => name !== 'time');
   const gzipped = files.reduce((sum, [name]) => sum + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
@@ -30,6 +44,7 @@ try {
   console.log(`transfer total: ${megabytes(server.served.bytes)} as served, ${megabytes(gzipped)} gzipped`);
   console.log(`first loading frame: ${firstFrameMs.toFixed(0)} ms after the page started loading`);
   console.log(`menu frame rate: ${((frames1 - frames0) * 1000 / (at1 - at0)).toFixed(1)} frames a second over ${((at1 - at0) / 1000).toFixed(1)} s`);
+  for (const line of pace) console.log('menu pace at ' + line);
   console.log(`game clock at the menu: ${(seconds1 - seconds0).toFixed(2)} game seconds over ${((at1 - at0) / 1000).toFixed(2)} s`);
 } finally {
   await browser.close();

@@ -1,6 +1,6 @@
 // Shared by the browser test and the measurements: a loopback server for build-web/ and a headless
 // Chromium (the system's, software GL) through puppeteer-core, installed by tests/web/run.sh.
-import {createReadStream, statSync} from 'node:fs';
+import {createReadStream, readFileSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize} from 'node:path';
@@ -8,14 +8,30 @@ import {extname, join, normalize} from 'node:path';
 const require = createRequire(join(process.env.DOTDUEL_NODE_MODULES, 'node_modules') + '/');
 const puppeteer = require('puppeteer-core');
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
 // Serves the folder's files on 127.0.0.1 at a free port, and at /time a time page for the game's clock
-// (the same origin as the game, so the browser lets the page read it); counts the bytes it sends.
+// (the same origin as the game, so the browser lets the page read it); counts the bytes it sends and
+// names what it did not find. `served.down` drops every connection, as a host out of reach would;
+// `served.nextBuild` serves another build: a service worker of another version and a script that marks
+// the page with Module.ddBuild.
 export async function serve(folder) {
-  const served = {bytes: 0, files: {}};
+  const served = {bytes: 0, files: {}, missing: [], down: false, nextBuild: false};
   const server = createServer((request, response) => {
+    if (served.down) {
+      request.socket.destroy();
+      return;
+    }
     const name = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
+    if (served.nextBuild && (name === 'sw.js' || name === 'dotduel.js')) {
+      let text = readFileSync(join(folder, name), 'utf8');
+      text = name === 'sw.js' ? text.replace(/const version = '([0-9a-f]+)'/, "const version = '$1-next'")
+                              : text + "\nModule.ddBuild = 'next';\n";
+      response.writeHead(200, {'Content-Type': 'text/javascript', 'Cache-Control': 'no-store'});
+      response.end(text);
+      return;
+    }
     if (name === 'time') {
       const stamp = Math.floor(Date.now() / 1000);
       response.writeHead(200, {'Content-Type': 'text/html', 'Cache-Control': 'no-store'});
@@ -30,6 +46,7 @@ export async function serve(folder) {
       size = -1;
     }
     if (name.includes('..') || size < 0) {
+      served.missing.push(name);
       response.writeHead(404).end();
       return;
     }
@@ -48,6 +65,8 @@ export async function openBrowser() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    // A wait on the game's own clock is one long call into the page.
+    protocolTimeout: 30 * 60 * 1000,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=540,960'],
   });
   const page = await browser.newPage();
@@ -55,15 +74,37 @@ export async function openBrowser() {
   return {browser, page};
 }
 
-// The game's log (its standard error goes to the console) and the page's own errors, kept in order.
+// The game's log (its standard error goes to the console) and the page's own errors, kept in order;
+// `lines.levels` holds each line's console level (log, warn, error; pageerror for the page's errors).
 export function recordLog(page) {
   const lines = [];
-  page.on('console', message => lines.push(message.text()));
-  page.on('pageerror', error => lines.push('page error: ' + error.message));
+  lines.levels = [];
+  page.on('console', message => {
+    lines.push(message.text());
+    lines.levels.push(message.type());
+  });
+  page.on('pageerror', error => {
+    lines.push('page error: ' + error.message);
+    lines.levels.push('pageerror');
+  });
   return lines;
 }
 
 export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// page.evaluate, but without the user gesture puppeteer lends every call: the browser's autoplay policy
+// then sees only the test's real input. `fn` runs in the page with `args` and may return a promise.
+const sessions = new WeakMap();
+export async function quietly(page, fn, ...args) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const {result, exceptionDetails} = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`,
+    returnByValue: true,
+    awaitPromise: true,
+  });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text);
+  return result.value;
+}
 
 export async function waitFor(what, test, timeoutMs) {
   const end = Date.now() + timeoutMs;
@@ -77,13 +118,17 @@ export async function waitFor(what, test, timeoutMs) {
 // Waits in the page, checked at each animation frame, until the game's clock `name` (Module.ddSeconds of
 // World time or Module.ddFrames, src/platform/web/frame_loop_web.cpp) has moved on by `by`.
 async function waitClock(page, name, by, what, timeoutMs) {
-  const start = await page.evaluate(name => Module[name] || 0, name);
-  try {
-    await page.waitForFunction((name, end) => (Module[name] || 0) >= end, {polling: 'raf', timeout: timeoutMs}, name,
-                               start + by);
-  } catch (error) {
-    throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what} (${error.message})`);
-  }
+  const reached = await quietly(page, (name, by, timeoutMs) => new Promise(resolve => {
+    const end = (Module[name] || 0) + by;
+    const until = performance.now() + timeoutMs;
+    const look = () => {
+      if ((Module[name] || 0) >= end) resolve(true);
+      else if (performance.now() > until) resolve(false);
+      else requestAnimationFrame(look);
+    };
+    look();
+  }), name, by, timeoutMs);
+  if (!reached) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
 }
 
 // Waits until the game has played `seconds` of its own time: the pauses of the desktop script, in the
@@ -91,6 +136,16 @@ async function waitClock(page, name, by, what, timeoutMs) {
 // A frame's step is capped, so a game second may take many wall seconds: the time limit is generous.
 export const waitGame = (page, seconds, what) =>
   waitClock(page, 'ddSeconds', seconds, `${seconds} game seconds: ${what}`, 60000 + seconds * 20000);
+
+// Waits in the page for `count` of the display's animation frames: a pause measured in the browser's
+// own frames, never the wall clock. Gives the page's milliseconds over them.
+export const waitDisplayFrames = (page, count) =>
+  quietly(page, count => new Promise(resolve => {
+    const start = performance.now();
+    let seen = 0;
+    const next = () => (++seen < count ? requestAnimationFrame(next) : resolve(performance.now() - start));
+    requestAnimationFrame(next);
+  }), count);
 
 // Waits until the game has drawn `frames` more frames, so that input sent before has been read.
 export const waitFrames = (page, frames, what) =>

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <utility>
@@ -21,7 +22,16 @@ void oneFrame() {
         emscripten_cancel_main_loop();
         return;
     }
-    if (++gFramesDone == 1) EM_ASM({ Module.ddFirstFrameAt = performance.now(); });
+    // Turning vertical sync off moves the browser's loop onto timers, which draw frames the display
+    // never shows: a page keeps to the display's animation frames whatever the game asks.
+    int mode = 0, value = 0;
+    emscripten_get_main_loop_timing(&mode, &value);
+    if (mode != EM_TIMING_RAF || value != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    if (++gFramesDone == 1)
+        EM_ASM({
+            Module.ddFirstFrameAt = performance.now();
+            Module.ddFrameLoopStarted();
+        });
     const double seconds = World::hasCurrent() ? World::current().time().time : 0.0;
     EM_ASM(
         {
@@ -33,9 +43,29 @@ void oneFrame() {
 
 }  // namespace
 
+// The page pauses the game while the player is away (page_pre.js: a hidden page, a phone on its side).
+// Back, the window counts as shown again, which keeps the time away out of the game's clock.
+extern "C" EMSCRIPTEN_KEEPALIVE void ddSetPaused(int paused) {
+    if (paused) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    SDL_Event shown{};
+    shown.type = SDL_WINDOWEVENT;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    shown.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&shown);
+    emscripten_resume_main_loop();
+}
+
 // The browser paces the frames (one per display refresh); nothing here may wait.
 void runFrameLoop(std::function<bool()> frame) {
     gFrame = std::move(frame);
+    EM_ASM({
+        Module.ddSetPaused = function(paused) {
+            Module._ddSetPaused(paused ? 1 : 0);
+        };
+    });
     emscripten_set_main_loop(&oneFrame, 0, 1);
 }
 

@@ -11,8 +11,34 @@ Module.preRun.push(function () {
   function warn(what, error) {
     if (refused) return;
     refused = true;
+    Module.ddSavesRefused = true;
     err('[store] warning: the browser ' + what + ' (' + error + '); the saves of this session stay in memory');
   }
+
+  // A write-through the browser aborts (its storage quota full) ends with the transaction's abort,
+  // which the file system's own code does not hear: the abort ends the sync too, with its error.
+  var reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = function (src, dst, callback) {
+    var db = src.type === 'remote' ? src.db : dst.db;
+    var ended = false;
+    function end(error) {
+      if (ended) return;
+      ended = true;
+      callback(error);
+    }
+    db.transaction = function () {
+      var transaction = IDBDatabase.prototype.transaction.apply(db, arguments);
+      transaction.addEventListener('abort', function () {
+        end(transaction.error || new DOMException('the write was aborted', 'AbortError'));
+      });
+      return transaction;
+    };
+    try {
+      reconcile(src, dst, end);
+    } finally {
+      delete db.transaction;
+    }
+  };
 
   function writeThrough() {
     running = true;

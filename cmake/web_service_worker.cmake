@@ -1,0 +1,20 @@
+# cmake -DBUILD_DIR=... -DTEMPLATE=... -DFILES="a;b;c" -P web_service_worker.cmake
+# Writes BUILD_DIR/sw.js from TEMPLATE: the list of the build's files and a version drawn from their
+# contents, so that any change to any of them makes the browser fetch a new build.
+cmake_minimum_required(VERSION 3.25)
+set(hashes "")
+set(quoted "")
+foreach(name ${FILES})
+  file(SHA256 ${BUILD_DIR}/${name} hash)
+  string(APPEND hashes "${hash}\n")
+  list(APPEND quoted "'${name}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+list(JOIN quoted ", " quoted)
+file(READ ${TEMPLATE} text)
+string(REPLACE "@VERSION@" "${version}" text "${text}")
+string(REPLACE "@FILES@" "${quoted}" text "${text}")
+file(WRITE ${BUILD_DIR}/sw.js.new "${text}")
+file(COPY_FILE ${BUILD_DIR}/sw.js.new ${BUILD_DIR}/sw.js ONLY_IF_DIFFERENT)
+file(REMOVE ${BUILD_DIR}/sw.js.new)
