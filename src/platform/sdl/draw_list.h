@@ -49,6 +49,9 @@ public:
     // Draws the items that are not hidden.
     void run(SDL_Renderer* sdl);
 
+    // Whether the two lists draw the same picture from the same textures.
+    bool sameAs(const DrawList& other) const;
+
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     int drawnCount() const;

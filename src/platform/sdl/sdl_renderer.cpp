@@ -90,8 +90,16 @@ struct SdlRenderer::Impl {
     int width = 0, height = 0;  // output pixels this frame
     std::uint64_t frame = 0;
     Stats stats;
-    DrawList list;
+    DrawList list, previous;
     std::vector<SDL_Vertex> fan;
+    bool skipUnchanged = false;
+    bool mustDraw = true;
+    bool drew = false;
+    // What the target holds: the screen, backdrop and textures of the last frame drawn.
+    int drawnWidth = 0, drawnHeight = 0;
+    SDL_Color drawnBackground{};
+    std::uint64_t drawnUploads = 0;
+    std::uint64_t textUploads = 0;
     std::unique_ptr<SpriteTextures> sprites;
 
     struct TextTexture {
@@ -279,6 +287,7 @@ struct SdlRenderer::Impl {
                     f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
                 if (s) {
                     entry.texture = SDL_CreateTextureFromSurface(sdl, s);
+                    ++textUploads;
                     entry.width = s->w;
                     entry.height = s->h;
                     SDL_FreeSurface(s);
@@ -514,6 +523,7 @@ struct SdlRenderer::Impl {
         // The art is made for the reference screen; it is rasterised for this one, never above its size.
         sprites->setScreenScale(
             std::min(1.0f, std::max(width / kReferenceScreen.x, height / kReferenceScreen.y)));
+        std::swap(list, previous);
         list.clear();
         const Camera* camera = world.mainCamera();
         if (camera) drawWorld(world, *camera);
@@ -523,10 +533,23 @@ struct SdlRenderer::Impl {
         const bool covered = list.hideCovered(width, height);
 
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
-        if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
-        list.run(sdl);
+        const SDL_Color background{toByte(bg.r), toByte(bg.g), toByte(bg.b), 255};
+        const std::uint64_t uploads = sprites->uploads() + textUploads;
+        drew = !skipUnchanged || mustDraw || width != drawnWidth || height != drawnHeight ||
+               uploads != drawnUploads || background.r != drawnBackground.r ||
+               background.g != drawnBackground.g || background.b != drawnBackground.b ||
+               !list.sameAs(previous);
+        if (drew) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
+            if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
+            list.run(sdl);
+            mustDraw = false;
+            drawnWidth = width;
+            drawnHeight = height;
+            drawnBackground = background;
+            drawnUploads = uploads;
+        }
         sprites->endFrame();
 
         sweepTexts();
@@ -552,6 +575,19 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::draw(World& world) {
     if (impl_->sdl) impl_->draw(world);
+}
+
+void SdlRenderer::setSkipUnchanged(bool skip) {
+    impl_->skipUnchanged = skip;
+    impl_->mustDraw = true;
+}
+
+void SdlRenderer::redrawNextFrame() {
+    impl_->mustDraw = true;
+}
+
+bool SdlRenderer::drewLastFrame() const {
+    return impl_->drew;
 }
 
 const DrawList& SdlRenderer::lastFrame() const {
