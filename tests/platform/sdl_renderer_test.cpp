@@ -354,10 +354,15 @@ TEST_F(RenderFixture, AStillSceneIsNotDrawnAgainAndAnyChangeIs) {
         SDL_SetRenderDrawColor(target->sdlRenderer(), 255, 0, 255, 255);
         SDL_RenderClear(target->sdlRenderer());
     };
+    // Then draws the whole picture again, as it was.
     const auto drawsNothing = [&] {
         mark();
         const Sprite shot = frame();
-        return !renderer.drewLastFrame() && near(shot, {5, 5}, kMark, 0) && near(shot, {270, 480}, kMark, 0);
+        const bool nothing =
+            !renderer.drewLastFrame() && near(shot, {5, 5}, kMark, 0) && near(shot, {270, 480}, kMark, 0);
+        renderer.redrawNextFrame();
+        frame();
+        return nothing;
     };
     frame();
     EXPECT_TRUE(renderer.drewLastFrame());
@@ -388,15 +393,28 @@ TEST_F(RenderFixture, AStillSceneIsNotDrawnAgainAndAnyChangeIs) {
         {"component off", [&] { s.setEnabled(false); }},
         {"target lost", [&] { renderer.redrawNextFrame(); }},
     };
+    // Each change is drawn where it shows, and the picture is the one a whole redraw makes.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
-        mark();
-        const Sprite shot = frame();
+        const Sprite changed = frame();
         EXPECT_TRUE(renderer.drewLastFrame());
-        EXPECT_FALSE(near(shot, {5, 5}, kMark, 0));
+        renderer.redrawNextFrame();
+        const Sprite whole = frame();
+        EXPECT_EQ(changed.rgba, whole.rgba);
         EXPECT_TRUE(drawsNothing());
     }
+
+    // A small change draws only around itself: the paint beside it stays. Three quarters of the bar
+    // showed, at x 170-320, y 270-290; one quarter now.
+    mark();
+    bar.fillAmount = 0.25f;
+    const Sprite shot = frame();
+    EXPECT_TRUE(renderer.drewLastFrame());
+    EXPECT_TRUE(near(shot, {180, 280}, kRed));
+    EXPECT_TRUE(near(shot, {250, 280}, camera->background, 0));
+    for (const Vec2 away : {Vec2{340, 280}, Vec2{200, 320}, Vec2{5, 900}})
+        EXPECT_TRUE(near(shot, away, kMark, 0));
 
     // Off, as for screenshots and tests: every frame draws.
     renderer.setSkipUnchanged(false);

@@ -204,16 +204,31 @@ bool same(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
-template <typename T>
-bool sameRange(const std::vector<T>& a, const std::vector<T>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const T& x, const T& y) { return same(x, y); });
-}
-
 }  // namespace
 
-bool DrawList::sameAs(const DrawList& other) const {
-    return sameRange(items_, other.items_) && sameRange(vertices_, other.vertices_);
+std::optional<SDL_Rect> DrawList::changedArea(const DrawList& before, int screenWidth,
+                                              int screenHeight) const {
+    if (items_.size() != before.items_.size() || vertices_.size() != before.vertices_.size())
+        return std::nullopt;
+    PixelRect area;
+    const auto add = [&](const SDL_FRect& bounds) {
+        const PixelRect r = touched(bounds, screenWidth, screenHeight);
+        if (r.empty()) return;
+        area = area.empty() ? r
+                            : PixelRect{std::min(area.x0, r.x0), std::min(area.y0, r.y0),
+                                        std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
+    };
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem &now = items_[i], &then = before.items_[i];
+        bool alike = same(now, then);
+        for (int v = 0; alike && v < now.vertexCount; ++v)
+            alike = same(vertices_[static_cast<std::size_t>(now.firstVertex + v)],
+                         before.vertices_[static_cast<std::size_t>(then.firstVertex + v)]);
+        if (alike) continue;
+        add(now.bounds);
+        add(then.bounds);
+    }
+    return SDL_Rect{area.x0, area.y0, std::max(area.x1 - area.x0, 0), std::max(area.y1 - area.y0, 0)};
 }
 
 int DrawList::drawnCount() const {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 namespace dd {
@@ -49,8 +50,9 @@ public:
     // Draws the items that are not hidden.
     void run(SDL_Renderer* sdl);
 
-    // Whether the two lists draw the same picture from the same textures.
-    bool sameAs(const DrawList& other) const;
+    // The screen area where this list's picture may differ from `before`'s (empty when it cannot);
+    // nullopt when the lists are not item for item alike, so that anywhere may differ.
+    std::optional<SDL_Rect> changedArea(const DrawList& before, int screenWidth, int screenHeight) const;
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }

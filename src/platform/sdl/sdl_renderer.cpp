@@ -93,6 +93,7 @@ struct SdlRenderer::Impl {
     DrawList list, previous;
     std::vector<SDL_Vertex> fan;
     bool skipUnchanged = false;
+    bool keepsPixels = false;  // the software renderer's target holds the last frame until drawn over
     bool mustDraw = true;
     bool drew = false;
     // What the target holds: the screen, backdrop and textures of the last frame drawn.
@@ -535,15 +536,28 @@ struct SdlRenderer::Impl {
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
         const SDL_Color background{toByte(bg.r), toByte(bg.g), toByte(bg.b), 255};
         const std::uint64_t uploads = sprites->uploads() + textUploads;
-        drew = !skipUnchanged || mustDraw || width != drawnWidth || height != drawnHeight ||
-               uploads != drawnUploads || background.r != drawnBackground.r ||
-               background.g != drawnBackground.g || background.b != drawnBackground.b ||
-               !list.sameAs(previous);
+        const bool asDrawn = skipUnchanged && !mustDraw && width == drawnWidth && height == drawnHeight &&
+                             uploads == drawnUploads && background.r == drawnBackground.r &&
+                             background.g == drawnBackground.g && background.b == drawnBackground.b;
+        // Only where the pictures changed, when the target keeps its pixels from the last frame.
+        const std::optional<SDL_Rect> area =
+            asDrawn ? list.changedArea(previous, width, height) : std::optional<SDL_Rect>{};
+        drew = !area || !SDL_RectEmpty(&*area);
         if (drew) {
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            const bool partial = area && keepsPixels;
+            if (partial) SDL_RenderSetClipRect(sdl, &*area);
             SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
-            if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
+            if (!covered) {  // a full-screen backdrop replaces every pixel anyway
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                // A clear would ignore the clip.
+                if (partial)
+                    SDL_RenderFillRect(sdl, &*area);
+                else
+                    SDL_RenderClear(sdl);
+            }
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
             list.run(sdl);
+            if (partial) SDL_RenderSetClipRect(sdl, nullptr);
             mustDraw = false;
             drawnWidth = width;
             drawnHeight = height;
@@ -567,6 +581,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>())
     const bool software =
         target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     impl_->sprites = std::make_unique<SpriteTextures>(target, software);
+    impl_->keepsPixels = software;
     impl_->ttf = TTF_Init() == 0;  // counted: every renderer pairs it with its own TTF_Quit
     if (!impl_->ttf) log::error(std::string("cannot start the font engine: ") + TTF_GetError());
 }

@@ -29,7 +29,9 @@ public:
     void draw(World& world) override;
 
     // With `skip` on, a frame that would draw exactly what the last drawn one did (same pictures, same
-    // textures, same places, same screen) leaves the target alone; off (the default), every frame draws.
+    // textures, same places, same screen) leaves the target alone, and on a software target one that
+    // differs in places redraws only the area around what changed; off (the default), every frame
+    // draws.
     void setSkipUnchanged(bool skip);
     // The next frame draws whatever it shows (the target's pixels were lost or are wanted).
     void redrawNextFrame();
