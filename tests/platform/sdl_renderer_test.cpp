@@ -405,15 +405,20 @@ TEST_F(RenderFixture, AStillSceneIsNotDrawnAgainAndAnyChangeIs) {
         EXPECT_TRUE(drawsNothing());
     }
 
-    // A small change draws only around itself: the paint beside it stays. Three quarters of the bar
-    // showed, at x 170-320, y 270-290; one quarter now.
+    // Changes draw only around themselves, each apart: the paint beside and between them stays. Three
+    // quarters of the bar showed, at x 170-320, y 270-290, one quarter now; the blue sprite at about
+    // (294, 480) darkens.
+    s.setEnabled(true);
+    frame();
     mark();
     bar.fillAmount = 0.25f;
+    s.color = {0.5f, 0.5f, 0.5f, 1};
     const Sprite shot = frame();
     EXPECT_TRUE(renderer.drewLastFrame());
     EXPECT_TRUE(near(shot, {180, 280}, kRed));
     EXPECT_TRUE(near(shot, {250, 280}, camera->background, 0));
-    for (const Vec2 away : {Vec2{340, 280}, Vec2{200, 320}, Vec2{5, 900}})
+    EXPECT_TRUE(near(shot, {294, 480}, {0, 0, 0.5f, 1}));
+    for (const Vec2 away : {Vec2{340, 280}, Vec2{200, 320}, Vec2{270, 380}, Vec2{5, 900}})
         EXPECT_TRUE(near(shot, away, kMark, 0));
 
     // Off, as for screenshots and tests: every frame draws.

@@ -206,17 +206,14 @@ bool same(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 }  // namespace
 
-std::optional<SDL_Rect> DrawList::changedArea(const DrawList& before, int screenWidth,
-                                              int screenHeight) const {
+std::optional<std::vector<SDL_Rect>> DrawList::changedAreas(const DrawList& before, int screenWidth,
+                                                            int screenHeight) const {
     if (items_.size() != before.items_.size() || vertices_.size() != before.vertices_.size())
         return std::nullopt;
-    PixelRect area;
+    std::vector<PixelRect> areas;
     const auto add = [&](const SDL_FRect& bounds) {
         const PixelRect r = touched(bounds, screenWidth, screenHeight);
-        if (r.empty()) return;
-        area = area.empty() ? r
-                            : PixelRect{std::min(area.x0, r.x0), std::min(area.y0, r.y0),
-                                        std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
+        if (!r.empty()) areas.push_back(r);
     };
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem &now = items_[i], &then = before.items_[i];
@@ -228,7 +225,33 @@ std::optional<SDL_Rect> DrawList::changedArea(const DrawList& before, int screen
         add(now.bounds);
         add(then.bounds);
     }
-    return SDL_Rect{area.x0, area.y0, std::max(area.x1 - area.x0, 0), std::max(area.y1 - area.y0, 0)};
+    // Overlapping areas become one, so that no pixel is drawn twice; a few apart stay apart (a figure
+    // breathing on one side of the screen and a pointer bobbing on the other).
+    const auto joined = [](const PixelRect& a, const PixelRect& b) {
+        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                         std::max(a.y1, b.y1)};
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < areas.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < areas.size() && !merged; ++b) {
+                const PixelRect& x = areas[a];
+                const PixelRect& y = areas[b];
+                if (x.x0 < y.x1 && y.x0 < x.x1 && x.y0 < y.y1 && y.y0 < x.y1) {
+                    areas[a] = joined(x, y);
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                }
+            }
+    }
+    constexpr std::size_t kMostAreas = 4;  // beyond that, one pass over the list costs less
+    if (areas.size() > kMostAreas) {
+        for (std::size_t a = 1; a < areas.size(); ++a) areas[0] = joined(areas[0], areas[a]);
+        areas.resize(1);
+    }
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : areas) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    return rects;
 }
 
 int DrawList::drawnCount() const {

@@ -540,24 +540,28 @@ struct SdlRenderer::Impl {
                              uploads == drawnUploads && background.r == drawnBackground.r &&
                              background.g == drawnBackground.g && background.b == drawnBackground.b;
         // Only where the pictures changed, when the target keeps its pixels from the last frame.
-        const std::optional<SDL_Rect> area =
-            asDrawn ? list.changedArea(previous, width, height) : std::optional<SDL_Rect>{};
-        drew = !area || !SDL_RectEmpty(&*area);
+        const auto areas = asDrawn ? list.changedAreas(previous, width, height) : std::nullopt;
+        drew = !areas || !areas->empty();
         if (drew) {
-            const bool partial = area && keepsPixels;
-            if (partial) SDL_RenderSetClipRect(sdl, &*area);
-            SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
-            if (!covered) {  // a full-screen backdrop replaces every pixel anyway
-                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-                // A clear would ignore the clip.
-                if (partial)
-                    SDL_RenderFillRect(sdl, &*area);
-                else
-                    SDL_RenderClear(sdl);
+            const auto paint = [&](const SDL_Rect* clip) {
+                SDL_RenderSetClipRect(sdl, clip);
+                SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
+                if (!covered) {  // a full-screen backdrop replaces every pixel anyway
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                    if (clip)
+                        SDL_RenderFillRect(sdl, clip);  // a clear would ignore the clip
+                    else
+                        SDL_RenderClear(sdl);
+                }
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                list.run(sdl);
+            };
+            if (areas && keepsPixels) {
+                for (const SDL_Rect& area : *areas) paint(&area);
+                SDL_RenderSetClipRect(sdl, nullptr);
+            } else {
+                paint(nullptr);
             }
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-            list.run(sdl);
-            if (partial) SDL_RenderSetClipRect(sdl, nullptr);
             mustDraw = false;
             drawnWidth = width;
             drawnHeight = height;
