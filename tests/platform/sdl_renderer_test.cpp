@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <numbers>
 
 #include "platform/core/log.h"
 #include "platform/headless/test_world.h"
@@ -171,6 +173,49 @@ TEST_F(RenderFixture, SpritesMirrorAndTurn) {
     }
 }
 
+TEST_F(RenderFixture, SpriteTurnedByAnyAngleLandsWhereTheTurnPutsIt) {
+    struct Case {
+        const char* name;
+        float degrees;
+        bool flipX;
+        Color tint;
+    } cases[] = {
+        {"30 degrees", 30, false, kWhite},
+        {"-50 degrees", -50, false, kWhite},
+        {"mirrored, 120 degrees", 120, true, kWhite},
+        {"tinted half see-through, 200 degrees", 200, false, {1, 1, 1, 0.5f}},
+    };
+    // A 100-pixel square of quarters at the centre of the screen (270, 480).
+    SpriteRenderer& s = sprite(quarters(100), {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.flipX = c.flipX;
+        s.color = c.tint;
+        s.gameObject().setLocalEulerAngles({0, 0, c.degrees});
+        const Sprite shot = frame();
+        const float a = c.degrees * std::numbers::pi_v<float> / 180;
+        // A point of the square in its own pixels from its centre (y up), where the turn takes it.
+        const auto turned = [&](float x, float y) {
+            if (c.flipX) x = -x;
+            return Vec2{270 + x * std::cos(a) - y * std::sin(a), 480 + x * std::sin(a) + y * std::cos(a)};
+        };
+        const Vec2 centres[4] = {{-25, 25}, {25, 25}, {-25, -25}, {25, -25}};  // kQuarters' order
+        for (int q = 0; q < 4; ++q)
+            EXPECT_TRUE(near(shot, turned(centres[q].x, centres[q].y),
+                             Color::lerp(kBackground, kQuarters[q], c.tint.a)))
+                << "quarter " << q;
+        // Inside the turned square up to its edges, nothing beyond them.
+        for (const Vec2 edge : {Vec2{46, 0}, Vec2{0, -46}, Vec2{-46, 46}}) {
+            const Vec2 p = turned(edge.x, edge.y);
+            EXPECT_FALSE(isBackground(shot, static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+        for (const Vec2 beyond : {Vec2{55, 0}, Vec2{0, 55}, Vec2{-40, -56}}) {
+            const Vec2 p = turned(beyond.x, beyond.y);
+            EXPECT_TRUE(isBackground(shot, static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+    }
+}
+
 TEST_F(RenderFixture, SpriteUnderAMirroredParentTurnsInsideTheMirror) {
     // A figure facing left is a mirrored parent; its parts turn inside that mirror.
     GameObject& facingLeft = w.createObject("FacingLeft");
@@ -292,6 +337,95 @@ TEST_F(RenderFixture, WhatAnOpaquePictureCoversIsNotDrawn) {
         cover.gameObject().destroy();
         tw.step();
     }
+}
+
+TEST_F(RenderFixture, AStillSceneIsNotDrawnAgainAndAnyChangeIs) {
+    SpriteRenderer& s = sprite(solid(40, 40, kWhite), {0, 0, 0}, kGreen);
+    GameObject& canvas = screenCanvas();
+    Image& bar = image(canvas, {0, -400}, {400, 40}, kRed);
+    bar.filled = true;
+    bar.fillAmount = 0.5f;
+    const SpriteRef other = solid(40, 40, kBlue);
+    SdlRenderer& renderer = target->renderer();
+    renderer.setSkipUnchanged(true);
+    // Paints the target so that any drawing shows.
+    const Color kMark{1, 0, 1, 1};
+    const auto mark = [&] {
+        SDL_SetRenderDrawColor(target->sdlRenderer(), 255, 0, 255, 255);
+        SDL_RenderClear(target->sdlRenderer());
+    };
+    // Then draws the whole picture again, as it was.
+    const auto drawsNothing = [&] {
+        mark();
+        const Sprite shot = frame();
+        const bool nothing =
+            !renderer.drewLastFrame() && near(shot, {5, 5}, kMark, 0) && near(shot, {270, 480}, kMark, 0);
+        renderer.redrawNextFrame();
+        frame();
+        return nothing;
+    };
+    frame();
+    EXPECT_TRUE(renderer.drewLastFrame());
+    EXPECT_TRUE(drawsNothing());
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"object moved",
+         [&] {
+             s.gameObject().setPosition({0.2f, 0, 0});
+         }},
+        {"object turned",
+         [&] {
+             s.gameObject().setLocalEulerAngles({0, 0, 10});
+         }},
+        {"object hidden", [&] { s.gameObject().setActive(false); }},
+        {"object shown", [&] { s.gameObject().setActive(true); }},
+        {"colour", [&] { s.color = kWhite; }},
+        {"sprite", [&] { s.sprite = other; }},
+        {"fill", [&] { bar.fillAmount = 0.75f; }},
+        {"camera zoom", [&] { camera->orthographicSize = 4; }},
+        {"backdrop",
+         [&] {
+             camera->background = {0, 0, 0, 1};
+         }},
+        {"component off", [&] { s.setEnabled(false); }},
+        {"target lost", [&] { renderer.redrawNextFrame(); }},
+    };
+    // Each change is drawn where it shows, and the picture is the one a whole redraw makes.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const Sprite changed = frame();
+        EXPECT_TRUE(renderer.drewLastFrame());
+        renderer.redrawNextFrame();
+        const Sprite whole = frame();
+        EXPECT_EQ(changed.rgba, whole.rgba);
+        EXPECT_TRUE(drawsNothing());
+    }
+
+    // Changes draw only around themselves, each apart: the paint beside and between them stays. Three
+    // quarters of the bar showed, at x 170-320, y 270-290, one quarter now; the blue sprite at about
+    // (294, 480) darkens.
+    s.setEnabled(true);
+    frame();
+    mark();
+    bar.fillAmount = 0.25f;
+    s.color = {0.5f, 0.5f, 0.5f, 1};
+    const Sprite shot = frame();
+    EXPECT_TRUE(renderer.drewLastFrame());
+    EXPECT_TRUE(near(shot, {180, 280}, kRed));
+    EXPECT_TRUE(near(shot, {250, 280}, camera->background, 0));
+    EXPECT_TRUE(near(shot, {294, 480}, {0, 0, 0.5f, 1}));
+    for (const Vec2 away : {Vec2{340, 280}, Vec2{200, 320}, Vec2{270, 380}, Vec2{5, 900}})
+        EXPECT_TRUE(near(shot, away, kMark, 0));
+
+    // Off, as for screenshots and tests: every frame draws.
+    renderer.setSkipUnchanged(false);
+    frame();
+    EXPECT_TRUE(renderer.drewLastFrame());
+    EXPECT_FALSE(drawsNothing());
 }
 
 TEST_F(RenderFixture, ScreenCanvasesStackBySortingOrder) {

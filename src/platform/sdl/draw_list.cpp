@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace dd {
 
@@ -52,6 +53,27 @@ bool oneToOne(const SDL_Rect& src, const SDL_FRect& dst) {
            std::fabs(dst.h - static_cast<float>(src.h)) < 1;
 }
 
+// A copy turned by an angle that is not a quarter, as a textured quad: SDL_RenderCopyEx would have the
+// software renderer build a rotated surface every frame.
+void turnedQuad(SDL_Renderer* sdl, const DrawItem& item, int tw, int th) {
+    const SDL_FRect& d = item.dst;
+    const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+    const double a = item.angle * std::numbers::pi / 180;
+    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    float u0 = static_cast<float>(item.src.x) / tw, u1 = static_cast<float>(item.src.x + item.src.w) / tw;
+    float v0 = static_cast<float>(item.src.y) / th, v1 = static_cast<float>(item.src.y + item.src.h) / th;
+    if (item.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (item.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const float dx[4] = {-d.w / 2, d.w / 2, d.w / 2, -d.w / 2},
+                dy[4] = {-d.h / 2, -d.h / 2, d.h / 2, d.h / 2};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {{cx + dx[i] * c - dy[i] * s, cy + dx[i] * s + dy[i] * c}, item.color, {us[i], vs[i]}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl, item.texture, quad, 4, kIndices, 6);
+}
+
 void copy(SDL_Renderer* sdl, const DrawItem& item) {
     SDL_Texture* texture = item.turned ? item.turned : item.texture;
     int tw = 0, th = 0;
@@ -59,8 +81,10 @@ void copy(SDL_Renderer* sdl, const DrawItem& item) {
     const SDL_Rect src = item.turned ? SDL_Rect{0, 0, tw, th} : item.src;
     const SDL_FRect& dst = item.turned ? item.turnedDst : item.dst;
     const bool upright = item.turned || item.angle == 0;
-    SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
-    SDL_SetTextureAlphaMod(texture, item.color.a);
+    // A turned quad is tinted through its corners alone.
+    const SDL_Color tint = upright ? item.color : SDL_Color{255, 255, 255, 255};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     // An opaque picture replaces what is under it: the software renderer copies without blending.
     SDL_SetTextureBlendMode(
         texture, item.opaque && item.color.a == 255 && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -69,6 +93,8 @@ void copy(SDL_Renderer* sdl, const DrawItem& item) {
                                                                                      : SDL_ScaleModeNearest);
     if (item.turned)
         SDL_RenderCopyF(sdl, texture, &src, &dst);
+    else if (!upright)
+        turnedQuad(sdl, item, tw, th);
     else
         SDL_RenderCopyExF(sdl, texture, &src, &dst, item.angle, nullptr, item.flip);
 }
@@ -153,6 +179,79 @@ void DrawList::run(SDL_Renderer* sdl) {
             }
         }
     }
+}
+
+namespace {
+
+bool same(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool same(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool same(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.texture == b.texture && SDL_RectEquals(&a.src, &b.src) &&
+           same(a.dst, b.dst) && a.angle == b.angle && a.flip == b.flip && same(a.color, b.color) &&
+           a.opaque == b.opaque && a.smooth == b.smooth && a.firstVertex == b.firstVertex &&
+           a.vertexCount == b.vertexCount && a.hidden == b.hidden && a.turned == b.turned &&
+           same(a.turnedDst, b.turnedDst);
+}
+
+bool same(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && same(a.color, b.color) &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+}  // namespace
+
+std::optional<std::vector<SDL_Rect>> DrawList::changedAreas(const DrawList& before, int screenWidth,
+                                                            int screenHeight) const {
+    if (items_.size() != before.items_.size() || vertices_.size() != before.vertices_.size())
+        return std::nullopt;
+    std::vector<PixelRect> areas;
+    const auto add = [&](const SDL_FRect& bounds) {
+        const PixelRect r = touched(bounds, screenWidth, screenHeight);
+        if (!r.empty()) areas.push_back(r);
+    };
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem &now = items_[i], &then = before.items_[i];
+        bool alike = same(now, then);
+        for (int v = 0; alike && v < now.vertexCount; ++v)
+            alike = same(vertices_[static_cast<std::size_t>(now.firstVertex + v)],
+                         before.vertices_[static_cast<std::size_t>(then.firstVertex + v)]);
+        if (alike) continue;
+        add(now.bounds);
+        add(then.bounds);
+    }
+    // Overlapping areas become one, so that no pixel is drawn twice; a few apart stay apart (a figure
+    // breathing on one side of the screen and a pointer bobbing on the other).
+    const auto joined = [](const PixelRect& a, const PixelRect& b) {
+        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                         std::max(a.y1, b.y1)};
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < areas.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < areas.size() && !merged; ++b) {
+                const PixelRect& x = areas[a];
+                const PixelRect& y = areas[b];
+                if (x.x0 < y.x1 && y.x0 < x.x1 && x.y0 < y.y1 && y.y0 < x.y1) {
+                    areas[a] = joined(x, y);
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                }
+            }
+    }
+    constexpr std::size_t kMostAreas = 4;  // beyond that, one pass over the list costs less
+    if (areas.size() > kMostAreas) {
+        for (std::size_t a = 1; a < areas.size(); ++a) areas[0] = joined(areas[0], areas[a]);
+        areas.resize(1);
+    }
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : areas) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    return rects;
 }
 
 int DrawList::drawnCount() const {

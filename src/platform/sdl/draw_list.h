@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 namespace dd {
@@ -48,6 +49,11 @@ public:
     bool hideCovered(int screenWidth, int screenHeight);
     // Draws the items that are not hidden.
     void run(SDL_Renderer* sdl);
+
+    // The screen areas, apart from each other, where this list's picture may differ from `before`'s
+    // (none when it cannot); nullopt when the lists are not item for item alike, so anywhere may.
+    std::optional<std::vector<SDL_Rect>> changedAreas(const DrawList& before, int screenWidth,
+                                                      int screenHeight) const;
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }

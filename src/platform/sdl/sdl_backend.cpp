@@ -154,6 +154,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         return nullptr;
     }
     impl->scene = std::make_unique<SdlRenderer>(impl->renderer);
+#ifndef __EMSCRIPTEN__  // the page is the browser's to composite
+    // A still screen is left on show rather than drawn and presented again every frame.
+    impl->scene->setSkipUnchanged(true);
+#endif
     impl->last = SDL_GetPerformanceCounter();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -222,6 +226,10 @@ bool SdlBackend::pumpEvents(World& world) {
                     input.queuePointerUp({e.tfinger.x * w, h - e.tfinger.y * h});
                 }
                 break;
+            case SDL_WINDOWEVENT:
+                // Shown, exposed, resized or restored: what the window showed may be gone.
+                impl_->scene->redrawNextFrame();
+                break;
             case SDL_KEYUP:
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.queueKeyRelease(k);
                 break;
@@ -246,11 +254,12 @@ SdlBackend::Size SdlBackend::outputSize() const {
 
 void SdlBackend::draw(World& world) {
     impl_->scene->draw(world);
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->scene->drewLastFrame()) SDL_RenderPresent(impl_->renderer);
 }
 
 bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file) {
     // The back buffer is undefined after a present, so the unchanged world is drawn again.
+    impl_->scene->redrawNextFrame();
     impl_->scene->draw(world);
     return impl_->scene->savePng(file);
 }

@@ -39,7 +39,7 @@ public:
 
     // Feeds this frame's events to the input; false once the window was closed.
     bool pumpEvents(World& world);
-    // Draws the scene and presents it.
+    // Draws the scene and presents it; a frame that shows nothing new is neither drawn nor presented.
     void draw(World& world) override;
     // Draws the scene once more without presenting and writes it as a PNG; false (logged) on failure.
     bool saveScreenshot(World& world, const std::filesystem::path& file);

@@ -90,8 +90,17 @@ struct SdlRenderer::Impl {
     int width = 0, height = 0;  // output pixels this frame
     std::uint64_t frame = 0;
     Stats stats;
-    DrawList list;
+    DrawList list, previous;
     std::vector<SDL_Vertex> fan;
+    bool skipUnchanged = false;
+    bool keepsPixels = false;  // the software renderer's target holds the last frame until drawn over
+    bool mustDraw = true;
+    bool drew = false;
+    // What the target holds: the screen, backdrop and textures of the last frame drawn.
+    int drawnWidth = 0, drawnHeight = 0;
+    SDL_Color drawnBackground{};
+    std::uint64_t drawnUploads = 0;
+    std::uint64_t textUploads = 0;
     std::unique_ptr<SpriteTextures> sprites;
 
     struct TextTexture {
@@ -279,6 +288,7 @@ struct SdlRenderer::Impl {
                     f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
                 if (s) {
                     entry.texture = SDL_CreateTextureFromSurface(sdl, s);
+                    ++textUploads;
                     entry.width = s->w;
                     entry.height = s->h;
                     SDL_FreeSurface(s);
@@ -514,6 +524,7 @@ struct SdlRenderer::Impl {
         // The art is made for the reference screen; it is rasterised for this one, never above its size.
         sprites->setScreenScale(
             std::min(1.0f, std::max(width / kReferenceScreen.x, height / kReferenceScreen.y)));
+        std::swap(list, previous);
         list.clear();
         const Camera* camera = world.mainCamera();
         if (camera) drawWorld(world, *camera);
@@ -523,10 +534,40 @@ struct SdlRenderer::Impl {
         const bool covered = list.hideCovered(width, height);
 
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
-        if (!covered) SDL_RenderClear(sdl);  // a full-screen backdrop replaces every pixel anyway
-        list.run(sdl);
+        const SDL_Color background{toByte(bg.r), toByte(bg.g), toByte(bg.b), 255};
+        const std::uint64_t uploads = sprites->uploads() + textUploads;
+        const bool asDrawn = skipUnchanged && !mustDraw && width == drawnWidth && height == drawnHeight &&
+                             uploads == drawnUploads && background.r == drawnBackground.r &&
+                             background.g == drawnBackground.g && background.b == drawnBackground.b;
+        // Only where the pictures changed, when the target keeps its pixels from the last frame.
+        const auto areas = asDrawn ? list.changedAreas(previous, width, height) : std::nullopt;
+        drew = !areas || !areas->empty();
+        if (drew) {
+            const auto paint = [&](const SDL_Rect* clip) {
+                SDL_RenderSetClipRect(sdl, clip);
+                SDL_SetRenderDrawColor(sdl, background.r, background.g, background.b, 255);
+                if (!covered) {  // a full-screen backdrop replaces every pixel anyway
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                    if (clip)
+                        SDL_RenderFillRect(sdl, clip);  // a clear would ignore the clip
+                    else
+                        SDL_RenderClear(sdl);
+                }
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                list.run(sdl);
+            };
+            if (areas && keepsPixels) {
+                for (const SDL_Rect& area : *areas) paint(&area);
+                SDL_RenderSetClipRect(sdl, nullptr);
+            } else {
+                paint(nullptr);
+            }
+            mustDraw = false;
+            drawnWidth = width;
+            drawnHeight = height;
+            drawnBackground = background;
+            drawnUploads = uploads;
+        }
         sprites->endFrame();
 
         sweepTexts();
@@ -544,6 +585,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>())
     const bool software =
         target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     impl_->sprites = std::make_unique<SpriteTextures>(target, software);
+    impl_->keepsPixels = software;
     impl_->ttf = TTF_Init() == 0;  // counted: every renderer pairs it with its own TTF_Quit
     if (!impl_->ttf) log::error(std::string("cannot start the font engine: ") + TTF_GetError());
 }
@@ -552,6 +594,19 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::draw(World& world) {
     if (impl_->sdl) impl_->draw(world);
+}
+
+void SdlRenderer::setSkipUnchanged(bool skip) {
+    impl_->skipUnchanged = skip;
+    impl_->mustDraw = true;
+}
+
+void SdlRenderer::redrawNextFrame() {
+    impl_->mustDraw = true;
+}
+
+bool SdlRenderer::drewLastFrame() const {
+    return impl_->drew;
 }
 
 const DrawList& SdlRenderer::lastFrame() const {

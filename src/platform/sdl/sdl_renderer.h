@@ -28,6 +28,16 @@ public:
     // Draws one frame into the current target; presenting it is the caller's business.
     void draw(World& world) override;
 
+    // With `skip` on, a frame that would draw exactly what the last drawn one did (same pictures, same
+    // textures, same places, same screen) leaves the target alone, and on a software target one that
+    // differs in places redraws only the area around what changed; off (the default), every frame
+    // draws.
+    void setSkipUnchanged(bool skip);
+    // The next frame draws whatever it shows (the target's pixels were lost or are wanted).
+    void redrawNextFrame();
+    // Whether the last draw put a new picture into the target.
+    bool drewLastFrame() const;
+
     // The current target's pixels (top row first); nullopt when they cannot be read back.
     std::optional<Sprite> capture() const;
     // The current target as a PNG file; logs and returns false on failure.

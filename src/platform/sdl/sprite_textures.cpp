@@ -142,6 +142,7 @@ SpriteTextures::Entry SpriteTextures::make(const SpriteRef& sprite, float scale)
     entry.scale = scale;
     if (SDL_Surface* surface = pixels(*sprite, scale)) {
         entry.texture = upload(sdl_, surface, format_);
+        ++uploads_;
         entry.opaque = isOpaque(surface);
         SDL_FreeSurface(surface);
         if (!entry.texture) log::error("cannot make a texture for " + sprite->name + ": " + SDL_GetError());
@@ -192,6 +193,7 @@ SDL_Texture* SpriteTextures::turned(const SpriteRef& sprite, int quarterTurns, S
     if (!upright) return nullptr;
     if (SDL_Surface* turnedPixels = turnSurface(upright, quarterTurns, mirror)) {
         slot = upload(sdl_, turnedPixels, format_);
+        ++uploads_;
         SDL_FreeSurface(turnedPixels);
     }
     SDL_FreeSurface(upright);

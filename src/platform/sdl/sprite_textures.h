@@ -46,6 +46,8 @@ public:
     // Drops the textures of sprites that are gone or were not drawn for `keepFrames`.
     void sweep(std::uint64_t frame, std::uint64_t keepFrames);
     std::size_t size() const { return entries_.size(); }
+    // Textures made so far: a new one may sit where a freed one was.
+    std::uint64_t uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -69,6 +71,7 @@ private:
     float screenScale_ = 1;
     std::unordered_map<const Sprite*, Entry> entries_;
     std::vector<SDL_Texture*> retired_;
+    std::uint64_t uploads_ = 0;
 };
 
 }  // namespace dd
