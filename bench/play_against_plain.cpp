@@ -119,7 +119,7 @@ void duel(benchmark::State& state) {
     startDuel(game.tw, gc);
     Totals totals;
     for (auto _ : state) {
-        if (gc.match().isLost) {
+        if (gc.match().isLost()) {
             gc.replayMap();
             startDuel(game.tw, gc);
         }
