@@ -229,16 +229,14 @@ bool SdlBackend::pumpEvents(World& world) {
             case SDL_WINDOWEVENT:
                 // Shown, exposed, resized or restored: what the window showed may be gone.
                 impl_->scene->redrawNextFrame();
+#ifdef __EMSCRIPTEN__
+                // A page draws no frames while hidden or paused (page_pre.js); that time is no play time.
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN) impl_->last = SDL_GetPerformanceCounter();
+#endif
                 break;
             case SDL_KEYUP:
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.queueKeyRelease(k);
                 break;
-#ifdef __EMSCRIPTEN__
-            // A page draws no frames while hidden or paused (page_pre.js); that time is no play time.
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SHOWN) impl_->last = SDL_GetPerformanceCounter();
-                break;
-#endif
             default:
                 break;
         }
