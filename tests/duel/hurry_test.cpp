@@ -6,6 +6,7 @@
 
 #include "config/save_game.h"
 #include "duel_scene_fixture.h"
+#include "levels/map_solver.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/core/input.h"
@@ -15,8 +16,8 @@
 namespace dd {
 namespace {
 
-// One duel on the real game scene from a fresh start: a one-segment stroke, the hero's strength set
-// so that it wins or loses, hurried by a tap as the finger lifts or left alone.
+// One duel on the real game scene from a fresh start, hurried by a tap as the finger lifts or left
+// alone: a complete stroke, or a one-segment one with the hero's strength set to win or lose.
 struct Duel : test::DuelScene {
     void TestBody() override {}
 
@@ -28,18 +29,25 @@ struct Duel : test::DuelScene {
         int gold = 0, savedLevel = 0, giftMeter = 0;
     };
 
-    // Builds the board and draws the stroke; the real time of the lift.
-    double strokeLifted(int level, bool heroWins) {
+    // Builds the board and draws the stroke, all of it or its first segment; the real time of the lift.
+    double strokeLifted(int level, bool heroWins, bool complete = false) {
         finishTutorial();
         gc->menuPanel->setActive(false);
         gc->damageOffer() = {};
         build(level);
         settle();
         EXPECT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 10));
-        gc->match().hero().HP = heroWins ? gc->match().enemy().HP : 1;
-        const StraightSegment& first = gc->board().map()->listStraightSegment.front();
-        press(dot(first.a));
-        moveTo(dot(first.b));
+        if (complete) {
+            const StrokeSolution solution = solveStroke(*gc->board().map(), gc->strokeStartDot());
+            EXPECT_EQ(solution.status, SolveStatus::Solved);
+            press(dot(solution.path.front()));
+            for (std::size_t i = 1; i < solution.path.size(); ++i) moveTo(dot(solution.path[i]));
+        } else {
+            gc->match().hero().HP = heroWins ? gc->match().enemy().HP : 1;
+            const StraightSegment& first = gc->board().map()->listStraightSegment.front();
+            press(dot(first.a));
+            moveTo(dot(first.b));
+        }
         release();
         EXPECT_TRUE(gc->duelRunning());
         return w.time().realTime;
@@ -51,11 +59,11 @@ struct Duel : test::DuelScene {
         tw.step();
     }
 
-    Outcome play(int level, bool heroWins, bool hurried) {
+    Outcome play(int level, bool heroWins, bool complete, bool hurried) {
         RecordingAnalyticsSdk sdk;
         AnalyticsSdks::Override route{&sdk};
         Outcome out;
-        const double lift = strokeLifted(level, heroWins);
+        const double lift = strokeLifted(level, heroWins, complete);
         const int goldBefore = SaveGame::instance->getKey("Gold", 0);
         if (hurried) {
             tap();
@@ -90,25 +98,28 @@ struct Duel : test::DuelScene {
     }
 };
 
-Duel::Outcome playFresh(int level, bool heroWins, bool hurried) {
+Duel::Outcome playFresh(int level, bool heroWins, bool complete, bool hurried) {
     Duel duel;
-    return duel.play(level, heroWins, hurried);
+    return duel.play(level, heroWins, complete, hurried);
 }
 
 struct HurryCase {
     int level;
     bool heroWins;
+    bool complete;  // the whole stroke, every dot flying, or its first segment
     // Today's times from the lift, untouched: to the panel shown and to the gold paid.
     double untouchedLiftToPlaced, untouchedLiftToPaid;
 };
-constexpr HurryCase kCases[] = {
-    {0, true, 10.333, 12.767}, {2, false, 11.25, 13.433}, {12, true, 10.333, 12.767}};
+// Short strokes won and lost, and complete strokes on level numbers 5, 7 and 9.
+constexpr HurryCase kCases[] = {{0, true, false, 10.333, 12.767},  {2, false, false, 11.25, 13.433},
+                                {12, true, false, 10.333, 12.767}, {4, true, true, 11.617, 14.05},
+                                {6, true, true, 11.183, 13.617},   {8, true, true, 12.05, 14.483}};
 
 TEST(Hurry, ATapPlaysTheDuelFasterToTheSameResult) {
     for (const HurryCase& c : kCases) {
         SCOPED_TRACE("level index " + std::to_string(c.level) + (c.heroWins ? " won" : " lost"));
-        const Duel::Outcome own = playFresh(c.level, c.heroWins, false);
-        const Duel::Outcome hurried = playFresh(c.level, c.heroWins, true);
+        const Duel::Outcome own = playFresh(c.level, c.heroWins, c.complete, false);
+        const Duel::Outcome hurried = playFresh(c.level, c.heroWins, c.complete, true);
         EXPECT_TRUE(own.placedRight);
         EXPECT_TRUE(hurried.placedRight);
         EXPECT_LE(hurried.liftToPlaced, 4.5);
