@@ -75,6 +75,11 @@ void Autoplay::feed(long frame) {
     }
     if (frame_ - lastProgress_ > kStuckFrames)
         return fail("no match ended in " + std::to_string(kStuckFrames / 60) + " s");
+    if (wantsHurry()) {
+        const Input& in = world_.input();
+        hand_.tap({in.screenWidth() / 2.0f, in.screenHeight() / 2.0f});
+        return;
+    }
     const std::optional<Aim> aim = look();
     if (!aim) {
         pending_.reset();
@@ -184,6 +189,12 @@ bool Autoplay::wantsRoll() const {
         !SaveGame::instance->checkGold(StaticVar::getCostRoll()))
         return false;
     return !StaticVar::lockedSkinIndices().empty();
+}
+
+// As soon as the duel takes a tap, once.
+bool Autoplay::wantsHurry() const {
+    const GameplayController* gc = GameplayController::instance;
+    return options_.hurry && gc && gc->hurry().accepting() && !gc->hurry().hurried();
 }
 
 // A popup's button, or a wait while it cannot be pressed yet (it comes late, or moves in).

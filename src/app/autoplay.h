@@ -24,6 +24,7 @@ struct AutoplayOptions {
     bool skipShopHint = false;  // press Play where the tutorial points at the shop
     bool rollWhenAffordable =
         false;  // after the tutorial, roll an outfit whenever the shop's badge says one is affordable
+    bool hurry = false;      // tap as each stroke is lifted, so the duel plays out at the hurried pace
     std::uint64_t seed = 1;  // of the player's own choices, apart from the game's random source
 };
 
@@ -56,6 +57,7 @@ private:
     Aim pressOrWait(ObjectId button) const;
     std::optional<ObjectId> videoOnce(ObjectId button);
     bool wantsRoll() const;
+    bool wantsHurry() const;
     bool pressable(ObjectId id) const;
     void act(const Aim& aim);
     void drawStroke(GameplayController& gc);

@@ -6,9 +6,28 @@
 namespace dd {
 
 const char* const kUsage =
-    "usage: dotduel [--data-dir DIR] [--assets DIR] [--seed N] [--window WxH] [--headless] [--frames N]\n"
-    "               [--screenshot FILE] [--script FILE] [--set KEY=VALUE]... [--dev] [--page-origin ORIGIN]\n"
-    "               [--autoplay N [--lose-rate R] [--refuse-videos] [--skip-shop-hint] [--rolls]]\n";
+    "usage: dotduel [OPTION]...\n"
+    "  --data-dir DIR        where the save lives\n"
+    "  --assets DIR          the resource folder\n"
+    "  --seed N              seed of the one random source, so a run replays\n"
+    "  --window WxH          window size (default 540x960)\n"
+    "  --headless            no window, no sound; needs --frames, --script or --autoplay to end\n"
+    "  --frames N            quit after N frames\n"
+    "  --screenshot FILE     write the last frame as PNG\n"
+    "  --script FILE         replay input from a script\n"
+    "  --set KEY=VALUE       override one build setting for this run (repeatable)\n"
+    "  --dev                 developer shortcuts during a match, and the frame rate on screen\n"
+    "  --page-origin ORIGIN  run as the web page served from ORIGIN\n"
+    "  --autoplay N          a player plays N matches by pointer alone\n"
+    "  --lose-rate R         with --autoplay: lose that share of matches on purpose, 0..1\n"
+    "  --refuse-videos       with --autoplay: never press a video button\n"
+    "  --skip-shop-hint      with --autoplay: press Play where the tutorial points at the shop\n"
+    "  --rolls               with --autoplay: roll an outfit whenever the next roll is affordable\n"
+    "  --hurry               with --autoplay: tap after each stroke, so the duel plays at 3x speed\n"
+    "  --help                print this and exit\n"
+    "  --version             print the version and exit\n";
+
+const char* const kVersion = DOTDUEL_VERSION;
 
 namespace {
 template <class T>
@@ -40,6 +59,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.skipShopHint = true;
         } else if (a == "--rolls") {
             cl.rolls = true;
+        } else if (a == "--hurry") {
+            cl.hurry = true;
+        } else if (a == "--help") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--autoplay") {
             const std::string* v = value();
             int matches = 0;
@@ -119,7 +144,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
     }
     // Without a window nothing would ever end the run.
-    if (cl.headless && !cl.frames && !cl.script && !cl.autoplay) {
+    if (!cl.help && !cl.version && cl.headless && !cl.frames && !cl.script && !cl.autoplay) {
         error = "--headless needs --frames N, --script FILE or --autoplay N to end the run";
         return std::nullopt;
     }

@@ -26,6 +26,10 @@ struct CommandLine {
     bool refuseVideos = false;  // --refuse-videos
     bool skipShopHint = false;  // --skip-shop-hint
     bool rolls = false;         // --rolls: roll an outfit whenever one is affordable
+    bool hurry = false;         // --hurry: tap after each stroke to hurry the duel
+    // --help, --version: print and exit; nothing else is checked.
+    bool help = false;
+    bool version = false;
     // --set KEY=VALUE: build settings to override for this run, in the order given.
     std::vector<std::pair<std::string, std::string>> settings;
     // --page-origin ORIGIN: the run is the web page served from ORIGIN, and its --set come from the
@@ -36,6 +40,9 @@ struct CommandLine {
 // Parses the arguments after the program name; on a bad argument, or a headless run that nothing
 // would end, returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Every option with one line of meaning.
 extern const char* const kUsage;
+// The project's version, e.g. "1.0.0".
+extern const char* const kVersion;
 
 }  // namespace dd

@@ -34,6 +34,7 @@ dd::AutoplayOptions autoplayOptions(const dd::CommandLine& cl) {
     o.acceptVideos = !cl.refuseVideos;
     o.skipShopHint = cl.skipShopHint;
     o.rollWhenAffordable = cl.rolls;
+    o.hurry = cl.hurry;
     o.seed = cl.seed.value_or(1);
     return o;
 }
@@ -117,6 +118,14 @@ int main(int argc, char** argv) {
     if (!cl) {
         std::fprintf(stderr, "dotduel: %s\n%s", error.c_str(), dd::kUsage);
         return 2;
+    }
+    if (cl->help) {
+        std::fputs(dd::kUsage, stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("dotduel %s\n", dd::kVersion);
+        return 0;
     }
     std::optional<dd::InputScript> script;
     if (cl->script && !(script = dd::InputScript::load(*cl->script, error))) {

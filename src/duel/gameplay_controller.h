@@ -8,6 +8,7 @@
 
 #include "duel/board_input.h"
 #include "duel/duel_director.h"
+#include "duel/duel_hurry.h"
 #include "duel/duel_stage.h"
 #include "duel/match_analytics.h"
 #include "duel/match_hint.h"
@@ -157,6 +158,8 @@ public:
         return director_.setEffectHP(image, startValue, endValue, time);
     }
     bool duelRunning() const { return director_.running(); }
+    // From the stroke's lift until the result panel is in place, a tap or a key hurries the duel.
+    const DuelHurry& hurry() const { return hurry_; }
     // Raises the hero's strength for this attempt; its figure and its label follow.
     void addHeroStrength(int amount) { stage_.addHeroStrength(amount); }
 
@@ -204,6 +207,7 @@ private:
 
     // Flow helpers.
     bool developerShortcut();
+    void followHurry();
     Routine delayPlay();
     void saveNextLevel();
     void showMenuAgain();
@@ -217,10 +221,11 @@ private:
     RoutineHandle boardRoutine_{};
     MatchState match_;
     MatchAnalytics analytics_;
+    DuelHurry hurry_;
     RewardOffers offers_{
         room(), [] { return instance ? &instance->offers_ : nullptr; },
         [this](int bonus, const std::string& headline) { stage_.boostHero(bonus, headline); }};
-    ResultFlow results_{room(), offers_, [] { return instance ? &instance->results_ : nullptr; }};
+    ResultFlow results_{room(), offers_, hurry_, [] { return instance ? &instance->results_ : nullptr; }};
     DuelStage stage_{room(), match_, stickPos, mainCam};
     BoardInput input_{room(),
                       {PointDotPanel, circleImage, circleImageNoColor, lineGrayObject, lineGreenObject},

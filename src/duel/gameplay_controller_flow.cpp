@@ -74,6 +74,7 @@ Routine GameplayController::delayPlay() {
 void GameplayController::movePointToCharacter() {
     setTutorialIsCheckFirstTime(TutorialStep::shotsStart);
     director_.start();
+    hurry_.open();
 }
 
 void GameplayController::win() {

@@ -37,8 +37,15 @@ void offerInterstitial(const char* place) {
 
 }  // namespace
 
-ResultFlow::ResultFlow(const MatchRoom& room, RewardOffers& offers, Current current)
-    : room_(room), offers_(offers), current_(std::move(current)) {}
+ResultFlow::ResultFlow(const MatchRoom& room, RewardOffers& offers, DuelHurry& hurry, Current current)
+    : room_(room), offers_(offers), hurry_(hurry), current_(std::move(current)) {}
+
+void ResultFlow::Placing::done() {
+    if (!flow_) return;
+    flow_->placing_ = false;
+    flow_->hurry_.close();
+    flow_ = nullptr;
+}
 
 bool ResultFlow::menuShowing() const {
     GameObject* menu = room_.live(room_.views().menu.panel);
@@ -112,6 +119,7 @@ bool ResultFlow::offerVideos(bool win) {
 }
 
 Routine ResultFlow::winRoutine() {
+    Placing placing(*this);
     if (menuShowing()) co_return;
     co_await seconds(0.5);
     offers_.giftMeter().addWin(room_.world().random());
@@ -120,6 +128,7 @@ Routine ResultFlow::winRoutine() {
     const ObjectId panel = room_.views().win.panel;
     const Payout payout = matchPayout_.settle(true, level());
     if (!showResult(true, payout)) co_return;
+    placing.done();
     sound(StaticVar::keySound::Receive);
     co_await seconds(1);
     {
@@ -145,6 +154,7 @@ Routine ResultFlow::winRoutine() {
 }
 
 Routine ResultFlow::lostRoutine() {
+    Placing placing(*this);
     co_await seconds(2);
     if (menuShowing()) co_return;
     co_await nextFrame();
@@ -152,6 +162,7 @@ Routine ResultFlow::lostRoutine() {
     const ObjectId panel = room_.views().lost.panel;
     const Payout payout = matchPayout_.settle(false, level());
     if (!showResult(false, payout)) co_return;
+    placing.done();
     co_await seconds(0.75);
     {
         auto paying = countAndPay(false, payout);

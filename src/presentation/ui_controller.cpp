@@ -115,7 +115,13 @@ void UIController::setColorText(Text* t) {
 // ---------------------------------------------------------------- time, input, delayed switching
 
 void UIController::pause(bool b) {
-    world().time().timeScale = b ? 0.0f : 1.0f;
+    world().time().timeScale = b ? 0.0f : pace_;
+}
+
+void UIController::setPace(float pace) {
+    pace_ = pace;
+    float& scale = world().time().timeScale;
+    if (scale > 0) scale = pace;
 }
 
 void UIController::setNotRaycast() {

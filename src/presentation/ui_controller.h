@@ -52,8 +52,11 @@ public:
     void setNoticationText(const std::string& s);
     void setColorText(Text* t);
 
-    // Time, input and delayed switching.
+    // Time, input and delayed switching. The pace is the game's speed while it runs (faster while
+    // the player hurries a duel); a pause stops the game at any pace and its end restores the pace.
     void pause(bool b);
+    void setPace(float pace);
+    float pace() const { return pace_; }
     void setNotRaycast();
     void delaySetActive(GameObject* g);
     void delaySetActive(GameObject* g, float time, bool b);
@@ -116,6 +119,7 @@ private:
     void tellSetAsideSave();
 
     std::optional<int> sceneNoticeFontSize_;  // while a notice is in smaller print
+    float pace_ = 1;
 };
 
 }  // namespace dd

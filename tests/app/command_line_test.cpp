@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/temp_assets.h"
+#include "support/child_process.h"
 
 namespace dd {
 namespace {
@@ -120,6 +127,82 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     }
     EXPECT_NE(std::string(kUsage).find("--seed"), std::string::npos);
     EXPECT_NE(std::string(kUsage).find("--set KEY=VALUE"), std::string::npos);
+}
+
+TEST(CommandLine, HelpAndVersionNeedNothingElse) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--headless", "--help"},
+                                                 {"--version"},
+                                                 {"--headless", "--version"}}) {
+        SCOPED_TRACE(args.back());
+        std::string error;
+        const auto cl = parseCommandLine(args, error);
+        ASSERT_TRUE(cl.has_value()) << error;
+        EXPECT_EQ(cl->help, args.back() == "--help");
+        EXPECT_EQ(cl->version, args.back() == "--version");
+    }
+    std::string error;
+    const auto cl = parseCommandLine({"--autoplay", "1", "--hurry"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_TRUE(cl->hurry);
+    EXPECT_FALSE(cl->help || cl->version);
+    EXPECT_TRUE(std::regex_match(kVersion, std::regex(R"(\d+\.\d+\.\d+)"))) << kVersion;
+}
+
+// Each option the parser takes has its own line in the usage, with a meaning after it.
+TEST(CommandLine, TheUsageGivesEveryOptionALineOfMeaning) {
+    const std::vector<std::vector<std::string>> options{{"--data-dir", "d"},
+                                                        {"--assets", "a"},
+                                                        {"--seed", "1"},
+                                                        {"--window", "540x960"},
+                                                        {"--headless", "--frames", "1"},
+                                                        {"--frames", "1"},
+                                                        {"--screenshot", "x.png"},
+                                                        {"--script", "s.txt"},
+                                                        {"--set", "k=v"},
+                                                        {"--dev"},
+                                                        {"--page-origin", "http://127.0.0.1:1"},
+                                                        {"--autoplay", "1"},
+                                                        {"--lose-rate", "0.5"},
+                                                        {"--refuse-videos"},
+                                                        {"--skip-shop-hint"},
+                                                        {"--rolls"},
+                                                        {"--hurry"},
+                                                        {"--help"},
+                                                        {"--version"}};
+    std::vector<std::string> lines;
+    std::istringstream usage(kUsage);
+    for (std::string line; std::getline(usage, line);) lines.push_back(line);
+    for (const auto& option : options) {
+        SCOPED_TRACE(option[0]);
+        std::string error;
+        EXPECT_TRUE(parseCommandLine(option, error).has_value()) << error;
+        const std::regex form("  " + option[0] + R"((\s[A-Za-z=]+)?\s{2,}\S.*)");
+        const auto own = std::count_if(lines.begin(), lines.end(),
+                                       [&](const std::string& line) { return std::regex_match(line, form); });
+        EXPECT_EQ(own, 1);
+    }
+    EXPECT_EQ(lines.size(), options.size() + 1);  // and the heading
+}
+
+TEST(CommandLine, TheProgramPrintsItsUsageAndVersionAndExitsCleanly) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path program = fs::path(DOTDUEL_BINARY_DIR) / "dotduel";
+    const struct {
+        const char* arg;
+        std::string out;
+        int status;
+    } cases[] = {{"--help", kUsage, 0},
+                 {"--version", std::string("dotduel ") + kVersion + "\n", 0},
+                 {"--bogus", "", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+        EXPECT_EQ(test::runHeadless(program, {c.arg}, dir.path(), out, err), c.status);
+        EXPECT_EQ(test::readText(out), c.out);
+    }
+    EXPECT_NE(test::readText(dir.path() / "err.txt").find("unknown argument --bogus"), std::string::npos);
 }
 
 }  // namespace

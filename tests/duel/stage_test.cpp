@@ -71,7 +71,8 @@ struct Stage : test::DuelScene {
         gc->menuPanel->setActive(false);  // as Play leaves it: the result panels open over the stage
     }
 
-    void startDuel(const DuelCase& c) {
+    // A hurried duel is tapped as the finger lifts and plays at the hurried pace.
+    void startDuel(const DuelCase& c, bool hurried = false) {
         gc->damageOffer() = {};  // no bonus offer over the board
         w.input().setScreenSize(c.shape.width, c.shape.height);
         ASSERT_NO_FATAL_FAILURE(build(c.level));
@@ -84,6 +85,12 @@ struct Stage : test::DuelScene {
         moveTo(dot(first.b));
         release();
         ASSERT_TRUE(gc->duelRunning());
+        if (!hurried) return;
+        tw.pointerDown({1, 1});
+        tw.step();
+        tw.pointerUp({1, 1});
+        tw.step();
+        ASSERT_FLOAT_EQ(w.time().timeScale, DuelHurry::kPace);
     }
     bool resultOpen() const { return gc->winPanel->activeSelf() || gc->lostPanel->activeSelf(); }
     // On from the result panel as the player goes: the next board after a win, the same after a
@@ -149,56 +156,58 @@ struct Stage : test::DuelScene {
 };
 
 TEST_F(Stage, TheFallenFigureLandsOnTheGroundAndStaysInViewUntilTheResult) {
-    for (const DuelCase& c : kDuels) {
-        SCOPED_TRACE(nameOf(c));
-        ASSERT_NO_FATAL_FAILURE(startDuel(c));
-        const CameraView board = cameraView();
-        CharacterController* fallen = c.heroWins ? gc->enemyCharacter() : gc->playerCharacter();
-        ASSERT_TRUE(tw.stepUntil([&] { return fallen->isDie; }, 60 * 20));
+    for (const bool hurried : {false, true})
+        for (const DuelCase& c : kDuels) {
+            SCOPED_TRACE(nameOf(c) + (hurried ? " hurried" : ""));
+            ASSERT_NO_FATAL_FAILURE(startDuel(c, hurried));
+            const CameraView board = cameraView();
+            CharacterController* fallen = c.heroWins ? gc->enemyCharacter() : gc->playerCharacter();
+            ASSERT_TRUE(tw.stepUntil([&] { return fallen->isDie; }, 60 * 20));
 
-        int frames = 0;
-        bool kept = true;
-        ASSERT_TRUE(tw.stepUntil(
-            [&] {
-                // Each bone with room for its drawing around it (a head's is a ball of 0.2 on it).
-                StageBox view = inView();
-                view.left += 0.25f;
-                view.right -= 0.25f;
-                view.bottom += 0.25f;
-                view.top -= 0.25f;
-                const float ground = groundTop();
-                for (ObjectPhysic* part : fallen->listObjectPhysic) {
-                    const GameObject& bone = part->gameObject();
-                    // A bone's collider is as thick as the bone around this line.
-                    for (const Vec3& p : boneLine(bone)) {
-                        if (!view.contains(p.xy())) {
-                            ADD_FAILURE() << bone.name() << " out of view at frame " << frames << ": " << p.x
-                                          << ", " << p.y;
-                            kept = false;
-                        }
-                        if (p.y < ground - 0.05f) {
-                            ADD_FAILURE() << bone.name() << " under the ground at frame " << frames << ": "
-                                          << p.y << " against " << ground;
-                            kept = false;
+            int frames = 0;
+            bool kept = true;
+            ASSERT_TRUE(tw.stepUntil(
+                [&] {
+                    // Each bone with room for its drawing around it (a head's is a ball of 0.2 on it).
+                    StageBox view = inView();
+                    view.left += 0.25f;
+                    view.right -= 0.25f;
+                    view.bottom += 0.25f;
+                    view.top -= 0.25f;
+                    const float ground = groundTop();
+                    for (ObjectPhysic* part : fallen->listObjectPhysic) {
+                        const GameObject& bone = part->gameObject();
+                        // A bone's collider is as thick as the bone around this line.
+                        for (const Vec3& p : boneLine(bone)) {
+                            if (!view.contains(p.xy())) {
+                                ADD_FAILURE() << bone.name() << " out of view at frame " << frames << ": "
+                                              << p.x << ", " << p.y;
+                                kept = false;
+                            }
+                            if (p.y < ground - 0.05f) {
+                                ADD_FAILURE() << bone.name() << " under the ground at frame " << frames
+                                              << ": " << p.y << " against " << ground;
+                                kept = false;
+                            }
                         }
                     }
-                }
-                ++frames;
-                return resultOpen() || !kept;
-            },
-            60 * 15));
-        EXPECT_TRUE(kept);
-        EXPECT_EQ(gc->match().isWin(), c.heroWins);
-        // Still there under the panel: the figure lies in the stage, not in the pit below it.
-        EXPECT_EQ(fallen->listObjectPhysic.size(), character_art::kParts.size());
-        EXPECT_LT(cameraView().orthographicSize, board.orthographicSize) << "the camera came in on the stage";
+                    ++frames;
+                    return resultOpen() || !kept;
+                },
+                60 * 15));
+            EXPECT_TRUE(kept);
+            EXPECT_EQ(gc->match().isWin(), c.heroWins);
+            // Still there under the panel: the figure lies in the stage, not in the pit below it.
+            EXPECT_EQ(fallen->listObjectPhysic.size(), character_art::kParts.size());
+            EXPECT_LT(cameraView().orthographicSize, board.orthographicSize)
+                << "the camera came in on the stage";
 
-        // The next board is played in the board's view again.
-        ASSERT_NO_FATAL_FAILURE(leaveResult());
-        EXPECT_EQ(cameraView().centre, board.centre);
-        EXPECT_FLOAT_EQ(cameraView().orthographicSize, board.orthographicSize);
-        EXPECT_EQ(gc->stickPos->position(), gc->views.stage.boardStand);
-    }
+            // The next board is played in the board's view again.
+            ASSERT_NO_FATAL_FAILURE(leaveResult());
+            EXPECT_EQ(cameraView().centre, board.centre);
+            EXPECT_FLOAT_EQ(cameraView().orthographicSize, board.orthographicSize);
+            EXPECT_EQ(gc->stickPos->position(), gc->views.stage.boardStand);
+        }
 }
 
 // From the first arrow to the result panel, the two status boxes, the damage text rising over the
