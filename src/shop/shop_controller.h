@@ -63,9 +63,9 @@ private:
     void setHighlight(const std::vector<int>& keyLockNumber, int k, bool on);
     // Dresses a menu figure (a CharacterLobby) in the outfit.
     static void dress(GameObject* character, const std::string& id);
-    // Appends the outfit to the owned list. The grants write it and the worn outfit in the order the
-    // save's readers expect: the roll owns first, the gift and the calendar wear first.
-    void ownOutfit(std::string_view id);
+    // The one outfit grant of the roll, the gift and the calendar, written into the caller's batch:
+    // appends the outfit to the owned list, then wears it, so the worn outfit is always owned.
+    void grantOutfit(std::string_view id);
     // The match controller's tutorial gate: marks the step when it is the current one.
     void tutorialGate(int step);
 

@@ -87,20 +87,19 @@ void ShopController::chooseOutfit(GameObject* t) {
 void ShopController::unlockOutfit(std::string_view id) {
     if (!SaveGame::instance) return;
     {
-        // Owning and wearing are one grant.
-        auto batch = world().store().batch();
-        SaveGame::instance->setKey(id, "CharacterSkinChoose");
-        ownOutfit(id);
+        auto batch = world().store().batch();  // owned and worn are one commit
+        grantOutfit(id);
     }
     loadShop();
     setCharacterLobby();
     setCharacterSkinPanel();
 }
 
-void ShopController::ownOutfit(std::string_view id) {
+void ShopController::grantOutfit(std::string_view id) {
     SaveGame& save = *SaveGame::instance;
     save.setKey(save.getKey("CharacterSkinUnlock").value_or("") + "," + std::string(id),
                 "CharacterSkinUnlock");
+    save.setKey(id, "CharacterSkinChoose");
 }
 
 void ShopController::setCharacterSkin() {

@@ -63,8 +63,7 @@ void ShopController::rollSkin() {
         // The price and the prize are one commit: quitting during the animation loses neither.
         auto batch = world().store().batch();
         if (!save.changeGold(-price)) return;
-        ownOutfit(winner);
-        save.setKey(winner, "CharacterSkinChoose");
+        grantOutfit(winner);
         save.setKey(StaticVar::rollCount() + 1, "CountRollSkin");  // absent reads as 0
     }
     checkCoin();  // the badge looks at the next price

@@ -29,6 +29,7 @@
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
+#include "support/reward_video.h"
 #include "support/step_until_done.h"
 #include "tutorial/tutorial.h"
 
@@ -112,22 +113,8 @@ struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
         return panel && panel->activeSelf() ? UIController::instance->noticationText->text : "<no notice>";
     }
 
-    // Presses a rewarded-video button with a video ready on both networks; the one that shows plays
-    // to the end or is closed early.
     void watchVideo(bool watched, const std::function<void()>& press) {
-        tw.stepSeconds(1.2);  // the ad wrappers have asked for their first videos
-        two.ready = {"rewardedVideo"};
-        two.finishWith = watched ? AdShowResult::Finished : AdShowResult::Skipped;
-        FakeAdObject* video = one.lastAd();
-        ASSERT_TRUE(video);
-        video->ready = true;
-        const int shows = video->shows;
-        const std::size_t showsTwo = two.shows.size();
-        press();
-        const bool byOne = video->shows > shows;
-        ASSERT_EQ(int(byOne) + int(two.shows.size() - showsTwo), 1) << "one video is shown";
-        if (watched && byOne) video->completeVideo();
-        if (byOne) video->closeVideo();
+        watchRewardVideo(*this, tw, watched, press);
     }
 };
 

@@ -365,29 +365,29 @@ private:
         if (grant_ == "the roll") {
             if (contains(owned, id)) violation("a roll granted \"" + id + "\", already owned");
             ++b.rolls;
-            outfit_ = id;
-        } else if (grant_ && prevIs("CharacterSkinChoose") && words("CharacterSkinChoose") == id) {
-            if (*grant_ == "the gift") {
-                if (contains(owned, id) && !(allOwned && id == StaticVar::SkinId[0]))
-                    violation("the gift granted \"" + id + "\", already owned");
-                ++b.gifts;
-            } else {
-                const int day = static_cast<int>(number("CountEarnDaily"));
-                if (id != kDays[static_cast<std::size_t>(day)].outfit)
-                    violation(*grant_ + " granted \"" + id + "\"");
-                ++b.calendarOutfits;
-            }
-            grant_.reset();
+        } else if (grant_ == "the gift") {
+            if (contains(owned, id) && !(allOwned && id == StaticVar::SkinId[0]))
+                violation("the gift granted \"" + id + "\", already owned");
+            ++b.gifts;
+        } else if (grant_) {
+            const int day = static_cast<int>(number("CountEarnDaily"));
+            if (id != kDays[static_cast<std::size_t>(day)].outfit)
+                violation(*grant_ + " granted \"" + id + "\"");
+            ++b.calendarOutfits;
         } else {
             violation("outfit \"" + id + "\" granted with no roll, gift or calendar day");
+            return;
         }
+        outfit_ = id;
     }
 
+    // Every grant wears the outfit it just owned; any other change of dress picks an owned one.
     void choose(const std::string& id) {
-        if (grant_ == "the roll") {
+        if (grant_ && prevIs("CharacterSkinUnlock")) {
             if (id != outfit_)
-                violation("the roll dresses \"" + id + "\", not its outfit \"" + outfit_ + "\"");
-        } else if (!grant_ && !contains(splitList(words("CharacterSkinUnlock")), id)) {
+                violation(*grant_ + " dresses \"" + id + "\", not its outfit \"" + outfit_ + "\"");
+            if (*grant_ != "the roll") grant_.reset();  // the roll still counts itself
+        } else if (!contains(splitList(words("CharacterSkinUnlock")), id)) {
             violation("an outfit not owned is worn: \"" + id + "\"");
         }
     }
@@ -416,7 +416,7 @@ private:
         if (kDays[static_cast<std::size_t>(after)].gold > 0)
             expect(*grant_, {"Gold"});
         else
-            expect(*grant_, {"CharacterSkinChoose", "CharacterSkinUnlock"});
+            expect(*grant_, {"CharacterSkinUnlock", "CharacterSkinChoose"});
     }
 
     void videoCounted(const std::string& before, const std::string& after) {
@@ -433,7 +433,7 @@ private:
             if (before != GiftMeter::full) violation("the gift meter emptied at " + std::to_string(before));
             if (!video) return;
             grant_ = "the gift";
-            expect(*grant_, {"CharacterSkinChoose", "CharacterSkinUnlock"});
+            expect(*grant_, {"CharacterSkinUnlock", "CharacterSkinChoose"});
             return;
         }
         const long long rise = after - before;

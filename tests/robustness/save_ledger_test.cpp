@@ -83,7 +83,7 @@ TEST(SaveLedgerAudit, ASaveThatWasPlayedPassesWithItsBooks) {
         put("ProcessGiftAccumulation", 100), put("Gold", 1100), put("AnalyticsData", R"({"RewardDone":1})"),
         put("Gold", 1300), put("AnalyticsData", R"({"RewardDone":2})"), put("ProcessGiftAccumulation", 100),
         put("AnalyticsData", R"({"RewardDone":3})"), put("ProcessGiftAccumulation", 0),
-        put("CharacterSkinChoose", "SkinRank1_1"), put("CharacterSkinUnlock", "Normal,SkinRank1_1"),
+        put("CharacterSkinUnlock", "Normal,SkinRank1_1"), put("CharacterSkinChoose", "SkinRank1_1"),
         put("LevelCampaign", 9),
         // A roll, then the calendar's first day.
         put("Gold", 1000), put("CharacterSkinUnlock", "Normal,SkinRank1_1,SkinRank1_2"),
@@ -159,9 +159,17 @@ TEST(SaveLedgerAudit, NamesWhatACrashOrABugLeavesBehind) {
          {put("CharacterSkinUnlock", "Normal,SkinRank5_2")},
          "granted with no roll, gift or calendar day"},
         {"the gift granted on a decline",
-         {win[0], win[1], put("ProcessGiftAccumulation", 0), put("CharacterSkinChoose", "SkinRank1_1"),
-          put("CharacterSkinUnlock", "Normal,SkinRank1_1")},
+         {win[0], win[1], put("ProcessGiftAccumulation", 0), put("CharacterSkinUnlock", "Normal,SkinRank1_1"),
+          put("CharacterSkinChoose", "SkinRank1_1")},
          "granted with no roll, gift or calendar day"},
+        {"the gift worn before it is owned",
+         {win[0], win[1], put("AnalyticsData", R"({"RewardDone":1})"), put("ProcessGiftAccumulation", 0),
+          put("CharacterSkinChoose", "SkinRank1_1"), put("CharacterSkinUnlock", "Normal,SkinRank1_1")},
+         "the gift interrupted: CharacterSkinUnlock expected, \"CharacterSkinChoose\" written"},
+        {"the gift dresses another outfit",
+         {win[0], win[1], put("AnalyticsData", R"({"RewardDone":1})"), put("ProcessGiftAccumulation", 0),
+          put("CharacterSkinUnlock", "Normal,SkinRank1_1"), put("CharacterSkinChoose", "Normal")},
+         "the gift dresses \"Normal\", not its outfit \"SkinRank1_1\""},
         {"the gift meter emptied before it was full",
          {put("ProcessGiftAccumulation", 0)},
          "the gift meter emptied at 96"},
@@ -202,8 +210,8 @@ TEST(SaveLedgerAudit, ARepeatedOutfitIsDroppedOnlyByTheNextStart) {
                                       put("Gold", 2000),
                                       put("DateEarnDaily", "20:06:2021"),
                                       put("CountEarnDaily", 3),
-                                      put("CharacterSkinChoose", "SkinRank2_3"),
-                                      put("CharacterSkinUnlock", rolled + ",SkinRank2_3")};
+                                      put("CharacterSkinUnlock", rolled + ",SkinRank2_3"),
+                                      put("CharacterSkinChoose", "SkinRank2_3")};
     rows.insert(rows.end(), days.begin(), days.end());
 
     std::vector<LedgerRow> atStart = rows;

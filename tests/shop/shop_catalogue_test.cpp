@@ -113,13 +113,13 @@ TEST_F(ShopScene, UnlockingAnOwnedOutfitAgainAppendsItButTheGridShowsItOnce) {
     EXPECT_EQ(talent(), "You have 60% chance to activate bonus 3 damage at the start.");
 }
 
-// A disk that fails between wearing and owning a granted outfit leaves the file with neither: a
-// worn outfit that is not owned would be lost from the grid. This run goes on with both.
+// A disk that fails between owning and wearing a granted outfit leaves the file with neither: the
+// grant is one commit. This run goes on with both.
 TEST_F(ShopScene, AGrantTheDiskRefusesHalfwayLeavesTheFileAsBeforeIt) {
     std::string error;
     const auto before = test::committedRows(w.store().file(), error);
     ASSERT_TRUE(before) << error;
-    ASSERT_TRUE(test::refuseWritesAfter(w.store().file(), 1, error)) << error;  // worn, then owned
+    ASSERT_TRUE(test::refuseWritesAfter(w.store().file(), 1, error)) << error;  // owned, then worn
 
     shop->unlockOutfit("SkinRank2_3");
     EXPECT_EQ(test::committedRows(w.store().file(), error), before) << error;
