@@ -14,7 +14,8 @@ namespace {
 // The result flow driven on its own, on bare result panels: no match controller, no scene.
 struct ResultFlowAlone : test::MatchRoomAlone {
     RewardOffers offers{room, [this] { return &offers; }, [](int, const std::string&) {}};
-    ResultFlow flow{room, offers, [this] { return &flow; }};
+    DuelHurry hurry;
+    ResultFlow flow{room, offers, hurry, [this] { return &flow; }};
 
     void finish(const ResultPanelView& panel) {
         ASSERT_TRUE(tw.stepUntil([&] { return shown(panel.onward); }, 60 * 12));
