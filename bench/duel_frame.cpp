@@ -9,31 +9,12 @@
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "start_duel.h"
 #include "tutorial/tutorial.h"
 
 namespace {
 
 using dd::GameplayController;
-
-// Builds the last board and makes a one-segment stroke, so the dots fly, both archers shoot and the
-// hero falls.
-void startDuel(dd::headless::TestWorld& tw, GameplayController& gc) {
-    gc.menuPanel->setActive(false);
-    dd::LevelCarrier::instance->level = dd::StaticVar::LevelMax;
-    gc.initCreateMap();
-    tw.stepSeconds(2);
-    const auto& segment = gc.board().map()->listStraightSegment.front();
-    const auto screen = [&](int id) {
-        const dd::Vec3 s = gc.mainCam->worldToScreenPoint(gc.blueDotCell(id)->position());
-        return dd::Vec2{s.x, s.y};
-    };
-    tw.pointerDown(screen(segment.a));
-    tw.step();
-    tw.pointerMove(screen(segment.b));
-    tw.step();
-    tw.pointerUp(screen(segment.b));
-    tw.step();
-}
 
 void BM_DuelFrame(benchmark::State& state) {
     dd::headless::TestWorld tw;
@@ -47,14 +28,14 @@ void BM_DuelFrame(benchmark::State& state) {
     dd::Tutorial::instance->setTutorial(dd::StaticVar::maxTutorialStep);
     tw.stepSeconds(1.5);
 
-    startDuel(tw, gc);
+    dd::bench::startDuel(tw, gc);
     long duels = 1;
     for (auto _ : state) {
         tw.step();
         if (gc.match().isLost()) {
             state.PauseTiming();
             gc.replayMap();
-            startDuel(tw, gc);
+            dd::bench::startDuel(tw, gc);
             ++duels;
             state.ResumeTiming();
         }

@@ -22,6 +22,7 @@
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "start_duel.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -90,25 +91,6 @@ struct Totals {
     }
 };
 
-// Builds the last board and makes a one-segment stroke: the dots fly, both archers shoot, the hero falls.
-void startDuel(headless::TestWorld& tw, GameplayController& gc) {
-    gc.menuPanel->setActive(false);
-    LevelCarrier::instance->level = StaticVar::LevelMax;
-    gc.initCreateMap();
-    tw.stepSeconds(2);
-    const auto& segment = gc.board().map()->listStraightSegment.front();
-    const auto screen = [&](int id) {
-        const Vec3 s = gc.mainCam->worldToScreenPoint(gc.blueDotCell(id)->position());
-        return Vec2{s.x, s.y};
-    };
-    tw.pointerDown(screen(segment.a));
-    tw.step();
-    tw.pointerMove(screen(segment.b));
-    tw.step();
-    tw.pointerUp(screen(segment.b));
-    tw.step();
-}
-
 void duel(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "Gameplay");
     game.tw.step(2);
@@ -116,12 +98,12 @@ void duel(benchmark::State& state) {
     UIController::instance->setOrthographicSize(0.6f);
     Tutorial::instance->setTutorial(StaticVar::maxTutorialStep);
     game.tw.stepSeconds(1.5);
-    startDuel(game.tw, gc);
+    bench::startDuel(game.tw, gc);
     Totals totals;
     for (auto _ : state) {
         if (gc.match().isLost()) {
             gc.replayMap();
-            startDuel(game.tw, gc);
+            bench::startDuel(game.tw, gc);
         }
         totals.frame(
             game, [&] { game.tw.step(); }, 1);

@@ -1,0 +1,31 @@
+#pragma once
+
+// Builds the last board and makes a one-segment stroke, so the dots fly, both archers shoot and the
+// hero falls: the duel the frame benchmarks time.
+#include "config/level_carrier.h"
+#include "config/static_var.h"
+#include "duel/gameplay_controller.h"
+#include "platform/core/math.h"
+#include "platform/headless/test_world.h"
+
+namespace dd::bench {
+
+inline void startDuel(headless::TestWorld& tw, GameplayController& gc) {
+    gc.menuPanel->setActive(false);
+    LevelCarrier::instance->level = StaticVar::LevelMax;
+    gc.initCreateMap();
+    tw.stepSeconds(2);
+    const auto& segment = gc.board().map()->listStraightSegment.front();
+    const auto screen = [&](int id) {
+        const Vec3 s = gc.mainCam->worldToScreenPoint(gc.blueDotCell(id)->position());
+        return Vec2{s.x, s.y};
+    };
+    tw.pointerDown(screen(segment.a));
+    tw.step();
+    tw.pointerMove(screen(segment.b));
+    tw.step();
+    tw.pointerUp(screen(segment.b));
+    tw.step();
+}
+
+}  // namespace dd::bench
