@@ -32,16 +32,7 @@ BENCHMARK(BM_ValidateWorstMap)->Unit(benchmark::kMillisecond);
 // The argument is the segment count of the generated boards.
 void BM_ValidateWorstGeneratedMap(benchmark::State& state) {
     const auto maps = dd::bench::generatedMaps(static_cast<int>(state.range(0)), dd::bench::Growth::Trail);
-    const dd::MapData* slowest = nullptr;
-    std::chrono::nanoseconds longest{-1};
-    for (const auto& map : maps) {
-        const auto start = std::chrono::steady_clock::now();
-        validate(map);
-        if (const auto took = std::chrono::steady_clock::now() - start; took > longest) {
-            longest = took;
-            slowest = &map;
-        }
-    }
+    const dd::MapData* slowest = dd::bench::slowestOf(maps, validate);
     state.SetLabel(slowest->mapName);
     for (auto _ : state) validate(*slowest);
 }

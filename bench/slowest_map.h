@@ -2,29 +2,39 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
 
 namespace dd::bench {
 
-// The shipped map on which `work` takes longest, by one timed pass over the campaign.
+// The map of `maps` on which `work` takes longest, by one timed pass; none when `maps` is empty.
 template <class Work>
-std::optional<MapData> slowestShippedMap(Work work) {
-    const TextLoader load = folderTextLoader(DOTDUEL_SOURCE_DIR "/assets");
-    std::optional<MapData> slowest;
-    std::chrono::nanoseconds longest{0};
-    for (int id = 0; id <= kLastMapId; ++id) {
-        const auto map = loadMapData(id, id, load);
-        if (!map) continue;
+const MapData* slowestOf(const std::vector<MapData>& maps, Work work) {
+    const MapData* slowest = nullptr;
+    std::chrono::nanoseconds longest{-1};
+    for (const MapData& map : maps) {
         const auto start = std::chrono::steady_clock::now();
-        work(*map);
+        work(map);
         if (const auto took = std::chrono::steady_clock::now() - start; took > longest) {
             longest = took;
-            slowest = map;
+            slowest = &map;
         }
     }
     return slowest;
+}
+
+// The shipped map on which `work` takes longest.
+template <class Work>
+std::optional<MapData> slowestShippedMap(Work work) {
+    const TextLoader load = folderTextLoader(DOTDUEL_SOURCE_DIR "/assets");
+    std::vector<MapData> maps;
+    for (int id = 0; id <= kLastMapId; ++id)
+        if (auto map = loadMapData(id, id, load)) maps.push_back(std::move(*map));
+    const MapData* slowest = slowestOf(maps, work);
+    return slowest ? std::optional<MapData>(*slowest) : std::nullopt;
 }
 
 }  // namespace dd::bench

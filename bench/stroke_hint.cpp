@@ -123,16 +123,8 @@ BENCHMARK(BM_HinterAfterDeadEndOnGeneratedMaps)
 // A board's hinter is made once, with the board; this is its one full search, for a fresh stroke.
 void BM_HinterForAFreshStrokeOnGeneratedMaps(benchmark::State& state) {
     const auto maps = dd::bench::generatedMaps(static_cast<int>(state.range(0)), dd::bench::Growth::Trail);
-    const dd::MapData* slowest = nullptr;
-    std::chrono::nanoseconds longest{-1};
-    for (const auto& map : maps) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(dd::StrokeHinter(map).hint({}));
-        if (const auto took = std::chrono::steady_clock::now() - start; took > longest) {
-            longest = took;
-            slowest = &map;
-        }
-    }
+    const dd::MapData* slowest = dd::bench::slowestOf(
+        maps, [](const dd::MapData& map) { benchmark::DoNotOptimize(dd::StrokeHinter(map).hint({})); });
     state.SetLabel(slowest->mapName);
     for (auto _ : state) benchmark::DoNotOptimize(dd::StrokeHinter(*slowest).hint({}));
 }
