@@ -124,7 +124,7 @@ void MatchHint::draw(std::vector<int> dots) {
     if (GameObject* runner = room_.live(view.runner)) {
         tween::stopAll(*runner);
         runner->setPosition({points[0].x, points[0].y, 0});
-        // The same pace on every segment, so the runner shows their order and their lengths alike.
+        // An even speed along the whole way; a longer hint takes longer to run.
         float length = 0;
         for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).length();
         const float seconds = kRunnerSecondsPerSegment * static_cast<float>(points.size() - 1);
