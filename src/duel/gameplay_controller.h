@@ -177,8 +177,8 @@ public:
     void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
     void setDailyPanelClaim(int countEarn) { offers_.setDailyPanelClaim(countEarn); }
 
-    // Hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
-    // stroke moves on. No hint during the tutorial.
+    // Hint: a watched video shows the next segments of a complete stroke (hint_guide.h) until the
+    // stroke has followed or left them. No hint during the tutorial.
     void watchVideoHint() { hint_.watchVideo(); }
     bool hintOffered() const { return hint_.offered(); }
     const HintGuide& hintGuide() const { return hint_.guide(); }

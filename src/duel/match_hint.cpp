@@ -1,5 +1,6 @@
 #include "duel/match_hint.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,8 +18,19 @@ namespace dd {
 namespace {
 
 constexpr float kHintThickness = 24;  // twice a stroke line, so it reads over the guide line
-constexpr float kRunnerSeconds = 0.9f;
+constexpr float kRunnerSecondsPerSegment = 0.6f;
 constexpr float kPulseSeconds = 0.45f;
+
+// The point `distance` along the polyline through `points`, held at its ends.
+Vec2 pointAlong(const std::vector<Vec2>& points, float distance) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vec2 d = points[i] - points[i - 1];
+        const float length = d.length();
+        if (distance <= length && length > 0) return points[i - 1] + d * (distance / length);
+        distance -= length;
+    }
+    return points.back();
+}
 
 }  // namespace
 
@@ -42,12 +54,11 @@ void MatchHint::watchVideo() {
 void MatchHint::show() {
     // The board may have moved on while the video ran.
     if (!offered()) return;
-    const StrokeHint hint = guide_.show(*board_.map(), stroke_);
-    if (!hint) {
+    if (!guide_.show(*board_.map(), stroke_)) {
         log::info("map \"" + board_.map()->mapName + "\": no complete stroke to hint at");
         return;
     }
-    draw(hint);
+    draw(guide_.ahead(stroke_));
     if (AnalyticsLogger::instance)
         AnalyticsLogger::instance->logEvent(
             std::string(StaticVar::name(StaticVar::eventKey::A2_WatchRewardHint)));
@@ -60,42 +71,83 @@ Vec2 MatchHint::dotPosition(int id) const {
     return o ? o->position().xy() : Vec2{};
 }
 
-// The segment pulses, the start dot's mark throbs and a runner travels from its start to its end, over
-// and over, until follow takes them down.
-void MatchHint::draw(const StrokeHint& hint) {
-    const Vec2 a = dotPosition(hint.from);
-    const Vec2 b = dotPosition(hint.to);
+// Segment i of the highlight, made from the scene's line the first time a hint needs it and kept
+// under the start mark and the runner.
+GameObject* MatchHint::line(std::size_t i) {
+    const HintView& view = room_.views().hint;
+    if (lines_.empty()) lines_.push_back(view.line);
+    GameObject* first = room_.live(lines_.front());
+    GameObject* highlight = room_.live(view.highlight);
+    if (!first || !highlight) return nullptr;
+    while (lines_.size() <= i) {
+        GameObject* made = room_.world().instantiate("LineGreen", highlight);
+        if (!made) return nullptr;
+        made->setName(first->name());
+        made->setSiblingIndex(first->siblingIndex() + static_cast<int>(lines_.size()));
+        auto* art = made->getComponent<Image>();
+        if (const auto* model = first->getComponent<Image>(); art && model) art->sprite = model->sprite;
+        lines_.push_back(made->id());
+    }
+    return room_.live(lines_[i]);
+}
+
+// The segments pulse, the first dot's mark throbs and a runner travels the segments in drawing order,
+// over and over, until follow takes them down or the stroke moves along them.
+void MatchHint::draw(std::vector<int> dots) {
+    drawn_ = std::move(dots);
     const HintView& view = room_.views().hint;
     GameObject* highlight = room_.live(view.highlight);
-    if (!highlight) return;
+    if (!highlight || drawn_.size() < 2) return;
     highlight->setActive(true);
-    if (GameObject* line = room_.live(view.line)) {
-        stretchLine(*line, a, b);  // keeps its own art
-        if (auto* rect = line->getComponent<RectTransform>()) rect->size.y = kHintThickness;
-        if (auto* image = line->getComponent<Image>()) image->color.a = 1;
-        tween::fade(*line, 0.35f, kPulseSeconds,
+    std::vector<Vec2> points;
+    for (const int id : drawn_) points.push_back(dotPosition(id));
+
+    for (std::size_t i = 0; i < std::max(lines_.size(), points.size() - 1); ++i) {
+        GameObject* segment = line(i);
+        if (!segment) break;
+        tween::stopAll(*segment);
+        segment->setActive(i + 1 < points.size());
+        if (i + 1 >= points.size()) continue;
+        stretchLine(*segment, points[i], points[i + 1]);  // keeps its own art
+        if (auto* rect = segment->getComponent<RectTransform>()) rect->size.y = kHintThickness;
+        if (auto* image = segment->getComponent<Image>()) image->color.a = 1;
+        tween::fade(*segment, 0.35f, kPulseSeconds,
                     {.ease = EaseType::easeInOutSine, .loop = LoopType::pingPong});
     }
     if (GameObject* start = room_.live(view.start)) {
-        start->setPosition({a.x, a.y, 0});
+        tween::stopAll(*start);
+        start->setPosition({points[0].x, points[0].y, 0});
         start->setLocalScale({1, 1, 1});
         tween::scale(*start, {1.3f, 1.3f, 1}, kPulseSeconds,
                      {.ease = EaseType::easeInOutSine, .loop = LoopType::pingPong});
     }
     if (GameObject* runner = room_.live(view.runner)) {
-        runner->setPosition({a.x, a.y, 0});
-        tween::move(*runner, {b.x, b.y, 0}, kRunnerSeconds,
-                    {.ease = EaseType::easeInOutQuad, .loop = LoopType::loop});
+        tween::stopAll(*runner);
+        runner->setPosition({points[0].x, points[0].y, 0});
+        // An even speed along the whole way; a longer hint takes longer to run.
+        float length = 0;
+        for (std::size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).length();
+        const float seconds = kRunnerSecondsPerSegment * static_cast<float>(points.size() - 1);
+        tween::value(*runner, 0, length, seconds,
+                     {.loop = LoopType::loop, .onUpdate = [runner, points](float travelled) {
+                          const Vec2 at = pointAlong(points, travelled);
+                          runner->setPosition({at.x, at.y, 0});
+                      }});
     }
 }
 
 void MatchHint::follow() {
-    const HintView& view = room_.views().hint;
-    if (guide_.showing() && !(match_.isCreateMap() && guide_.leads(stroke_))) {
-        guide_.clear();
-        if (GameObject* highlight = room_.live(view.highlight)) highlight->setActive(false);
+    if (guide_.showing()) {
+        std::vector<int> ahead = match_.isCreateMap() ? guide_.ahead(stroke_) : std::vector<int>{};
+        if (ahead.empty()) {
+            guide_.clear();
+            drawn_.clear();
+            if (GameObject* highlight = room_.live(room_.views().hint.highlight)) highlight->setActive(false);
+        } else if (ahead != drawn_) {
+            draw(std::move(ahead));
+        }
     }
-    if (GameObject* button = room_.live(view.button)) {
+    if (GameObject* button = room_.live(room_.views().hint.button)) {
         const bool wanted = offered() && !guide_.showing();
         if (button->activeSelf() != wanted) button->setActive(wanted);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "duel/board_model.h"
 #include "duel/hint_guide.h"
@@ -10,10 +12,10 @@
 
 namespace dd {
 
-// The hint: a watched video shows the next segment of a complete stroke (hint_guide.h) until the
-// stroke moves on. No hint during the tutorial. It reads the match, the board and the stroke it is
-// given; the video's hint goes to the hint current when the video ends (`current`), since the scene
-// may have been reloaded meanwhile.
+// The hint: a watched video shows the next segments of a complete stroke (hint_guide.h) until the
+// stroke has followed them or left them. No hint during the tutorial. It reads the match, the board and the
+// stroke it is given; the video's hint goes to the hint current when the video ends (`current`), since the
+// scene may have been reloaded meanwhile.
 class MatchHint {
 public:
     using Current = std::function<MatchHint*()>;
@@ -22,14 +24,15 @@ public:
 
     bool offered() const;
     void watchVideo();
-    // Each frame: the highlight stays while it still leads the stroke, and the button shows while a
-    // hint may be bought and none is on show.
+    // Each frame: the highlight shows the hinted segments still ahead of the stroke while it leads
+    // it, and the button shows while a hint may be bought and none is on show.
     void follow();
     const HintGuide& guide() const { return guide_; }
 
 private:
     void show();
-    void draw(const StrokeHint& hint);
+    void draw(std::vector<int> dots);
+    GameObject* line(std::size_t i);
     Vec2 dotPosition(int id) const;
 
     MatchRoom room_;
@@ -38,6 +41,8 @@ private:
     const Stroke& stroke_;
     Current current_;
     HintGuide guide_;
+    std::vector<int> drawn_;       // the dots the highlight runs through now
+    std::vector<ObjectId> lines_;  // one a segment, the scene's line first
 };
 
 }  // namespace dd

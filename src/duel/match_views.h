@@ -119,12 +119,12 @@ struct PauseView {
     ObjectId home;
 };
 
-// The hint button beside the board and the highlight it buys: the segment to draw, a mark on the dot
-// it starts from and a runner that travels along it.
+// The hint button beside the board and the highlight it buys: the segments to draw, a mark on the dot
+// they start from and a runner that travels along them.
 struct HintView {
     ObjectId button;
     ObjectId highlight;  // holds the three below
-    ObjectId line;
+    ObjectId line;       // the first segment's; the hint makes more like it as it needs them
     ObjectId start;
     ObjectId runner;
 };

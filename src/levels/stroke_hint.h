@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "levels/map_data.h"
@@ -14,6 +15,15 @@ struct StrokeHint {
     int to = 0;
     bool startOver = false;
     explicit operator bool() const { return from != 0; }
+};
+
+// A complete stroke a hint leads along and the dot on it where the hint begins: the end of the stroke
+// as drawn, or the first dot when the player has to start over.
+struct StrokeRoute {
+    std::vector<int> path;  // blue-dot ids of a complete stroke; empty when the map has none
+    std::size_t from = 0;   // index in path of the dot the hint begins at
+    bool startOver = false;
+    explicit operator bool() const { return !path.empty(); }
 };
 
 // Stroke states a hint may search on the frame it is asked for: well under a millisecond in a
@@ -31,6 +41,8 @@ public:
     // The hint for a stroke whose path (as Stroke::path() records it) is `path`; none for a complete
     // path or a map without a complete stroke.
     StrokeHint hint(const std::vector<int>& path) const;
+    // The complete stroke that hint's segment belongs to; none where hint gives none.
+    StrokeRoute route(const std::vector<int>& path) const;
     // The board's complete stroke; empty when there is none.
     const std::vector<int>& stroke() const { return stroke_; }
 

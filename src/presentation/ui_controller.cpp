@@ -85,13 +85,26 @@ void UIController::setGold() {
     }
 }
 
-void UIController::setNoticationText(const std::string& s) {
+void UIController::setNoticationText(const std::string& s, const GameObject* screen) {
+    noticeScreen_ = screen ? screen->id() : ObjectId{};
     if (noticationText) {
         if (sceneNoticeFontSize_)
             noticationText->fontSize = *std::exchange(sceneNoticeFontSize_, std::nullopt);
         noticationText->text = s;
     }
     if (noticationTextPanel) noticationTextPanel->setActive(true);
+}
+
+void UIController::closeNotice() {
+    noticeScreen_ = {};
+    if (noticationTextPanel) noticationTextPanel->setActive(false);
+}
+
+// A screen's notice says nothing about the screens after it, however the screen went.
+void UIController::update() {
+    if (!noticeScreen_.valid()) return;
+    const GameObject* screen = world().get(noticeScreen_);
+    if (!screen || screen->destroyed() || !screen->activeInHierarchy()) closeNotice();
 }
 
 // A save the store could not use was moved aside, never deleted: the player hears it once a run, with

@@ -48,8 +48,9 @@ public:
     // Screen, gold and notices.
     void setOrthographicSize(float size);
     void setGold();
-    // The notice shows s at the scene's size; a notice set in smaller print keeps that only until the next.
-    void setNoticationText(const std::string& s);
+    // The notice shows s at the scene's size; a notice set in smaller print keeps that only until the
+    // next. A notice raised by a screen (its panel `screen`) closes when that screen does.
+    void setNoticationText(const std::string& s, const GameObject* screen = nullptr);
     void setColorText(Text* t);
 
     // Time, input and delayed switching. The pace is the game's speed while it runs (faster while
@@ -106,6 +107,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -117,8 +119,10 @@ private:
     void popupTo(GameObject* g, Vec3 endScale);
     std::string storePage();
     void tellSetAsideSave();
+    void closeNotice();
 
     std::optional<int> sceneNoticeFontSize_;  // while a notice is in smaller print
+    ObjectId noticeScreen_;                   // the screen the notice on show belongs to, if any
     float pace_ = 1;
 };
 

@@ -30,9 +30,11 @@ void UIController::popupScalePause(GameObject* g) {
     popupFrom(g, {0, 0, 0}, [this] { pause(true); });
 }
 
-// A closed popup is switched off, so its panel no longer takes touches.
+// A closed popup is switched off, so its panel no longer takes touches. Its notice goes as it starts
+// to close.
 void UIController::popupTo(GameObject* g, Vec3 endScale) {
     if (!g) return;
+    if (g->id() == noticeScreen_) closeNotice();
     tween::scale(*g, endScale, 0.4f, {.ease = easeTypeOff, .onComplete = [g] { g->setActive(false); }});
 }
 

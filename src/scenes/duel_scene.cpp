@@ -252,7 +252,7 @@ GameObject& buildBoard(World& world, GameplayController& gc, const TemplatesList
 }
 
 // The hint: its button just above the board's top edge, between the duellists, and the highlight
-// over the grid (a bright segment, a ring round the dot it starts from, a runner along it),
+// over the grid (bright segments, a ring round the dot they start from, a runner along them),
 // all on the board's own canvas so they stay with the board wherever it is placed.
 void buildHint(World& world, GameObject& boardCanvas, GameplayController& gc) {
     constexpr Color kHintGlow{1, 0.86f, 0.2f, 1};

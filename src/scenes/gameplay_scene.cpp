@@ -190,7 +190,9 @@ void buildUi(World& world, SoundController& sound) {
     ui.settingPanel = &buildSettingsPanel(top, ui, sound.settingsView);
     buildRatingDialog(top, ui);
 
-    GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 300}, {900, 160}, {1, 1, 1, 1},
+    // Above the board's Hint button and below the pause button at every screen shape, so a notice
+    // never takes a press meant for either.
+    GameObject& notice = ui_kit::image(top, "NoticePanel", {0, 470}, {900, 160}, {1, 1, 1, 1},
                                        ui_kit::sprite(world, "UI/Panels/Notice_900x160"))
                              .gameObject();
     panel_motion::popIn(notice, 0, 0.7f, 0.3f);

@@ -49,8 +49,8 @@ void ShopController::rollSkin() {
     const int price = StaticVar::getCostRoll();
     if (!save.checkGold(price)) {
         if (UIController::instance)
-            UIController::instance->setNoticationText("You not enough " + std::to_string(price) +
-                                                      " gold !!!");
+            UIController::instance->setNoticationText("You not enough " + std::to_string(price) + " gold !!!",
+                                                      skinPanel);
         return;
     }
 

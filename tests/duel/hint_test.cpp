@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "duel/hint_scene_fixture.h"
@@ -15,7 +18,20 @@ namespace {
 using test::HintScene;
 using test::kHintEvent;
 
-TEST_F(HintScene, AWatchedVideoShowsTheNextSegmentUntilTheStrokeFollowsIt) {
+// The highlight's segments as drawn: each active line from where it starts to where it ends.
+std::vector<std::pair<Vec2, Vec2>> drawnSegments(const GameObject& highlight) {
+    std::vector<std::pair<Vec2, Vec2>> out;
+    for (const GameObject* line : highlight.children()) {
+        if (line->name() != "HintLine" || !line->activeSelf()) continue;
+        const Vec2 a = line->position().xy();
+        const float length = line->getComponent<RectTransform>()->size.x / 100;
+        const float turn = line->eulerAngles().z * kDegToRad;
+        out.emplace_back(a, a + Vec2{std::cos(turn), std::sin(turn)} * length);
+    }
+    return out;
+}
+
+TEST_F(HintScene, AWatchedVideoShowsTheNextSegmentsUntilTheStrokeHasDrawnThem) {
     finishTutorial();
     build(5);  // the flag: a stroke must start on dot 1 or 2
     ASSERT_TRUE(button()->activeInHierarchy());
@@ -31,24 +47,52 @@ TEST_F(HintScene, AWatchedVideoShowsTheNextSegmentUntilTheStrokeFollowsIt) {
     EXPECT_FALSE(button()->activeSelf()) << "no second hint while one is on show";
     EXPECT_EQ(events(kHintEvent), 1);
 
-    // The segment is drawn from the start dot to the next one, and the runner stays on it.
-    GameObject* line = part(hint().line);
-    EXPECT_LT((line->position().xy() - dot(shown.from)).length(), 1e-3f);
-    EXPECT_NEAR(line->getComponent<RectTransform>()->size.x, 100 * (dot(shown.to) - dot(shown.from)).length(),
-                0.5f);
-    EXPECT_LT((part(hint().start)->position().xy() - dot(shown.from)).length(), 1e-3f);
-    for (int f = 0; f < 40; ++f) {
+    // Every hinted segment is drawn from dot to dot in order, the start mark on the first dot, and the
+    // runner travels them all, start to end, and round again.
+    const std::vector<int> ahead = gc->hintGuide().ahead(gc->stroke());
+    ASSERT_GE(ahead.size(), 4u) << "three segments at least";
+    ASSERT_EQ(ahead[0], shown.from);
+    const auto expectDrawn = [&](std::size_t first) {
+        const auto segments = drawnSegments(*part(hint().highlight));
+        ASSERT_EQ(segments.size(), ahead.size() - 1 - first);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            EXPECT_LT((segments[i].first - dot(ahead[first + i])).length(), 1e-3f) << "segment " << i;
+            EXPECT_LT((segments[i].second - dot(ahead[first + i + 1])).length(), 0.01f) << "segment " << i;
+        }
+        EXPECT_LT((part(hint().start)->position().xy() - dot(ahead[first])).length(), 1e-3f);
+    };
+    expectDrawn(0);
+    std::size_t nearest = 0;  // the hinted dot the runner passed last
+    bool reachedTheEnd = false, cameRound = false;
+    for (int f = 0; f < 60 * 6 && !cameRound; ++f) {
         tw.step();
         const Vec2 r = part(hint().runner)->position().xy();
-        const float along = (r - dot(shown.from)).length() + (dot(shown.to) - r).length();
-        ASSERT_NEAR(along, (dot(shown.to) - dot(shown.from)).length(), 0.02f) << "frame " << f;
+        float off = 1e9f;
+        for (std::size_t i = 0; i + 1 < ahead.size(); ++i) {
+            const Vec2 a = dot(ahead[i]), b = dot(ahead[i + 1]);
+            off = std::min(off, (r - a).length() + (b - r).length() - (b - a).length());
+        }
+        ASSERT_LT(off, 0.02f) << "the runner left the hinted segments on frame " << f;
+        for (std::size_t i = nearest + 1; i < ahead.size(); ++i)
+            if ((r - dot(ahead[i])).length() < 0.15f) nearest = i;
+        reachedTheEnd = reachedTheEnd || nearest == ahead.size() - 1;
+        cameRound = reachedTheEnd && (r - dot(ahead[0])).length() < 0.15f;
     }
+    EXPECT_TRUE(reachedTheEnd) << "the runner stopped short, after dot " << ahead[nearest];
+    EXPECT_TRUE(cameRound) << "the runner does not go round again";
 
-    // Starting where it says keeps it up; drawing the segment takes it down and offers the button again.
+    // Starting where it says keeps it up; each hinted segment drawn takes that one down, the last one
+    // the whole highlight, and the button is offered again.
     press(shown.from);
     EXPECT_TRUE(highlighted());
-    moveTo(shown.to);
-    ASSERT_EQ(gc->stroke().path(), (std::vector<int>{shown.from, shown.to}));
+    expectDrawn(0);
+    for (std::size_t i = 1; i + 1 < ahead.size(); ++i) {
+        moveTo(ahead[i]);
+        ASSERT_TRUE(highlighted()) << "after dot " << ahead[i];
+        expectDrawn(i);
+    }
+    moveTo(ahead.back());
+    ASSERT_EQ(gc->stroke().path(), ahead);
     EXPECT_FALSE(highlighted());
     EXPECT_TRUE(button()->activeSelf());
     EXPECT_EQ(events(kHintEvent), 1) << "one event a hint";

@@ -12,7 +12,7 @@ namespace {
 using HintRun = test::HintScene;
 
 // After the tutorial, by pointer alone: Play, the hint button, a video the network plays to the end,
-// the highlight, then the hinted segment and the rest of the stroke, to the win panel.
+// the highlight, then the hinted segments and the rest of the stroke, to the win panel.
 TEST_F(HintRun, PlayTapHintWatchTheVideoAndFollowItToTheWin) {
     finishTutorial();
     GameObject* play = w.find("PlayButton");
@@ -33,11 +33,15 @@ TEST_F(HintRun, PlayTapHintWatchTheVideoAndFollowItToTheWin) {
     ASSERT_TRUE(highlighted());
     EXPECT_EQ(events(test::kHintEvent), 1);
 
-    const StrokeHint shown = gc->hintGuide().hint();
-    const StrokeSolution rest = completeStroke(*gc->board().map(), {shown.from, shown.to});
+    // Nothing drawn yet, so the hinted dots are a stroke from its start; the rest finishes it.
+    const std::vector<int> hinted = gc->hintGuide().ahead(gc->stroke());
+    const StrokeSolution rest = completeStroke(*gc->board().map(), hinted);
     ASSERT_EQ(rest.status, SolveStatus::Solved) << "the hint leads to a complete stroke";
-    press(shown.from);
-    for (std::size_t i = 1; i < rest.path.size(); ++i) moveTo(rest.path[i]);
+    press(hinted[0]);
+    for (std::size_t i = 1; i < rest.path.size(); ++i) {
+        moveTo(rest.path[i]);
+        EXPECT_EQ(highlighted(), i + 1 < hinted.size()) << "after dot " << i;
+    }
     release();
     EXPECT_FALSE(highlighted());
     GameObject* onward = part(gc->views.win.onward);

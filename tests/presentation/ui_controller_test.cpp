@@ -318,5 +318,42 @@ TEST_F(UIControllerTest, NoticeAndSecondServiceDestroysItself) {
     EXPECT_EQ(w.find("Second"), nullptr);
 }
 
+// A notice raised by a screen goes when the screen does, however it goes; a notice of no screen, or
+// of a screen still open, stays until something hides it.
+TEST_F(UIControllerTest, AScreensNoticeClosesWithTheScreen) {
+    const struct {
+        const char* what;
+        bool ownedByShop;
+        std::function<void(GameObject& shop)> then;
+        bool stays;
+    } cases[] = {
+        {"the screen closes as a popup", true, [&](GameObject& shop) { ui->popupScaleOff(&shop); }, false},
+        {"the screen is switched off", true, [](GameObject& shop) { shop.setActive(false); }, false},
+        {"the screen is destroyed", true, [](GameObject& shop) { shop.destroy(); }, false},
+        {"the screen stays open", true, [](GameObject&) {}, true},
+        {"another screen closes", true, [&](GameObject&) { ui->popupScaleOff(&panel("Other", true)); }, true},
+        {"no screen's notice", false, [&](GameObject& shop) { ui->popupScaleOff(&shop); }, true},
+    };
+    ui->noticationTextPanel = &panel("Notice", false);
+    ui->noticationText = &w.createObject("NoticeText", ui->noticationTextPanel).addComponent<Text>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& shop = panel("SkinPanel", true);
+        const ObjectId shopId = shop.id();
+        ui->setNoticationText("You not enough 700 gold !!!", c.ownedByShop ? &shop : nullptr);
+        tw.step();
+        ASSERT_TRUE(ui->noticationTextPanel->activeSelf());
+        c.then(shop);
+        tw.step(2);
+        EXPECT_EQ(ui->noticationTextPanel->activeSelf(), c.stays);
+        // A later notice of no screen is not taken down with the earlier one's screen.
+        ui->setNoticationText("Level 3 cannot be played.");
+        if (GameObject* open = w.get(shopId)) open->setActive(false);
+        tw.step();
+        EXPECT_TRUE(ui->noticationTextPanel->activeSelf());
+        ui->noticationTextPanel->setActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace dd
