@@ -17,6 +17,10 @@ float coverFactor(Vec2 have, Vec2 need) {
     return std::max({1.0f, need.x / have.x, need.y / have.y});
 }
 
+// Pixels by which copies overlap: rounding moves a copy by a pixel, and without it a line of what lies
+// behind shows at a seam.
+constexpr float kSeamOverlap = 3;
+
 // Copies of the art beside it are wanted where the window is wider than the art.
 bool widerThanArt(Vec2 art, Vec2 need) {
     return art.x > 0 && art.y > 0 && need.x * art.y > need.y * art.x;
@@ -53,8 +57,7 @@ void CoverScreen::fit() {
         // A plain colour has no art to mirror: it grows to cover.
         const bool wings = image && image->sprite && widerThanArt(built_, need);
         rect->size = built_ * (wings ? std::max(1.0f, need.y / built_.y) : coverFactor(built_, need));
-        // A pixel's overlap, so no line of what lies behind shows at a seam.
-        fitWings(wings ? wingsPerSide(rect->size.x, need.x) : 0, {rect->size.x - 1 / pixels, 0});
+        fitWings(wings ? wingsPerSide(rect->size.x, need.x) : 0, {rect->size.x - kSeamOverlap / pixels, 0});
         return;
     }
     const auto* renderer = getComponent<SpriteRenderer>();
@@ -71,7 +74,8 @@ void CoverScreen::fit() {
     const bool wings = widerThanArt(art, need);
     const float k = wings ? std::max(1.0f, need.y / art.y) : coverFactor(art, need);
     gameObject().setLocalScale({k, k, 1});
-    fitWings(wings ? wingsPerSide(art.x * k, need.x) : 0, {art.x - 1 / (camera->pixelsPerUnit() * k), 0});
+    fitWings(wings ? wingsPerSide(art.x * k, need.x) : 0,
+             {art.x - kSeamOverlap / (camera->pixelsPerUnit() * k), 0});
 }
 
 void CoverScreen::fitWings(int perSide, Vec2 step) {
