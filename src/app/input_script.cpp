@@ -96,6 +96,15 @@ std::string readCommands(std::istringstream& words, Command c, std::vector<Comma
         c.kind = Command::Kind::Key;
         c.key = static_cast<int>(*key);
         out.push_back(c);
+    } else if (verb == "resize") {
+        int width = 0, height = 0;
+        const auto fits = [](int v) { return v >= InputScript::kMinWindow && v <= InputScript::kMaxWindow; };
+        if (!(words >> width >> height) || !fits(width) || !fits(height))
+            return "resize needs a WIDTH and a HEIGHT from " + std::to_string(InputScript::kMinWindow) +
+                   " to " + std::to_string(InputScript::kMaxWindow) + " pixels";
+        c.kind = Command::Kind::Resize;
+        c.position = {static_cast<float>(width), static_cast<float>(height)};
+        out.push_back(c);
     } else if (verb == "screenshot") {
         if (!(words >> c.file)) return "screenshot needs a file name";
         c.kind = Command::Kind::Screenshot;
@@ -145,8 +154,8 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
     return script;
 }
 
-std::vector<std::string> InputScript::feed(World& world, long frame) {
-    std::vector<std::string> screenshots;
+InputScript::Asks InputScript::feed(World& world, long frame) {
+    Asks asks;
     Input& input = world.input();
     const double now = world.time().realTime;
     while (next_ < commands_.size()) {
@@ -168,12 +177,15 @@ std::vector<std::string> InputScript::feed(World& world, long frame) {
                 input.queueKeyRelease(static_cast<Key>(c.key));
                 break;
             case Command::Kind::Screenshot:
-                screenshots.push_back(c.file);
+                asks.screenshots.push_back(c.file);
+                break;
+            case Command::Kind::Resize:
+                asks.resize = c.position;
                 break;
         }
         ++next_;
     }
-    return screenshots;
+    return asks;
 }
 
 }  // namespace dd

@@ -24,13 +24,14 @@ class World;
 //     150 drag 100 700 300 700 20     press, move in 20 frames, release
 //     3s key W                        release a key (A-Z, Escape, Space, Enter)
 //     4.5s screenshot board.png       write the frame as PNG (relative to the working folder)
+//     5s resize 800 600               give the window a new size in pixels
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Down, Move, Up, Key, Screenshot } kind;
+        enum class Kind { Down, Move, Up, Key, Screenshot, Resize } kind;
         long frame = -1;      // due at this frame, or
         double seconds = -1;  // at this real time
-        Vec2 position;
+        Vec2 position;        // or the new size
         int key = 0;
         std::string file;
     };
@@ -42,6 +43,13 @@ public:
     static constexpr int kMaxDragFrames = 60 * 60;
     static constexpr std::size_t kMaxCommands = 200000;
     static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+    static constexpr int kMinWindow = 64, kMaxWindow = 16384;
+
+    // What the commands due before a frame ask of the window's owner.
+    struct Asks {
+        std::optional<Vec2> resize;            // before the frame
+        std::vector<std::string> screenshots;  // after it
+    };
 
     // Parses a script; on a bad line returns nullopt with the line number and reason in `error`.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
@@ -49,9 +57,9 @@ public:
     // `error`.
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
-    // Feeds the commands due before the coming frame into the world's input; returns the screenshots
-    // due after it.
-    std::vector<std::string> feed(World& world, long frame);
+    // Feeds the commands due before the coming frame into the world's input; returns the window size
+    // and the screenshots they ask for.
+    Asks feed(World& world, long frame);
     bool finished() const { return next_ >= commands_.size(); }
     const std::vector<Command>& commands() const { return commands_; }
 

@@ -51,6 +51,19 @@ struct Output {
         if (!saved) dd::log::error("cannot write the screenshot " + file.string());
         return saved;
     }
+
+    // A headless run has no window to drag: its picture in memory takes the new size, and the world
+    // hears of it as it would of a window's.
+    void resize(dd::World& world, int width, int height) {
+        if (window) return window->resize({width, height});
+        if (offscreen) {
+            auto picture = dd::OffscreenTarget::create(width, height);
+            if (!picture) return;
+            world.setRenderer(picture.get());
+            offscreen = std::move(picture);
+        }
+        world.input().setScreenSize(width, height);
+    }
 };
 
 bool wantsPictures(const dd::CommandLine& cl, const std::optional<dd::InputScript>& script) {
@@ -92,7 +105,7 @@ void awaitTheNetwork(dd::World& world) {
 
 // The frame loop. A headless run ends after --frames, at the end of its script or its autoplay, so it
 // never runs on unasked; a window runs until it is closed.
-void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
+void runFrames(dd::World& world, Output& out, const dd::CommandLine& cl,
                std::optional<dd::InputScript>& script, std::optional<dd::Autoplay>& autoplay) {
     const double headlessStep = 1.0 / world.time().targetFrameRate;
     dd::runFrameLoop([&, headlessStep, frame = 0L]() mutable {
@@ -100,11 +113,13 @@ void runFrames(dd::World& world, const Output& out, const dd::CommandLine& cl,
         if (out.window && !out.window->pumpEvents(world)) return false;
         if (autoplay && autoplay->finished()) return false;
         if (!out.window && !cl.frames && !autoplay && script && script->finished()) return false;
-        const auto shots = script ? script->feed(world, frame) : std::vector<std::string>{};
+        const auto asks = script ? script->feed(world, frame) : dd::InputScript::Asks{};
+        if (asks.resize)
+            out.resize(world, static_cast<int>(asks.resize->x), static_cast<int>(asks.resize->y));
         if (autoplay) autoplay->feed(frame);
         if (!out.window) awaitTheNetwork(world);
         world.step(out.window ? out.window->pace(world) : headlessStep);
-        for (const std::string& file : shots) out.saveFrame(world, file);
+        for (const std::string& file : asks.screenshots) out.saveFrame(world, file);
         ++frame;
         return true;
     });

@@ -39,6 +39,7 @@ Camera* DuelStage::camera() const {
 
 // The board's view: the camera in the middle of the world at the size the screen's shape gives.
 void DuelStage::fitBoardCamera() {
+    standAt_.reset();
     if (Camera* cam = camera()) {
         GameObject& holder = cam->gameObject();
         tween::stopAll(holder);
@@ -68,6 +69,7 @@ void DuelStage::bringOnStage(Vec3 standAt, float duration, const TweenOptions& m
         if (GameObject* status = statusGroup(side))
             tween::moveLocal(*status, {0, room_.views().stage.duelStatusHeight, 0}, duration, motion);
     }
+    standAt_ = standAt;
     Camera* cam = camera();
     if (!cam) return;
     const CameraView view = stageView(standAt);
@@ -76,6 +78,16 @@ void DuelStage::bringOnStage(Vec3 standAt, float duration, const TweenOptions& m
     TweenOptions zoom = motion;
     zoom.onUpdate = [cam](float size) { cam->orthographicSize = size; };
     tween::value(holder, cam->orthographicSize, view.orthographicSize, duration, zoom);
+}
+
+void DuelStage::reframe() {
+    Camera* cam = camera();
+    if (!cam || !standAt_) return;
+    GameObject& holder = cam->gameObject();
+    tween::stopAll(holder);
+    const CameraView view = stageView(*standAt_);
+    holder.setPosition({view.centre.x, view.centre.y, holder.position().z});
+    cam->orthographicSize = view.orthographicSize;
 }
 
 // The stand back over the board, the duellists at their board places.

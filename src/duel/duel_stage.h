@@ -29,6 +29,8 @@ public:
     // The board's view: the camera in the middle of the world at the size the screen's shape gives.
     void fitBoardCamera();
     void bringOnStage(Vec3 standAt, float duration, const TweenOptions& motion);
+    // On stage, the camera at once where the duel's framing puts it for the window's current shape.
+    void reframe();
     void standOverBoard();
 
     // A side's figure (kHeroSide, kEnemySide); none before a board is built or once it is gone.
@@ -63,6 +65,7 @@ private:
 
     MatchRoom room_;
     MatchState& match_;
+    std::optional<Vec3> standAt_;  // while the duel's camera frames the stage
     GameObject* const& stickPos_;
     Camera* const& mainCam_;
 };

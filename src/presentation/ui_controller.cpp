@@ -39,6 +39,11 @@ void UIController::awake() {
     notices.subscribe<RewardVideoMissed>(*this, [this](const RewardVideoMissed& n) {
         setNoticationText(std::string(missedVideoText(n.why)));
     });
+    notices.subscribe<ScreenResized>(*this, [this](const ScreenResized&) {
+        if (!orthographicSize_) return;
+        fitScreen();
+        world().system<Notices>().publish(ScreenLaidOut{});
+    });
 }
 
 void UIController::onDestroy() {
@@ -57,6 +62,12 @@ void UIController::start() {
 // ---------------------------------------------------------------- screen, gold and notices
 
 void UIController::setOrthographicSize(float size) {
+    orthographicSize_ = size;
+    fitScreen();
+}
+
+void UIController::fitScreen() {
+    const float size = orthographicSize_.value_or(0);
     // The game's area of the window: all of it, or less the strip a banner needs (ScreenLayout).
     const Vec2 area = world().system<ScreenLayout>().contentArea().size;
     const float W = area.x;

@@ -21,6 +21,10 @@ class RateGame;
 class Scrollbar;
 class Text;
 
+// Published after the interface laid itself out again for a window that changed its size, so what
+// frames the world on its own (the duel's camera) frames it again.
+struct ScreenLaidOut {};
+
 // The game's user-interface service: overlays, screen fitting, gold and notices, game time, scene
 // reloads, button feedback, the forwarders to sound, ads and analytics, the rating dialog, and the
 // one-call popups, shakes and scroll presets of the scene controls. The scene fills the fields.
@@ -45,7 +49,8 @@ public:
     RateGame* rateGameScript = nullptr;
     GameObject* rateGamePanel = nullptr;
 
-    // Screen, gold and notices.
+    // Screen, gold and notices. The cameras and canvases fit the window for a camera size of `size`,
+    // and fit it again, at that size, whenever the window changes its size.
     void setOrthographicSize(float size);
     void setGold();
     // The notice shows s at the scene's size; a notice set in smaller print keeps that only until the
@@ -121,6 +126,9 @@ private:
     void tellSetAsideSave();
     void closeNotice();
 
+    void fitScreen();
+
+    std::optional<float> orthographicSize_;   // once the screen was fitted
     std::optional<int> sceneNoticeFontSize_;  // while a notice is in smaller print
     ObjectId noticeScreen_;                   // the screen the notice on show belongs to, if any
     float pace_ = 1;

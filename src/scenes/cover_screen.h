@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_id.h"
 
 namespace dd {
 
@@ -9,7 +12,9 @@ class GameObject;
 
 // Grows a backdrop, keeping its proportions, until it covers the whole window whatever its shape: an
 // interface image by its rectangle (its children keep their places), a world sprite by its scale to
-// the main camera's view. Never below the size it was built with.
+// the main camera's view. Never below the size it was built with. On a window wider than its art, the
+// art grows only to the window's height and mirrored copies of it fill the sides, so the sky and the
+// hills reach every edge rather than one copy grown until only its flat middle shows.
 class CoverScreen : public Component {
 public:
     // Whether what lies beneath is out of sight: false for a clear touch blocker. A popup's dark
@@ -25,8 +30,12 @@ protected:
     void update() override { fit(); }
 
 private:
+    // `perSide` mirrored copies of the art each side, `step` apart in the backdrop's own units.
+    void fitWings(int perSide, Vec2 step);
+
     bool measured_ = false;
-    Vec2 built_;  // the rectangle it was built with
+    std::vector<ObjectId> wings_;  // left and right by turns, nearest first
+    Vec2 built_;                   // the rectangle it was built with
 };
 
 // Whether a full-window layer that hides what is beneath it (a popup's dark layer, the menu's stand)

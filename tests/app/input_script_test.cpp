@@ -22,6 +22,10 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
         {"1 drag 0 0 5 5 0", "line 1: drag needs X1 Y1 X2 Y2 FRAMES"},
         {"1 tap 1 2 3", "line 1: unexpected \"3\""},
         {"1 screenshot", "line 1: screenshot needs a file name"},
+        {"1 resize 800", "line 1: resize needs a WIDTH and a HEIGHT from 64 to 16384 pixels"},
+        {"1 resize 800 63", "line 1: resize needs a WIDTH and a HEIGHT from 64 to 16384 pixels"},
+        {"1 resize 16385 600", "line 1: resize needs a WIDTH and a HEIGHT from 64 to 16384 pixels"},
+        {"1 resize 800.5 600", "line 1: resize needs a WIDTH and a HEIGHT from 64 to 16384 pixels"},
         // One drag may not make millions of commands, nor a time run past the bounds of its arithmetic.
         {"1 drag 0 0 5 5 2000000000", "line 1: a drag lasts at most 3600 frames"},
         {"5184001 tap 1 2", "line 1: \"5184001\" is later than a script may run (frame 5184000 or 86400s)"},
@@ -90,7 +94,8 @@ TEST(InputScript, ReplaysPointerAndKeysAtTheirFramesAndTimes) {
         "2 drag 100 1800 300 1800 2\n"
         "0.1s key W\n"
         "1 screenshot first.png\n"
-        "5 tap 540 960\n",
+        "5 tap 540 960\n"
+        "7 resize 800 600\n",
         error);
     ASSERT_TRUE(script) << error;
     headless::TestWorld tw;  // 1080 x 1920
@@ -102,14 +107,21 @@ TEST(InputScript, ReplaysPointerAndKeysAtTheirFramesAndTimes) {
     };
     std::vector<Seen> seen;
     std::vector<std::string> shots;
+    std::vector<long> resizes;
     for (long frame = 0; frame < 8; ++frame) {
-        for (auto& s : script->feed(tw.world(), frame)) shots.push_back(s);
+        const InputScript::Asks asks = script->feed(tw.world(), frame);
+        for (auto& s : asks.screenshots) shots.push_back(s);
+        if (asks.resize) {
+            resizes.push_back(frame);
+            EXPECT_EQ(*asks.resize, (Vec2{800, 600}));
+        }
         tw.step();
         seen.push_back({in.pointerDown(), in.pointerUp(), in.pointerHeld(), in.pointerPosition(),
                         in.keyReleased(Key::W)});
     }
     EXPECT_TRUE(script->finished());
     EXPECT_EQ(shots, std::vector<std::string>{"first.png"});
+    EXPECT_EQ(resizes, std::vector<long>{7});
     // Frame 2: pressed at (100, 1800) from the top, i.e. 120 from the bottom; 3: half-way; 4: released.
     EXPECT_TRUE(seen[2].down);
     EXPECT_EQ(seen[2].at, (Vec2{100, 120}));

@@ -20,6 +20,7 @@
 #include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
@@ -243,9 +244,6 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
         }
     }
 
-    const Vec2 corner{1, window().y - 1};
-    const Color bright = pixel(corner);
-
     // The pause panel over the board: its buttons above the banner, its dark layer over the window.
     test::tap(tw, *w.get(gc->views.pause.button));
     tw.stepSeconds(0.8);
@@ -264,6 +262,13 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     GameObject* onward = w.get(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
     tw.stepSeconds(1);
+    // The same frame without the dark layer: what the corner shows beneath it.
+    const Vec2 corner{1, window().y - 1};
+    Image* dark = w.get(gc->views.win.panel)->getComponent<Image>();
+    dark->setEnabled(false);
+    capture("win-undimmed");
+    const Color bright = pixel(corner);
+    dark->setEnabled(true);
     capture("win");
     expectApartInside({{"banner", banner},
                        {"Continue", boxOf(onward)},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
+#include "platform/core/notices.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/headless/test_world.h"
@@ -80,6 +81,32 @@ TEST(Input, ScreenSizeIsNeverZero) {
     in.setScreenSize(0, -5);
     EXPECT_EQ(in.screenWidth(), 1);
     EXPECT_EQ(in.screenHeight(), 1);
+}
+
+// A backend sets the size every frame; the world hears of it only on the frame a new one takes effect.
+TEST(Input, AWindowsNewSizeIsHeardOnceOnTheFrameItTakesEffect) {
+    headless::TestWorld tw({.screenWidth = 540, .screenHeight = 960});
+    std::vector<ScreenResized> heard;
+    auto listening = tw.world().system<Notices>().subscribe<ScreenResized>(
+        [&](const ScreenResized& n) { heard.push_back(n); });
+    tw.step();
+    heard.clear();  // whatever the first frame said
+    const struct {
+        int width, height;
+        bool heard;
+    } frames[] = {{540, 960, false}, {800, 600, true}, {800, 600, false}, {800, 601, true}, {540, 960, true}};
+    for (const auto& f : frames) {
+        tw.world().input().setScreenSize(f.width, f.height);
+        tw.world().input().setScreenSize(f.width, f.height);  // as often as a backend likes
+        tw.step();
+        EXPECT_EQ(tw.world().input().screenResized(), f.heard) << f.width << "x" << f.height;
+        ASSERT_EQ(heard.size(), f.heard ? 1u : 0u) << f.width << "x" << f.height;
+        if (f.heard) {
+            EXPECT_EQ(heard[0].width, f.width);
+            EXPECT_EQ(heard[0].height, f.height);
+        }
+        heard.clear();
+    }
 }
 
 TEST(Random, IntegerRangesAreHalfOpenAndCoverEveryValue) {

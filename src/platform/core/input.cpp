@@ -27,6 +27,9 @@ void Input::setScreenSize(int width, int height) {
 }
 
 void Input::sample() {
+    resized_ = width_ != sampledWidth_ || height_ != sampledHeight_;
+    sampledWidth_ = width_;
+    sampledHeight_ = height_;
     down_ = up_ = false;
     released_.clear();
     for (const Event& e : queue_) {

@@ -51,6 +51,8 @@ public:
     bool keyReleased(Key key) const;
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    // The window took a new size since the last frame's sampling.
+    bool screenResized() const { return resized_; }
 
     // Backend side: events are queued and take effect at the next frame's sampling.
     void queuePointerDown(Vec2 position);
@@ -71,6 +73,13 @@ private:
     bool down_ = false, up_ = false, held_ = false;
     Vec2 position_;
     int width_ = 1080, height_ = 1920;
+    int sampledWidth_ = 1080, sampledHeight_ = 1920;
+    bool resized_ = false;
+};
+
+// Published at the start of the frame in which the window's new size takes effect.
+struct ScreenResized {
+    int width = 0, height = 0;
 };
 
 }  // namespace dd

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
 #include "platform/resources/resources.h"
 #include "platform/store/key_value_store.h"
 
@@ -305,6 +306,8 @@ void World::step(double realDeltaSeconds) {
     ++time_.frameCount;
 
     input_.sample();
+    if (input_.screenResized())
+        system<Notices>().publish(ScreenResized{input_.screenWidth(), input_.screenHeight()});
     scenes_.advance();
 
     const std::size_t count = components_.size();

@@ -244,6 +244,10 @@ bool SdlBackend::pumpEvents(World& world) {
     return open;
 }
 
+void SdlBackend::resize(Size size) {
+    SDL_SetWindowSize(impl_->window, size.width, size.height);
+}
+
 SdlBackend::Size SdlBackend::outputSize() const {
     Size size;
     SDL_GetRendererOutputSize(impl_->renderer, &size.width, &size.height);

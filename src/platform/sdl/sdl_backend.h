@@ -35,6 +35,9 @@ public:
     static Size fitInside(Size wanted, Size usable);
     // The window's drawable size in pixels.
     Size outputSize() const;
+    // Asks for a new window size, as a player dragging its edge would; the game sees the size the
+    // window got from the next frame on.
+    void resize(Size size);
     ~SdlBackend() override;
 
     // Feeds this frame's events to the input; false once the window was closed.

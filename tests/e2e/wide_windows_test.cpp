@@ -1,0 +1,195 @@
+// Windows of other shapes than the design's 9:16: the backdrop's art reaches every edge, and the
+// archers and the labels are as large, for the height the game has, as on the design's phone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duel/gameplay_controller.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/headless/test_world.h"
+#include "platform/resources/settings.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/screen_layout.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "scenes/scenes.h"
+#include "support/pointer_drag.h"
+#include "support/ui_taps.h"
+
+namespace dd {
+namespace {
+
+struct Shape {
+    int width, height;
+    const char* name;
+};
+
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << s.width << "x" << s.height;
+}
+
+// What the game shows over the first board and once the duel's camera has come in.
+struct Sizes {
+    float areaHeight = 0;                   // the game's part of the window, above the banner's strip
+    float boardArcher = 0, duelArcher = 0;  // the hero's height in pixels
+    float boardLabel = 0, duelLabel = 0;    // the hero's "Lv." label
+    float levelText = 0;                    // the level's number over the board
+};
+
+// The height on the screen of every sprite drawn under `root`, bow and hair included.
+float spriteHeight(const GameObject& root, const Camera& camera) {
+    float low = 1e9f, high = -1e9f;
+    const std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (const auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite && r->color.a > 0) {
+            const Sprite& s = *r->sprite;
+            const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
+            for (const float u : {0.0f, 1.0f})
+                for (const float v : {0.0f, 1.0f}) {
+                    const Vec3 local{(u - s.pivot.x) * s.width / ppu, (v - s.pivot.y) * s.height / ppu, 0};
+                    const float y = camera.worldToScreenPoint(o.transformPoint(local)).y;
+                    low = std::min(low, y);
+                    high = std::max(high, y);
+                }
+        }
+        for (const GameObject* child : o.children()) visit(*child);
+    };
+    visit(root);
+    return high > low ? high - low : 0;
+}
+
+float rectHeight(const GameObject* o) {
+    const auto rect = o ? ui_layout::screenRect(*o) : std::nullopt;
+    return rect ? rect->size.y : 0;
+}
+
+class Game {
+public:
+    explicit Game(Shape shape)
+        : tw_(options(shape)), target_(OffscreenTarget::create(shape.width, shape.height)) {
+        Settings::of(w_).set("timePage", "http://127.0.0.1:1/");
+        registerGameScenes(w_);
+        w_.scenes().loadScene("Gameplay");
+        tw_.step(2);
+        gc_ = GameplayController::instance;
+    }
+
+    void toMenu() {
+        ASSERT_TRUE(gc_);
+        ASSERT_TRUE(tw_.stepUntil([&] { return w_.find(AdOverlay::kBannerName); }, 60 * 5)) << "no banner";
+        tw_.stepSeconds(2);
+    }
+    void toBoard() {
+        test::tap(tw_, *w_.get(gc_->views.menu.play));
+        ASSERT_TRUE(tw_.stepUntil([&] { return gc_->match().isCreateMap(); }, 60 * 3));
+        tw_.stepSeconds(1.5);
+    }
+    void toDuel() {
+        std::vector<Vec2> points;
+        for (int id : {1, 2, 3})
+            points.push_back(ui_layout::screenPoint(*gc_->blueDotCell(id)).value_or(Vec2{}));
+        test::dragThrough(tw_, points);
+        GameObject& camera = w_.mainCamera()->gameObject();
+        ASSERT_TRUE(tw_.stepUntil([&] { return tween::isTweening(camera); }, 60 * 10)) << "no duel";
+        ASSERT_TRUE(tw_.stepUntil([&] { return !tween::isTweening(camera); }, 60 * 5));
+    }
+
+    float hero() const { return spriteHeight(*w_.get(gc_->match().hero().figure), *w_.mainCamera()); }
+    float heroLabel() const { return rectHeight(w_.get(gc_->views.status.sides[0].level)); }
+    float levelText() const { return rectHeight(w_.find("GameCanvas")->find("InGamePanel/LevelText")); }
+    float areaHeight() const { return w_.system<ScreenLayout>().contentArea().size.y; }
+
+    Sprite picture() {
+        target_->draw(w_);
+        auto shot = target_->capture();
+        return shot ? std::move(*shot) : Sprite{};
+    }
+
+private:
+    static headless::TestWorld::Options options(Shape shape) {
+        headless::TestWorld::Options o;
+        o.screenWidth = shape.width;
+        o.screenHeight = shape.height;
+        return o;
+    }
+
+    headless::TestWorld tw_;
+    World& w_ = tw_.world();
+    std::unique_ptr<OffscreenTarget> target_;
+    GameplayController* gc_ = nullptr;
+};
+
+// The sky or a cloud in it, never the grass.
+bool sky(Color c) {
+    return c.b > 0.8f && c.b >= c.g && c.g >= c.r;
+}
+
+// One game at a time: its services are one of a kind. The sky is checked along the top row of the
+// menu and of the board when `skyRow` is given.
+void measure(Shape shape, Sizes& sizes, const std::function<void(const Sprite&, const char*)>& skyRow = {}) {
+    Game g(shape);
+    g.toMenu();
+    if (skyRow) skyRow(g.picture(), "menu");
+    g.toBoard();
+    if (::testing::Test::HasFatalFailure()) return;
+    if (skyRow) skyRow(g.picture(), "board");
+    sizes.areaHeight = g.areaHeight();
+    sizes.boardArcher = g.hero();
+    sizes.boardLabel = g.heroLabel();
+    sizes.levelText = g.levelText();
+    g.toDuel();
+    sizes.duelArcher = g.hero();
+    sizes.duelLabel = g.heroLabel();
+}
+
+struct WideWindows : ::testing::TestWithParam<Shape> {};
+
+TEST_P(WideWindows, TheArtReachesEveryEdgeAndTheFiguresAndLabelsKeepTheirSizeForTheHeight) {
+    const Shape shape = GetParam();
+    Sizes phone, here;
+    ASSERT_NO_FATAL_FAILURE(measure({540, 960, "phone"}, phone));
+    ASSERT_NO_FATAL_FAILURE(measure(shape, here, [&](const Sprite& shot, const char* screen) {
+        ASSERT_EQ(shot.width, shape.width);
+        // The sky at the top of the window, from its left edge to its right, never a flat band of grass
+        // beside the design's column.
+        const int top = shot.height - 2;
+        for (int x = 0; x < shot.width; x += 7)
+            if (!sky(shot.pixel(x, top))) {
+                ADD_FAILURE() << screen << ": no sky at the top of the window at x " << x;
+                break;
+            }
+    }));
+
+    // As large as on the phone, scaled by the height the game has.
+    const float scale = here.areaHeight / phone.areaHeight;
+    constexpr float kRounding = 0.99f;
+    const struct {
+        const char* what;
+        float phone, here;
+    } sizes[] = {
+        {"the archer over the board", phone.boardArcher, here.boardArcher},
+        {"the archer in the duel", phone.duelArcher, here.duelArcher},
+        {"the archer's label over the board", phone.boardLabel, here.boardLabel},
+        {"the archer's label in the duel", phone.duelLabel, here.duelLabel},
+        {"the level over the board", phone.levelText, here.levelText},
+    };
+    for (const auto& s : sizes) {
+        EXPECT_GT(s.phone, 0) << s.what;
+        EXPECT_GE(s.here, s.phone * scale * kRounding)
+            << s.what << ": " << s.here << " px, " << s.phone << " px on the phone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WideWindows,
+                         ::testing::Values(Shape{540, 960, "PortraitPhone"}, Shape{768, 1024, "Tablet"},
+                                           Shape{800, 600, "Landscape"}, Shape{1000, 500, "WideLandscape"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dd
