@@ -151,6 +151,16 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     return panel;
 }
 
+// Under the lost panel's videos, above Retry: why the duel went the enemy's way and what wins the
+// next one. After the body's four parts, which the result routines address by position.
+void lossReason(GameObject& lostPanel) {
+    GameObject* body = lostPanel.child(0);
+    if (!body) return;
+    Text& reason = ui_kit::text(*body, "Reason", {0, -342}, {820, 56},
+                                "Outpowered! Collect more dots to win.", 36, kInk);
+    reason.bold = true;
+}
+
 }  // namespace
 
 void buildResultPanels(World& world, GameplayController& gc) {
@@ -166,6 +176,7 @@ void buildResultPanels(World& world, GameplayController& gc) {
                      {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
                       [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }},
                      gc.views.lost);
+    lossReason(*gc.lostPanel);
 }
 
 }  // namespace dd
