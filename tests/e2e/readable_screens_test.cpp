@@ -22,6 +22,7 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
+#include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
 #include "support/text_measure.h"
 #include "support/ui_taps.h"
@@ -247,6 +248,25 @@ TEST_P(ReadableScreens, TheMenuComesInWithoutASeam) {
     tw.step();
     ASSERT_TRUE(gc->menuPanel->activeInHierarchy());
     entrance("return");
+}
+
+// A locked outfit's notice, the longest of them, reads on one line inside its pill.
+TEST_P(ReadableScreens, ALockedOutfitsNoticeKeepsToOneLine) {
+    tw.stepSeconds(1.5);
+    ShopController& shop = *ShopController::instance;
+    test::tap(tw, *shop.buttonMenu);
+    tw.stepSeconds(1);
+    test::tap(tw, *part(shop.view.cells[5].cell));  // a calendar outfit: the longest way to tell
+    tw.stepSeconds(1);                              // the notice's pop
+    UIController& ui = *UIController::instance;
+    ASSERT_TRUE(ui.noticationTextPanel->activeInHierarchy());
+    capture("locked-outfit");
+    test::TextMeasure measure;
+    const auto drawn = measure.footprint(ui.noticationText->gameObject());
+    const auto pill = ui_layout::screenRect(*ui.noticationTextPanel);
+    ASSERT_TRUE(drawn && pill);
+    EXPECT_TRUE(drawn->oneLine()) << drawn->lineWidth << " px on a line of " << drawn->boxWidth;
+    EXPECT_TRUE(pill->contains({drawn->left, drawn->bottom}) && pill->contains({drawn->right, drawn->top}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ReadableScreens,
