@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -267,6 +268,35 @@ TEST_P(ReadableScreens, ALockedOutfitsNoticeKeepsToOneLine) {
     ASSERT_TRUE(drawn && pill);
     EXPECT_TRUE(drawn->oneLine()) << drawn->lineWidth << " px on a line of " << drawn->boxWidth;
     EXPECT_TRUE(pill->contains({drawn->left, drawn->bottom}) && pill->contains({drawn->right, drawn->top}));
+}
+
+// A new player who acts the moment each hint comes in sight has the board's hints (its arrival, the
+// start dot) in sight for a second and a half each; Play's hint goes with Play as the menu leaves.
+TEST_P(ReadableScreens, TheFirstHintsStayInSightLongEnoughToRead) {
+    const TutorialView& hints = Tutorial::instance->view;
+    std::array<double, 3> sight{};
+    const auto inSight = [&](int step) {
+        const GameObject* hint = part(hints.hints[static_cast<std::size_t>(step)]);
+        const CanvasGroup* group = hint ? hint->getComponent<CanvasGroup>() : nullptr;
+        return hint && hint->activeInHierarchy() && group && group->alpha > 0;
+    };
+    const auto watchUntil = [&](auto done) {
+        return tw.stepUntil(
+            [&] {
+                for (int step = 0; step < 3; ++step)
+                    if (inSight(step)) sight[static_cast<std::size_t>(step)] += w.time().unscaledDeltaTime;
+                return done();
+            },
+            60 * 10);
+    };
+    ASSERT_TRUE(watchUntil([&] { return inSight(0); }));
+    test::tap(tw, *part(gc->views.menu.play));
+    ASSERT_TRUE(watchUntil([&] { return inSight(2); }));
+    tw.pointerDown(*ui_layout::screenPoint(*gc->blueDotCell(1)));
+    ASSERT_TRUE(watchUntil([&] { return !part(hints.hints[2])->activeSelf(); }));
+    for (int step = 1; step < 3; ++step)
+        EXPECT_GE(sight[static_cast<std::size_t>(step)], Tutorial::leastOnScreen - 0.05) << "hint " << step;
+    tw.pointerUp(*ui_layout::screenPoint(*gc->blueDotCell(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ReadableScreens,
