@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_art.h"
+#include "characters/character_controller.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
@@ -54,6 +56,14 @@ float luminance(Color c) {
 float contrast(float a, float b) {
     return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
+
+// An upright screen box, pixels from the bottom-left.
+struct Area {
+    float left, right, bottom, top;
+    bool overlaps(const Area& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
 
 struct ReadableScreens : ::testing::TestWithParam<Shape>, test::FakeSdks, test::ViewParts<ReadableScreens> {
     headless::TestWorld tw{options()};
@@ -99,6 +109,35 @@ struct ReadableScreens : ::testing::TestWithParam<Shape>, test::FakeSdks, test::
         gc->lostPanelOpen();
         ASSERT_TRUE(tw.stepUntil([&] { return part(gc->views.lost.onward)->activeInHierarchy(); }, 60 * 12));
         tw.stepSeconds(1);
+    }
+
+    // What the figures draw, each part's canvas as an upright screen box.
+    std::vector<Area> figureAreas() const {
+        std::vector<Area> areas;
+        const Camera* camera = w.mainCamera();
+        for (const CharacterController* c : {gc->playerCharacter(), gc->enemyCharacter()}) {
+            if (!c || !camera) continue;
+            for (const auto& quad : character_art::drawnParts(c->gameObject())) {
+                Area a{1e9f, -1e9f, 1e9f, -1e9f};
+                for (const Vec3& corner : quad) {
+                    const Vec3 p = camera->worldToScreenPoint(corner);
+                    a = {std::min(a.left, p.x), std::max(a.right, p.x), std::min(a.bottom, p.y),
+                         std::max(a.top, p.y)};
+                }
+                areas.push_back(a);
+            }
+        }
+        return areas;
+    }
+    std::optional<Area> areaOf(ObjectId id) const {
+        const auto r = rect(id);
+        if (!r) return std::nullopt;
+        const Vec2 a = r->corner(0, 0), b = r->corner(1, 1);
+        return Area{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+    }
+    bool overlapsAFigure(const Area& a) const {
+        const auto parts = figureAreas();
+        return std::any_of(parts.begin(), parts.end(), [&](const Area& p) { return p.overlaps(a); });
     }
 
     Color at(const Sprite& picture, int x, int y) const {
@@ -296,6 +335,82 @@ TEST_P(ReadableScreens, TheFirstHintsStayInSightLongEnoughToRead) {
     ASSERT_TRUE(watchUntil([&] { return !part(hints.hints[2])->activeSelf(); }));
     for (int step = 1; step < 3; ++step)
         EXPECT_GE(sight[static_cast<std::size_t>(step)], Tutorial::leastOnScreen - 0.05) << "hint " << step;
+    tw.pointerUp(*ui_layout::screenPoint(*gc->blueDotCell(1)));
+}
+
+// Over the board the duellists' level plates sit clear of every figure, horns and all (each part's
+// whole canvas, which any outfit draws in), and of the game's own controls, as the figures breathe.
+TEST_P(ReadableScreens, TheLevelPlatesClearTheFigures) {
+    gc->play();
+    const StatusBarView& status = gc->views.status;
+    ASSERT_TRUE(tw.stepUntil(
+        [&] { return gc->match().isCreateMap() && part(status.sides[1].box)->activeInHierarchy(); }, 60 * 5));
+    tw.stepSeconds(1);
+    capture("board");
+    const std::vector<std::pair<const char*, ObjectId>> controls{
+        {"pause", gc->views.pause.button},
+        {"level", gc->levelInGame->gameObject().id()},
+        {"gold", UIController::instance->goldPos.at(0)->child(0)->id()}};
+    std::vector<std::string> faults;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (std::size_t side = 0; side < status.sides.size(); ++side) {
+            const auto plate = areaOf(status.sides[side].box);
+            ASSERT_TRUE(plate);
+            std::string fault;
+            if (overlapsAFigure(*plate)) fault = "over a figure";
+            for (const auto& [name, control] : controls)
+                if (const auto c = areaOf(control); c && c->overlaps(*plate))
+                    fault = std::string("over ") + name;
+            if (plate->top > static_cast<float>(GetParam().height)) fault = "above the window";
+            if (!fault.empty()) {
+                const std::string f = "plate " + std::to_string(side) + " " + fault;
+                if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(f);
+            }
+        }
+        tw.step();
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The board's hints take the free space: never over a duellist, from the board's arrival to the held
+// stroke.
+TEST_P(ReadableScreens, TheBoardHintsLeaveTheArchersClear) {
+    const TutorialView& hints = Tutorial::instance->view;
+    const auto showing = [&](int step) {
+        const GameObject* card = part(hints.hints[static_cast<std::size_t>(step)]);
+        const CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr;
+        return card && card->activeInHierarchy() && group && group->alpha > 0;
+    };
+    std::vector<std::string> faults;
+    const auto check = [&] {
+        for (int step : {1, 2, 3})
+            if (showing(step)) {
+                const auto card = areaOf(hints.hints[static_cast<std::size_t>(step)]);
+                const std::string f = "hint " + std::to_string(step) + " over an archer";
+                if (card && overlapsAFigure(*card) &&
+                    std::find(faults.begin(), faults.end(), f) == faults.end()) {
+                    faults.push_back(f);
+                    capture("hint-" + std::to_string(step) + "-over-archer");
+                }
+            }
+    };
+    tw.stepSeconds(1.5);
+    test::tap(tw, *part(gc->views.menu.play));
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            check();
+            return showing(2) && gc->match().isCreateMap();
+        },
+        60 * 8));
+    capture("board-hint");
+    tw.pointerDown(*ui_layout::screenPoint(*gc->blueDotCell(1)));
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            check();
+            return showing(3);
+        },
+        60 * 3));
+    EXPECT_EQ(faults, std::vector<std::string>{});
     tw.pointerUp(*ui_layout::screenPoint(*gc->blueDotCell(1)));
 }
 
