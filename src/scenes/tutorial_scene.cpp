@@ -31,7 +31,7 @@ constexpr float kArrowGap = 12;           // between the arrow's tip and what it
 constexpr float kBob = 16;                // how far the arrow nods towards its target
 constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
 constexpr float kShopFoot = -707;         // the outfit panel's free foot, above the banner
-constexpr float kBoardMargin = 10;        // screen pixels between a board hint and the board or labels
+constexpr float kBoardMargin = 6;         // screen pixels between a board hint and the board or labels
 
 // Where the arrow sits relative to its target; it points the other way, at the target.
 enum class Side { Above, Below, Left, Right };
