@@ -2,8 +2,13 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
+
+namespace dd {
+class GameObject;
+}
 
 // How the outfit drawings sit on the archer's skeleton. Every outfit draws a part on the same canvas
 // around the part's joint, so any outfit's sprite lands on the figure the same way and a sprite keeps
@@ -48,5 +53,9 @@ constexpr const PartCanvas* part(std::string_view name) {
         if (p.name == name) return &p;
     return nullptr;
 }
+
+// Where a figure is drawn: the world corners of each shown part's canvas (any outfit draws inside
+// it), for whatever must keep clear of the figure.
+std::vector<std::array<Vec3, 4>> drawnParts(const GameObject& figure);
 
 }  // namespace dd::character_art

@@ -103,7 +103,8 @@ void DuelStage::standOverBoard() {
         }
         if (GameObject* status = statusGroup(side)) {
             tween::stopAll(*status);
-            status->setLocalPosition({0, room_.views().stage.boardStatusHeight, 0});
+            const StageView& stage = room_.views().stage;
+            status->setLocalPosition({-sideSign(side) * stage.boardStatusInward, stage.boardStatusHeight, 0});
         }
     }
 }

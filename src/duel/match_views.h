@@ -47,6 +47,7 @@ struct StageView {
     float boardAnchorX = 0;       // each anchor's distance from the middle over the board
     float duelAnchorX = 0;        // and in the duel
     float boardStatusHeight = 0;  // the status over an anchor, over the board
+    float boardStatusInward = 0;  // and how far it leans towards the middle there
     float duelStatusHeight = 0;   // and in the duel
     StageBox frame;               // around the stand's origin
     ScreenInsets insets;          // of the interface over the duel

@@ -65,7 +65,8 @@ bool ResultFlow::showResult(bool win, const Payout& payout) {
         GameObject::setActive(room_.live(button), false);
     offers_.showGiftMeter(win, offers_.giftMeter().value());
     setText(room_.live(v.levelNumber), std::to_string(level() + 1));
-    setText(room_.live(v.multiplier), win ? "x1" : "x0");
+    // The pill beside the level says what the total is: the match's gold once, win or loss.
+    setText(room_.live(v.multiplier), "x1");
     setText(room_.live(v.coins), "+0");
     setText(room_.live(v.bonus), "+" + std::to_string(payout.bonus));
     setText(room_.live(v.total), "Total  +0");

@@ -24,6 +24,12 @@ constexpr std::array<DailyCalendar::Reward, DailyCalendar::days> kRewards{{
 
 }  // namespace
 
+std::optional<int> DailyCalendar::dayOf(std::string_view outfit) {
+    for (int d = 0; d < days; ++d)
+        if (!outfit.empty() && kRewards[static_cast<std::size_t>(d)].outfit == outfit) return d;
+    return std::nullopt;
+}
+
 int DailyCalendar::countEarn() const {
     if (!SaveGame::instance) return lastDay;
     const int count = SaveGame::instance->getKey("CountEarnDaily", 0);

@@ -42,6 +42,9 @@ public:
     // in one commit, so a claim cut short loses no reward and pays none twice. The day's reward.
     std::optional<Reward> claim(int d, const std::function<void(const Reward&)>& grant = {});
 
+    // The day (0-based) whose reward is the outfit; none when no day gives it.
+    static std::optional<int> dayOf(std::string_view outfit);
+
     // Day d's mark while the day after `countEarn` is offered.
     static DayMark offeredMark(int d, int countEarn);
     // Day d's mark once today's day is claimed: nothing claimable.

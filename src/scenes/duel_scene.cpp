@@ -35,7 +35,9 @@ constexpr float kGridMiddle = (kBoardSize + 1) * 0.5f;  // the board coordinate 
 constexpr float kCell = 90;                             // 0.9 world units between neighbouring cells
 constexpr float kCanvasScale = 0.01f;
 constexpr Vec3 kBoardCentre{0, -2.8f, 0};  // below the duellists, clear of the banner strip
-constexpr Vec3 kStickPos{0, 3.4f, 0};
+// High enough over the board for the tutorial's hint cards to fit between the board and the feet,
+// low enough for the strength texts rising off the labels to stay on the screen.
+constexpr Vec3 kStickPos{0, 3.8f, 0};
 constexpr float kAnchorX = 3;
 // The stage of the duel, around the stand's origin at the duellists' feet. They step closer for the
 // duel, so the camera can come nearer on a narrow screen; the walls stand far enough out for a figure
@@ -43,9 +45,11 @@ constexpr float kAnchorX = 3;
 constexpr float kDuelAnchorX = 2.0f;
 constexpr float kWallX = 4.2f;        // the walls' inner faces
 constexpr float kDrawnBeyond = 0.3f;  // a part's drawing around its bone, seen beside a wall
-// The status box's middle over the feet; in the duel its lower edge clears the bow the winner raises
-// over his head.
-constexpr float kStatusHeight = 2.6f;
+// The status box's middle over the feet: its lower edge clears the head's whole canvas (horns and hats
+// reach its top, 2.66 over the feet); in the duel it clears the bow the winner raises over his head.
+// Over the board it leans towards the middle, clear of the corner buttons over the figures.
+constexpr float kStatusHeight = 3.25f;
+constexpr float kStatusInward = 0.6f;
 constexpr float kDuelStatusHeight = 4.2f;
 constexpr Vec2 kStatusBox{2.5f, 1.0f};
 // Above the status box the damage text rises and the head-shot burst plays; the frame takes them in.
@@ -303,6 +307,7 @@ StageView buildStage(World& world, GameObject& stand) {
     view.boardAnchorX = kAnchorX;
     view.duelAnchorX = kDuelAnchorX;
     view.boardStatusHeight = kStatusHeight;
+    view.boardStatusInward = kStatusInward;
     view.duelStatusHeight = kDuelStatusHeight;
     view.insets = kDuelInsets;
     view.frame = {-kWallX - kDrawnBeyond, kWallX + kDrawnBeyond, -kUnderFeet,
@@ -320,7 +325,9 @@ GameObject& buildStand(World& world, StatusBarView& view, StageView& stage) {
     for (int side = 0; side < 2; ++side) {
         GameObject& anchor = world.createObject(names[side], &stand);
         anchor.setLocalPosition({side == 0 ? -kAnchorX : kAnchorX, 0, 0});
-        GameObject& status = worldCanvas(world, "Status", &anchor, {0, kStatusHeight, 0}, {260, 110});
+        GameObject& status =
+            worldCanvas(world, "Status", &anchor,
+                        {side == 0 ? kStatusInward : -kStatusInward, kStatusHeight, 0}, {260, 110});
         GameObject& box = art(status, "StatusBox", {0, 0}, kStatusBox * (1 / kCanvasScale), nullptr,
                               {0.1f, 0.1f, 0.14f, 0.75f})
                               .gameObject();

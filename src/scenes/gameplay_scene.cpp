@@ -60,10 +60,24 @@ GameObject& settingsRow(GameObject& rows, const char* name, const char* icon, fl
     return row;
 }
 
+// A popup card whose dark layer is a sibling drawn before it (the card's child order is fixed): the
+// layer comes and goes with the card, whatever opens or closes it.
+class DarkLayerFollows : public Component {
+public:
+    ObjectId layer;
+
+protected:
+    void onEnable() override { GameObject::setActive(world().get(layer), true); }
+    void onDisable() override { GameObject::setActive(world().get(layer), false); }
+};
+
 // Settings: child 1 holds the rows (1 sound, 2 music, 3 vibration, then the store page's row); in a
 // toggle row child 1 is the off marker and child 2 the on marker.
 GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsView& view) {
     World& world = canvas.world();
+    GameObject& layer = ui_kit::windowLayer(canvas, "SettingLayer", {0, 0, 0, 0.55f}).gameObject();
+    panel_motion::fadeIn(layer);
+    layer.setActive(false);
     GameObject& panel = ui_kit::image(canvas, "SettingPanel", {0, 80}, {900, 1100}, {1, 1, 1, 1},
                                       ui_kit::sprite(world, "UI/Panels/Panel_900x1100"))
                             .gameObject();
@@ -113,6 +127,7 @@ GameObject& buildSettingsPanel(GameObject& canvas, UIController& ui, SettingsVie
             ui.popupScaleOff(&panel);
         },
         ui_kit::sprite(world, "UI/Buttons/Orange_300x120"));
+    panel.addComponent<DarkLayerFollows>().layer = layer.id();
     panel.setActive(false);
     return panel;
 }

@@ -19,6 +19,7 @@ using ui_kit::kInkSoft;
 using ui_kit::kRayTint;
 using ui_kit::kWhite;
 constexpr Color kGold{0.86f, 0.6f, 0.08f, 1};
+constexpr Color kPlateInk{0.2f, 0.2f, 0.26f, 1};  // tints the badge art dark
 
 struct Bindings {
     std::function<void(GameObject*)> giftVideo;
@@ -106,6 +107,11 @@ void meter(World& world, GameObject& body, const Bindings& bind, ResultPanelView
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.raycastTarget = false;
+    // White on the orange fill is too faint to read: the figure sits on a dark plate of its own, drawn
+    // over the fill and under the text.
+    ui_kit::image(fill.gameObject(), "Plate", {0, 0}, {150, 50}, kPlateInk,
+                  ui_kit::sprite(world, "UI/Hud/LevelBadge"))
+        .raycastTarget = false;
     Text& percent = ui_kit::text(block, "Percent", {0, 0}, {300, 60}, "0%", 40, kWhite);
     percent.bold = true;
     ui_kit::image(block, "Icon", {-365, 0}, {100, 100}, kWhite, ui_kit::sprite(world, "UI/Icons/Gift"))
@@ -151,6 +157,16 @@ GameObject& resultPanel(World& world, GameObject& canvas, std::string name, cons
     return panel;
 }
 
+// Under the lost panel's videos, above Retry: why the duel went the enemy's way and what wins the
+// next one. After the body's four parts, which the result routines address by position.
+void lossReason(GameObject& lostPanel) {
+    GameObject* body = lostPanel.child(0);
+    if (!body) return;
+    Text& reason = ui_kit::text(*body, "Reason", {0, -342}, {820, 56},
+                                "Outpowered! Collect more dots to win.", 36, kInk);
+    reason.bold = true;
+}
+
 }  // namespace
 
 void buildResultPanels(World& world, GameplayController& gc) {
@@ -166,6 +182,7 @@ void buildResultPanels(World& world, GameplayController& gc) {
                      {[&gc](GameObject* t) { gc.watchVideoProcessGiftAccumulationLost(t); },
                       [&gc](GameObject* t) { gc.watchVideoX3Lost(t); }, [&gc] { gc.replayMap(); }},
                      gc.views.lost);
+    lossReason(*gc.lostPanel);
 }
 
 }  // namespace dd

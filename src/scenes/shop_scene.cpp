@@ -7,6 +7,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/ui.h"
 #include "presentation/tween_scale_to.h"
+#include "rewards/daily_calendar.h"
 #include "scenes/character_template.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_kit.h"
@@ -194,6 +195,7 @@ void buildShop(World& world, const MenuView& menu) {
     GameObject* topBar = world.get(menu.topBar);
     shop.buttonMenu = &buildMenuButton(topBar ? *topBar : canvas, shop);
     shop.view.menuFigure = menu.figure;
+    shop.calendarDay = [](std::string_view outfit) { return DailyCalendar::dayOf(outfit); };
 
     // Above every canvas of the game, so nothing can be pressed while a roll plays.
     GameObject& overlay = ui_kit::canvas(world, "ShopOverlay", 60);

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "characters/character_art.h"
+#include "characters/character_controller.h"
 #include "duel/gameplay_controller.h"
 #include "levels/stroke_rules.h"
 #include "platform/core/frame_system.h"
@@ -29,7 +31,7 @@ constexpr float kArrowGap = 12;           // between the arrow's tip and what it
 constexpr float kBob = 16;                // how far the arrow nods towards its target
 constexpr float kWorldTargetRadius = 40;  // screen half-size assumed for board dots and duellists
 constexpr float kShopFoot = -707;         // the outfit panel's free foot, above the banner
-constexpr float kBoardMargin = 10;        // screen pixels between a board hint and the board or labels
+constexpr float kBoardMargin = 6;         // screen pixels between a board hint and the board or labels
 
 // Where the arrow sits relative to its target; it points the other way, at the target.
 enum class Side { Above, Below, Left, Right };
@@ -132,12 +134,25 @@ GameObject* firstDay() {
     return gc ? shownPart(*gc, gc->views.rewards.calendar.days[0].cell) : nullptr;
 }
 
-// On the screen, in pixels: the top edge of the board's cells and the bottom edge of the duellists'
-// labels (infinity without labels); nullopt while no board is up.
+// On the screen, in pixels: the top edge of the board's cells and the lowest edge of the duellists and
+// their labels (infinity without them); nullopt while no board is up.
 struct BoardGap {
     float boardTop = 0;
-    float labelsBottom = std::numeric_limits<float>::infinity();
+    float standBottom = std::numeric_limits<float>::infinity();
 };
+
+// The lowest point the duellists are drawn at: their feet, boots and all.
+float figuresBottom(const GameplayController& gc) {
+    float bottom = std::numeric_limits<float>::infinity();
+    const Camera* camera = gc.world().mainCamera();
+    if (!camera) return bottom;
+    for (const CharacterController* c : {gc.playerCharacter(), gc.enemyCharacter()})
+        if (c)
+            for (const auto& quad : character_art::drawnParts(c->gameObject()))
+                for (const Vec3& corner : quad)
+                    bottom = std::min(bottom, camera->worldToScreenPoint(corner).y);
+    return bottom;
+}
 
 std::optional<BoardGap> boardGap() {
     GameplayController* gc = match();
@@ -153,29 +168,31 @@ std::optional<BoardGap> boardGap() {
     for (const SideStatusView& side : gc->views.status.sides)
         if (const GameObject* box = shownPart(*gc, side.box))
             if (const auto rect = ui_layout::screenRect(*box))
-                gap->labelsBottom = std::min(gap->labelsBottom, rect->corner(0, 0).y);
+                gap->standBottom = std::min(gap->standBottom, rect->corner(0, 0).y);
+    gap->standBottom = std::min(gap->standBottom, figuresBottom(*gc));
     return gap;
 }
 
-// Sets a board hint's card on the ground just above the board and under the duellists' labels: over
-// the board it would hide cells the stroke must cross. Where the two are too close for the card, it
-// sits midway.
+// Sets a board hint's card in the free space between the board and the duellists' feet: over the
+// board it would hide cells the stroke must cross, over the duellists the figures it talks about.
+// Where that space is lower than the card, the card shrinks to fit it.
 class AboveBoard : public Component {
 public:
     void place() {
         const auto gap = boardGap();
         const GameObject* panel = gameObject().parent();
         const auto panelRect = panel ? ui_layout::screenRect(*panel) : std::nullopt;
-        const auto cardRect = ui_layout::screenRect(gameObject());
+        const RectTransform* shape = getComponent<RectTransform>();
         const Canvas* canvas = ui_layout::canvasOf(gameObject());
         const float pixels = canvas ? ui_layout::pixelsPerUnit(*canvas) : 0;
-        if (!gap || !panelRect || !cardRect || pixels <= 0) return;
-        const float half = cardRect->size.y / 2;
-        const float low = gap->boardTop + kBoardMargin + half;
-        const float high = gap->labelsBottom - kBoardMargin - half;
-        const float centre = low <= high ? low : (gap->boardTop + gap->labelsBottom) / 2;
+        if (!gap || !panelRect || !shape || pixels <= 0) return;
+        const float natural = shape->size.y * pixels;
+        const float room = gap->standBottom - gap->boardTop - 2 * kBoardMargin;
+        const float scale = std::clamp(room / natural, 0.0f, 1.0f);
+        const float centre = gap->boardTop + kBoardMargin + natural * scale / 2;
         const Vec3 local = gameObject().localPosition();
         gameObject().setLocalPosition({local.x, (centre - panelRect->pivotPoint.y) / pixels, local.z});
+        gameObject().setLocalScale({scale, scale, 1});
     }
 };
 
@@ -215,7 +232,10 @@ public:
         const Vec2 toward = towardTarget(side);
         const float reach =
             std::fabs(toward.x) * half.x + std::fabs(toward.y) * half.y + kArrowGap + kArrowSize.y / 2;
-        const Vec2 centre = (*at - cardRect->pivotPoint) * (1 / pixels) - toward * reach;
+        // In the card's own units: a card shrunk to its space shrinks its pointer with it.
+        const float cardScale = card->localScale().x > 0 ? card->localScale().x : 1;
+        const Vec2 centre =
+            ((*at - cardRect->pivotPoint) * (1 / pixels) - toward * reach * cardScale) * (1 / cardScale);
         gameObject().setLocalPosition({centre.x, centre.y, 0});
         arrow->setActive(true);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +28,17 @@ public:
     GameObject* skinPanel = nullptr;
     // The parts of the panel, of the button and of the menu figure the shop fills; the scene fills it.
     ShopView view;
+    // The calendar day (0-based) that gives an outfit, if one does; the scene fills it, as the calendar
+    // sits above the shop.
+    std::function<std::optional<int>(std::string_view outfit)> calendarDay;
 
     // Catalogue and selection.
     void loadShop();
     void loadOutfit();
+    // An owned outfit is worn; a locked one tells how it is won.
     void chooseOutfit(GameObject* t);
+    // How the outfit at `index` of SkinId is won, from its own data; empty when nothing gives it.
+    std::string howToWin(std::size_t index) const;
     // Grants and wears an outfit; does not check whether it is already owned.
     void unlockOutfit(std::string_view id);
     void setCharacterSkin();

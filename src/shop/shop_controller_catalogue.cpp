@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "config/save_game.h"
@@ -76,12 +77,29 @@ void ShopController::chooseOutfit(GameObject* t) {
     if (index < 0 || index >= static_cast<int>(StaticVar::SkinId.size())) return;
     const std::string id(StaticVar::SkinId[index]);
     const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
-    if (std::find(ownedIds.begin(), ownedIds.end(), id) == ownedIds.end()) return;
+    if (std::find(ownedIds.begin(), ownedIds.end(), id) == ownedIds.end()) {
+        const std::string how = howToWin(static_cast<std::size_t>(index));
+        if (!how.empty() && UIController::instance) UIController::instance->setNoticationText(how);
+        return;
+    }
     SaveGame::instance->setKey(id, "CharacterSkinChoose");
     loadShop();
     setCharacterLobby();
     setCharacterSkinPanel();
     if (UIController::instance) UIController::instance->buttonMusic();
+}
+
+// The roll and the gift draw every outfit with a weight; the calendar gives its own. Short enough
+// for the notice's one line.
+std::string ShopController::howToWin(std::size_t index) const {
+    if (index >= StaticVar::SkinId.size()) return "";
+    const bool drawn = StaticVar::rateSkin[index] > 0;
+    const std::optional<int> day = calendarDay ? calendarDay(StaticVar::SkinId[index]) : std::nullopt;
+    const std::string dayText = day ? "calendar day " + std::to_string(*day + 1) : "";
+    if (drawn && day) return "Roll, gift bar or " + dayText;
+    if (drawn) return "Win it by a roll or the gift bar";
+    if (day) return "Win it on " + dayText;
+    return "";
 }
 
 void ShopController::unlockOutfit(std::string_view id) {

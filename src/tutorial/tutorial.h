@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -14,6 +16,9 @@ public:
     static inline Tutorial* instance = nullptr;
 
     TutorialView view;  // the hints, filled by the scene
+    // Real seconds a hint stays in sight before its done step takes it away, so it can be read; the
+    // next hint waits for it. A hint out of sight (what it points at is away) goes at once.
+    static constexpr double leastOnScreen = 1.5;
 
     // The current step: the first entry still "0" (12 once steps 0..11 are done); the argument is unused.
     int checkTutorial(std::string_view s) const;
@@ -26,7 +31,17 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
+
+private:
+    static constexpr std::size_t kHints = std::tuple_size_v<decltype(TutorialView::hints)>;
+    // Hides hint i now, or once it has been in sight long enough to read.
+    void hide(std::size_t i);
+    bool lingering() const;
+
+    std::array<double, kHints> seen_{};                   // real seconds each hint has been in sight
+    std::array<std::optional<double>, kHints> hideAt_{};  // real time a done step's hint goes
 };
 
 }  // namespace dd

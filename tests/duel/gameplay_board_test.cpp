@@ -108,7 +108,7 @@ TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {
         EXPECT_EQ(imageAt(status(side).hpBar)->fillAmount, 1);
         EXPECT_EQ(textAt(status(side).level), side == 0 ? "Lv.1" : "Lv.12");
     }
-    EXPECT_EQ(gc->stickPos->position(), (Vec3{0, 3.4f, 0}));
+    EXPECT_EQ(gc->stickPos->position(), (Vec3{0, 3.8f, 0}));
     EXPECT_EQ(gc->levelInGame->text, "Lv.9");
     EXPECT_EQ(gc->match().hero().skinId, "Normal");
     EXPECT_NE(

@@ -161,7 +161,7 @@ TEST_F(TripleReward, TheMultiplierPillAgreesWithTheTotal) {
         const char* paid;  // pill, total once counted
         const char* paidTotal;
         const char* tripledTotal;
-    } cases[] = {{true, "x1", "Total  +100", "Total  +300"}, {false, "x0", "Total  +30", "Total  +90"}};
+    } cases[] = {{true, "x1", "Total  +100", "Total  +300"}, {false, "x1", "Total  +30", "Total  +90"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win ? "win" : "lost");
         const ResultPanelView& view = c.win ? gc->views.win : gc->views.lost;

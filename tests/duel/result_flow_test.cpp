@@ -66,7 +66,7 @@ TEST_F(ResultFlowAlone, ALossPaysThirtyAndItsTripleVideoPaysOnce) {
     room.start(flow.lostRoutine());
     finish(lost);
     EXPECT_EQ(gold(), before + 30);
-    EXPECT_EQ(textAt(lost.multiplier), "x0");
+    EXPECT_EQ(textAt(lost.multiplier), "x1");
     EXPECT_EQ(textAt(lost.total), "Total  +30");
     EXPECT_EQ(textAt(lost.meterPercent), "40%");
     EXPECT_EQ(save.getKey("ProcessGiftAccumulation", 0), 40);

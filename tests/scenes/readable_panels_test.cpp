@@ -309,7 +309,8 @@ TEST_P(ReadablePanels, NoBoardHintCoversTheBoardOrTheLabels) {
         60 * 5));
     EXPECT_TRUE(sawBoardHint);
     tw.pointerDown(*ui_layout::screenPoint(*gc->blueDotCell(1)));
-    ASSERT_TRUE(tw.stepUntil([&] { return hintShows(3); }, 60));
+    // The start hint stays until it has been read, then the next comes with a poll.
+    ASSERT_TRUE(tw.stepUntil([&] { return hintShows(3); }, 60 * 3));
     check(3);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }

@@ -73,6 +73,33 @@ TEST_F(ShopScene, ChoosingAnOwnedOutfitWearsItEverywhereAndALockedOneDoesNothing
     EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank2_1") << "choosing grants nothing";
 }
 
+// A locked outfit, tapped, tells how it is won: every outfit from a roll or the gift bar, and the two
+// the calendar gives from their day too. An owned one says nothing.
+TEST_F(ShopScene, ALockedOutfitTappedSaysHowItIsWon) {
+    openShop();
+    own({0, 3});
+    UIController& ui = *UIController::instance;
+    const struct {
+        int cell;
+        const char* notice;  // nullptr: none
+    } taps[] = {
+        {1, "Win it by a roll or the gift bar"},
+        {5, "Roll, gift bar or calendar day 4"},
+        {9, "Roll, gift bar or calendar day 7"},
+        {11, "Win it by a roll or the gift bar"},
+        {3, nullptr},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE("cell " + std::to_string(t.cell));
+        ui.noticationTextPanel->setActive(false);
+        ui.noticationText->text.clear();
+        tapAndSettle(*cell(t.cell));
+        EXPECT_EQ(ui.noticationTextPanel->activeSelf(), t.notice != nullptr);
+        EXPECT_EQ(ui.noticationText->text, t.notice ? t.notice : "");
+    }
+    EXPECT_EQ(stored("CharacterSkinUnlock"), "Normal,SkinRank2_1") << "telling grants nothing";
+}
+
 // A menu figure asks the shop to dress it each time it is shown, so an outfit worn while it was hidden
 // shows.
 TEST_F(ShopScene, AMenuFigureShownAgainWearsTheOutfitWornMeanwhile) {

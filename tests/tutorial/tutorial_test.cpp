@@ -13,6 +13,7 @@
 #include "platform/headless/test_world.h"
 #include "platform/store/key_value_store.h"
 #include "platform/testing/recording_analytics_sdk.h"
+#include "platform/ui/ui.h"
 #include "services/analytics_logger.h"
 #include "support/refused_write.h"
 
@@ -59,6 +60,7 @@ TEST_F(TutorialTest, HintsFollowTheStepsWithinAPoll) {
     EXPECT_TRUE(hintShown(0));
     EXPECT_EQ(tutorial->checkTutorial(""), 0);
 
+    tw.stepSeconds(Tutorial::leastOnScreen);  // read
     reach(0);
     EXPECT_FALSE(hintShown(0));
     tw.stepSeconds(0.3);
@@ -67,6 +69,48 @@ TEST_F(TutorialTest, HintsFollowTheStepsWithinAPoll) {
 
     reach(2);  // not the current step: nothing changes
     EXPECT_EQ(tutorial->checkTutorial(""), 1);
+}
+
+// A hint whose step is done before it could be read stays in sight for a second and a half, the time
+// it was clear (its target away) not counted, and the next hint waits for it; the step is recorded at
+// once. A hint that goes clear meanwhile goes with it.
+TEST_F(TutorialTest, AHintStaysInSightLongEnoughToRead) {
+    const struct {
+        const char* name;
+        double clear;   // seconds the hint is shown but clear at first
+        double sight;   // then in sight before its step is done
+        double linger;  // how long it stays after that
+    } cases[] = {
+        {"done at once", 0, 0.2, Tutorial::leastOnScreen - 0.2},
+        {"clear a while, then done", 1, 0.5, Tutorial::leastOnScreen - 0.5},
+        {"read already", 0, 2, 0},
+        {"clear when done", 0, 0.2, 0},
+    };
+    std::vector<CanvasGroup*> groups;
+    for (GameObject* hint : hints) groups.push_back(&hint->addComponent<CanvasGroup>());
+    for (CanvasGroup* group : groups) group->alpha = 0;
+    int step = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tw.stepUntil([&] { return hintShown(step); }, 60));
+        tw.stepSeconds(c.clear);
+        groups[static_cast<std::size_t>(step)]->alpha = 1;
+        tw.stepSeconds(c.sight);
+        if (c.linger == 0 && c.sight < Tutorial::leastOnScreen)
+            groups[static_cast<std::size_t>(step)]->alpha = 0;
+        reach(step);
+        EXPECT_EQ(tutorial->checkTutorial(""), step + 1);
+        if (c.linger > 0) {
+            tw.stepSeconds(c.linger - 0.1);
+            EXPECT_TRUE(hintShown(step));
+            EXPECT_FALSE(hintShown(step + 1)) << "the next waits for it";
+            tw.stepSeconds(0.2);
+        } else {
+            tw.step();
+        }
+        EXPECT_FALSE(hintShown(step));
+        ++step;
+    }
 }
 
 TEST_F(TutorialTest, RecordHoldsOneEntryPerStepJoinedByCommas) {
