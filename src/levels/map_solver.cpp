@@ -99,8 +99,7 @@ public:
             states_.swap(next_);
         }
         for (const std::uint64_t state : states_)
-            if ((state & kClosed) != 0 && ((state & kVOdd) != 0) == ((state & kOneOdd) != 0))
-                return Answer::Yes;
+            if ((state & kClosed) != 0) return Answer::Yes;
         return Answer::No;
     }
 
@@ -109,10 +108,10 @@ private:
     // (0: none taken yet; groups numbered in slot order) and a parity bit; then flags.
     static constexpr int kSlotBits = 5;
     static constexpr int kMaxSlots = 11;
+    // A set of segments has an even number of odd dots, so with at most one odd dot besides v, v is
+    // odd exactly when there is one: that is all the parity a trail from v asks.
     static constexpr std::uint64_t kOneOdd = std::uint64_t{1} << 56;  // a finished dot other than v is odd
-    static constexpr std::uint64_t kVEven = std::uint64_t{1} << 57;   // v finished with even degree
-    static constexpr std::uint64_t kVOdd = std::uint64_t{1} << 58;    // v finished with odd degree
-    static constexpr std::uint64_t kClosed = std::uint64_t{1} << 59;  // the one group is finished
+    static constexpr std::uint64_t kClosed = std::uint64_t{1} << 57;  // the one group is finished
     static constexpr std::uint64_t kDead = ~std::uint64_t{0};
     static constexpr std::size_t kMaxStates = 1 << 16;
 
@@ -161,12 +160,8 @@ private:
         const bool odd = (state >> (kSlotBits * slot + 4) & 1) != 0;
         if (g == 0 && needed) return kDead;
         if (odd && !isV) {
-            if ((state & (kOneOdd | kVEven)) != 0) return kDead;
+            if ((state & kOneOdd) != 0) return kDead;
             state |= kOneOdd;
-        }
-        if (isV) {
-            if (!odd && (state & kOneOdd) != 0) return kDead;
-            state |= odd ? kVOdd : kVEven;
         }
         state &= ~(std::uint64_t{31} << (kSlotBits * slot));
         if (g != 0) {

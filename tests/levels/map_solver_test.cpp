@@ -69,6 +69,14 @@ TEST(MapSolver, SmallBoards) {
          makeMap(blueDots(3), {}, {{1, 2}, {2, 1}, {2, 2}, {2, 9}}),
          {}},
         {"reversed segment text", makeMap(blueDots(2), blackDotsOn({{2, 1}}), {{2, 1}}), {1, 2}},
+        {"two closed rounds joined by a plain segment: only from its ends",
+         makeMap(blueDots(6), blackDotsOn({{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}}),
+                 {{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}, {3, 4}}),
+         {3, 4}},
+        {"from dot 4 the parts it can even out never meet",
+         makeMap(blueDots(7), blackDotsOn({{1, 3}, {4, 5}}),
+                 {{1, 3}, {1, 5}, {1, 7}, {2, 3}, {2, 5}, {2, 6}, {3, 7}, {4, 5}, {4, 7}}),
+         {1, 2, 3, 5, 6, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +87,7 @@ TEST(MapSolver, SmallBoards) {
             const auto from = solveStroke(c.map, start);
             const bool expected = std::count(c.starts.begin(), c.starts.end(), start) > 0;
             ASSERT_EQ(from.status == SolveStatus::Solved, expected) << "start " << start;
+            EXPECT_EQ(strokeCanFinish(c.map, {start}), expected) << "start " << start;
             if (expected) {
                 EXPECT_EQ(from.path.front(), start);
                 EXPECT_TRUE(isCompleteStroke(c.map, from.path));
@@ -106,13 +115,13 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
             if (rng() % 2) carried.push_back({a, b});
         }
         const auto map = makeMap(blueDots(n), blackDotsOn(carried), segments);
+        SCOPED_TRACE(round);
         std::vector<int> reference;
         for (int s = 1; s <= n; ++s) {
-            Stroke stroke(map);
-            stroke.start(s);
-            if (completes(stroke)) reference.push_back(s);
+            const bool completable = completesFrom(map, {s});
+            if (completable) reference.push_back(s);
+            ASSERT_EQ(strokeCanFinish(map, {s}), completable) << "from " << s;
         }
-        SCOPED_TRACE(round);
         ASSERT_EQ(solvableStartDots(map), reference);
         reference.empty() ? ++unsolvable : ++solvable;
     }
