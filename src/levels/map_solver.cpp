@@ -258,7 +258,7 @@ public:
     bool solveFrom(const std::vector<int>& prefix, std::vector<int>& path) {
         std::uint64_t used = 0;
         if (!replay(prefix, used)) return false;
-        if (!(stroke_.complete() && prefix.size() > 1) && !search(used, true)) return false;
+        if (!(stroke_.complete() && prefix.size() > 1) && !search(used)) return false;
         path = stroke_.path();
         return true;
     }
@@ -337,7 +337,7 @@ private:
     }
 
     // Whether the sweep leaves any hope of finishing from v; it costs far more than promising(),
-    // so the search asks it where a proof pays: at the start and once a move from a state has failed.
+    // so the search asks it only once a move from a state has failed.
     TrailSweep::Answer sweep(int v, std::uint64_t used) {
         for (int u = 0; u < dots_; ++u) unreached_[u] = !reached(u);
         return sweep_.canFinish(v, all_ & ~used, required_, unreached_, tried_);
@@ -447,14 +447,13 @@ private:
         return here;
     }
 
-    // `sweep`: ask finishable() before the first move; otherwise only once a move has failed.
-    bool search(std::uint64_t used, bool sweep) {
+    bool search(std::uint64_t used) {
         const int v = stroke_.end() - 1;
         const std::uint64_t k = key(v, used);
         if (failed_.count(k)) return false;
         if (outOfBudget()) return false;
         ++tried_;
-        if (!promising(v, used) || (sweep && !finishable(v, used))) {
+        if (!promising(v, used)) {
             failed_.insert(k);
             return false;
         }
@@ -467,12 +466,15 @@ private:
         }
         std::stable_sort(moves.begin(), moves.end(),
                          [](const auto& l, const auto& r) { return l.first > r.first; });
+        bool swept = false;
         for (const auto& [rank, e] : moves) {
             if (!stroke_.move(otherEnd(e, v) + 1)) continue;
-            if (stroke_.complete() || search(used | std::uint64_t{1} << e, false)) return true;
+            if (stroke_.complete() || search(used | std::uint64_t{1} << e)) return true;
             stroke_.undo();
-            if (!sweep && !outOfBudget()) {
-                sweep = true;
+            // Most strokes that get this far finish along the first move; once one has failed, a
+            // sweep can spare trying the rest.
+            if (!swept && !outOfBudget()) {
+                swept = true;
                 if (!finishable(v, used)) break;
             }
         }
