@@ -34,8 +34,8 @@ StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix
                               long budget = kNoSearchBudget);
 
 // Whether a complete Stroke can begin with `prefix`, as completeStroke() would say, decided from what
-// is left of the board without trying move orders; quick on boards as wide as the grid allows. None
-// when the board is too tangled for that (or too large for the solver): completeStroke() can still say.
+// is left of the board without trying move orders, so it stays quick where completeStroke() may not.
+// None when the board is too tangled for that, or too large for the solver.
 std::optional<bool> strokeCanFinish(const MapData& map, const std::vector<int>& prefix);
 
 // Blue-dot ids from which a complete stroke exists, ascending.
