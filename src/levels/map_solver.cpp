@@ -179,22 +179,45 @@ private:
         return canonical(state);
     }
 
-    // Dots ranked so that few of them are met and unfinished at once: each next dot is the one that
-    // adds least to the sweep's edge, among the neighbours of those ranked when there are any.
+    // Dots ranked so that few of them are met and unfinished at once, greedily (see rankFrom) from
+    // the first dot with segments and from the dot a breadth-first walk from it reaches last, a far
+    // side of the board; the narrower ranking wins.
     std::vector<int> sweepOrder(int dots) const {
         std::vector<std::vector<int>> near(dots);
         for (const Ends& e : ends_) {
             near[e.a].push_back(e.b);
             near[e.b].push_back(e.a);
         }
+        int first = 0;
+        while (first + 1 < dots && near[first].empty()) ++first;
+        std::vector<int> walk{first};
+        std::vector<char> seen(dots, 0);
+        seen[first] = 1;
+        for (std::size_t i = 0; i < walk.size(); ++i)
+            for (const int w : near[walk[i]])
+                if (!seen[w]) {
+                    seen[w] = 1;
+                    walk.push_back(w);
+                }
+        int width = 0, farWidth = 0;
+        std::vector<int> rank = rankFrom(near, first, width);
+        std::vector<int> far = rankFrom(near, walk.back(), farWidth);
+        return farWidth < width ? far : rank;
+    }
+
+    // Ranks `first` first, then each time the dot that adds least to the sweep's edge, among the
+    // neighbours of those ranked when there are any; `width` is the widest the edge gets.
+    static std::vector<int> rankFrom(const std::vector<std::vector<int>>& near, int first, int& width) {
+        const int dots = static_cast<int>(near.size());
         std::vector<int> rank(dots, -1);
         std::vector<int> unrankedNear(dots);
         for (int u = 0; u < dots; ++u) unrankedNear[u] = static_cast<int>(near[u].size());
         std::vector<char> touched(dots, 0);
+        int edge = 0;
         for (int r = 0; r < dots; ++r) {
-            int best = -1, bestCost = 0;
+            int best = r == 0 ? first : -1, bestCost = 0;
             bool bestTouched = false;
-            for (int u = 0; u < dots; ++u) {
+            for (int u = 0; u < dots && r > 0; ++u) {
                 if (rank[u] >= 0) continue;
                 int cost = unrankedNear[u] > 0 ? 1 : 0;
                 for (const int w : near[u])
@@ -207,7 +230,10 @@ private:
                     bestTouched = touched[u];
                 }
             }
+            if (r == 0) bestCost = unrankedNear[first] > 0 ? 1 : 0;
             rank[best] = r;
+            edge += bestCost;
+            width = std::max(width, edge);
             for (const int w : near[best]) {
                 --unrankedNear[w];
                 touched[w] = 1;
