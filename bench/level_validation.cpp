@@ -36,6 +36,6 @@ void BM_ValidateWorstGeneratedMap(benchmark::State& state) {
     state.SetLabel(slowest->mapName);
     for (auto _ : state) validate(*slowest);
 }
-BENCHMARK(BM_ValidateWorstGeneratedMap)->Arg(16)->Arg(32)->Arg(48)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateWorstGeneratedMap)->Arg(16)->Arg(32)->Arg(48)->Arg(56)->Unit(benchmark::kMillisecond);
 
 }  // namespace

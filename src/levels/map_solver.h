@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "levels/map_data.h"
@@ -31,6 +32,11 @@ StrokeSolution solveStroke(const MapData& map, int startDot = 0);
 // With a budget the search gives up (OutOfBudget) after trying that many states.
 StrokeSolution completeStroke(const MapData& map, const std::vector<int>& prefix,
                               long budget = kNoSearchBudget);
+
+// Whether a complete Stroke can begin with `prefix`, as completeStroke() would say, decided from what
+// is left of the board without trying move orders, so it stays quick where completeStroke() may not.
+// None when the board is too tangled for that, or too large for the solver.
+std::optional<bool> strokeCanFinish(const MapData& map, const std::vector<int>& prefix);
 
 // Blue-dot ids from which a complete stroke exists, ascending.
 std::vector<int> solvableStartDots(const MapData& map);

@@ -27,6 +27,15 @@ bool completes(Stroke& stroke) {
     return false;
 }
 
+// The reference answer for a stroke that begins with `prefix`: replayed, then searched exhaustively.
+bool completesFrom(const MapData& map, const std::vector<int>& prefix) {
+    Stroke stroke(map);
+    if (prefix.empty() || !stroke.start(prefix.front())) return false;
+    for (std::size_t i = 1; i < prefix.size(); ++i)
+        if (!stroke.move(prefix[i])) return false;
+    return stroke.complete() ? prefix.size() > 1 : completes(stroke);
+}
+
 TEST(MapSolver, SmallBoards) {
     const struct {
         const char* what;
@@ -60,6 +69,14 @@ TEST(MapSolver, SmallBoards) {
          makeMap(blueDots(3), {}, {{1, 2}, {2, 1}, {2, 2}, {2, 9}}),
          {}},
         {"reversed segment text", makeMap(blueDots(2), blackDotsOn({{2, 1}}), {{2, 1}}), {1, 2}},
+        {"two closed rounds joined by a plain segment: only from its ends",
+         makeMap(blueDots(6), blackDotsOn({{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}}),
+                 {{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}, {3, 4}}),
+         {3, 4}},
+        {"from dot 4 the parts it can even out never meet",
+         makeMap(blueDots(7), blackDotsOn({{1, 3}, {4, 5}}),
+                 {{1, 3}, {1, 5}, {1, 7}, {2, 3}, {2, 5}, {2, 6}, {3, 7}, {4, 5}, {4, 7}}),
+         {1, 2, 3, 5, 6, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +87,7 @@ TEST(MapSolver, SmallBoards) {
             const auto from = solveStroke(c.map, start);
             const bool expected = std::count(c.starts.begin(), c.starts.end(), start) > 0;
             ASSERT_EQ(from.status == SolveStatus::Solved, expected) << "start " << start;
+            EXPECT_EQ(strokeCanFinish(c.map, {start}), expected) << "start " << start;
             if (expected) {
                 EXPECT_EQ(from.path.front(), start);
                 EXPECT_TRUE(isCompleteStroke(c.map, from.path));
@@ -97,13 +115,13 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnRandomBoards) {
             if (rng() % 2) carried.push_back({a, b});
         }
         const auto map = makeMap(blueDots(n), blackDotsOn(carried), segments);
+        SCOPED_TRACE(round);
         std::vector<int> reference;
         for (int s = 1; s <= n; ++s) {
-            Stroke stroke(map);
-            stroke.start(s);
-            if (completes(stroke)) reference.push_back(s);
+            const bool completable = completesFrom(map, {s});
+            if (completable) reference.push_back(s);
+            ASSERT_EQ(strokeCanFinish(map, {s}), completable) << "from " << s;
         }
-        SCOPED_TRACE(round);
         ASSERT_EQ(solvableStartDots(map), reference);
         reference.empty() ? ++unsolvable : ++solvable;
     }
@@ -121,11 +139,17 @@ TEST(MapSolver, AgreesWithExhaustiveSearchOnGeneratedBoards) {
             for (std::uint32_t seed = 1; seed <= 12; ++seed) {
                 const MapData map = bench::generatedMap(segments, growth, seed);
                 SCOPED_TRACE(map.mapName);
+                const int dots = static_cast<int>(map.listBlueDot.size());
                 std::vector<int> reference;
-                for (int s = 1; s <= static_cast<int>(map.listBlueDot.size()); ++s) {
-                    Stroke stroke(map);
-                    stroke.start(s);
-                    if (completes(stroke)) reference.push_back(s);
+                for (int s = 1; s <= dots; ++s) {
+                    if (completesFrom(map, {s})) reference.push_back(s);
+                    // The decision without move orders, from the start and after each first move.
+                    ASSERT_EQ(strokeCanFinish(map, {s}), completesFrom(map, {s})) << "from " << s;
+                    for (int t = 1; t <= dots; ++t)
+                        if (Stroke stroke(map); stroke.start(s) && stroke.move(t)) {
+                            ASSERT_EQ(strokeCanFinish(map, {s, t}), completesFrom(map, {s, t}))
+                                << "from " << s << " to " << t;
+                        }
                 }
                 ASSERT_EQ(solvableStartDots(map), reference);
                 if (growth == bench::Growth::Trail) {
@@ -163,6 +187,7 @@ TEST(MapSolver, CompletesAStrokeFromWhereItStands) {
         SCOPED_TRACE(c.what);
         const StrokeSolution solution = completeStroke(map, c.prefix);
         ASSERT_EQ(solution.status, c.solved ? SolveStatus::Solved : SolveStatus::Unsolvable);
+        EXPECT_EQ(strokeCanFinish(map, c.prefix), c.solved);
         if (!c.solved) continue;
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), solution.path.begin()));
         EXPECT_TRUE(isCompleteStroke(map, solution.path));
@@ -192,6 +217,7 @@ TEST(MapSolver, CompletionAgreesWithExhaustiveSearchOnRandomBoards) {
                 const bool reference = copy.complete() ? stroke.path().size() > 1 : completes(copy);
                 ASSERT_EQ(completeStroke(map, stroke.path()).status == SolveStatus::Solved, reference)
                     << "from a stroke of " << stroke.path().size() << " dots";
+                ASSERT_EQ(strokeCanFinish(map, stroke.path()), reference);
             };
             check();
             for (int a = 1; a <= n; ++a) {
@@ -273,12 +299,37 @@ TEST(MapSolver, SolvesABoardAtItsSegmentLimit) {
     }
 }
 
+// Generated boards of the most segments a map may have: the decision from the board's shape answers
+// for every start dot, and where it says yes the search draws a complete stroke from there.
+TEST(MapSolver, DecidesEveryStartOnGeneratedBoardsAtTheSegmentLimit) {
+    for (const auto growth : {bench::Growth::Trail, bench::Growth::Blob})
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            const MapData map = bench::generatedMap(kSolverMaxSegments, growth, seed);
+            SCOPED_TRACE(map.mapName);
+            ASSERT_EQ(static_cast<int>(map.listStraightSegment.size()), kSolverMaxSegments);
+            const std::vector<int> starts = solvableStartDots(map);
+            for (int s = 1; s <= static_cast<int>(map.listBlueDot.size()); ++s) {
+                const bool solvable = std::count(starts.begin(), starts.end(), s) > 0;
+                ASSERT_EQ(strokeCanFinish(map, {s}), solvable) << "from " << s;
+                const StrokeSolution solution = solveStroke(map, s);
+                ASSERT_EQ(solution.status, solvable ? SolveStatus::Solved : SolveStatus::Unsolvable);
+                if (solvable) {
+                    EXPECT_TRUE(isCompleteStroke(map, solution.path)) << "from " << s;
+                }
+            }
+            if (growth == bench::Growth::Trail) {
+                EXPECT_TRUE(!starts.empty() && starts.front() == 1) << "a trail starts on dot 1";
+            }
+        }
+}
+
 TEST(MapSolver, RefusesBoardsBeyondItsKeyWidth) {
     std::vector<StraightSegment> segments;
     for (int i = 1; i <= kSolverMaxSegments + 1; ++i) segments.push_back({i, i + 1});
     const auto map = makeMap(blueDots(kSolverMaxSegments + 2), {}, segments);
     EXPECT_EQ(solveStroke(map).status, SolveStatus::TooLarge);
     EXPECT_TRUE(solvableStartDots(map).empty());
+    EXPECT_EQ(strokeCanFinish(map, {1}), std::nullopt);
 }
 
 }  // namespace
