@@ -147,6 +147,8 @@ TEST_F(FigureGenerator, RefusesWithTheReason) {
          "lines cross between grid points near (1.5, 1.5)"},
         {"two pieces", "name X\nline 1,1 3,1\nline 1,5 3,5\n", "--band 0-100",
          "the figure falls into 2 pieces; one stroke cannot draw them"},
+        {"three line ends", "name X\nline 1,1 3,3 5,1\nline 3,3 3,6\n", "--band 0-100",
+         "3 line ends ((1, 1), (3, 6), (5, 1)); a stroke can finish only two"},
         {"too many segments", tooMany, "--band 0-100", "60 segments; the generator keeps to 40"},
         {"steep line grazing a dot", "name X\nline 1,2 1,1 2,5 4,5\n", "--band 0-100", "grazes blue dot"},
         {"band out of reach", "name X\nline 1,1 5,1\n", "--band 2-8",

@@ -175,8 +175,49 @@ MapData buildMap(const Shape& shape, const std::vector<std::vector<bool>>& black
     return map;
 }
 
-// Tries of black-dot choices before the generator gives up on a figure.
-constexpr int kTries = 40;
+bool connected(const Shape& shape) {
+    std::map<GridPoint, GridPoint> parent;
+    const auto root = [&](GridPoint p) {
+        while (!(parent.at(p) == p)) p = parent.at(p);
+        return p;
+    };
+    for (const GridPoint p : shape.corners) parent.emplace(p, p);
+    for (const Run& run : shape.runs) parent[root(run.points.front())] = root(run.points.back());
+    const GridPoint first = root(shape.corners.front());
+    return std::all_of(shape.corners.begin(), shape.corners.end(),
+                       [&](GridPoint p) { return root(p) == first; });
+}
+
+// The shape less up to `count` runs, each between two points where an odd number of runs (three or
+// more) meet, leaving the figure in one piece: each such run left out brings the figure two points
+// nearer to one a single stroke draws whole, and leaves no new line end.
+Shape withoutRuns(const Shape& shape, int count, Random& random) {
+    Shape out = shape;
+    for (int tries = 0; count > 0 && tries < 4 * static_cast<int>(shape.runs.size()); ++tries) {
+        const auto r = static_cast<std::size_t>(random.range(0, static_cast<int>(out.runs.size())));
+        const auto runsAt = [&](GridPoint p) {
+            return std::count_if(out.runs.begin(), out.runs.end(), [&](const Run& run) {
+                return run.points.front() == p || run.points.back() == p;
+            });
+        };
+        const auto odd = [&](GridPoint p) {
+            const auto n = runsAt(p);
+            return n >= 3 && n % 2 == 1;
+        };
+        if (!odd(out.runs[r].points.front()) || !odd(out.runs[r].points.back())) continue;
+        Shape less = out;
+        less.runs.erase(less.runs.begin() + static_cast<std::ptrdiff_t>(r));
+        if (!connected(less)) continue;
+        out = std::move(less);
+        --count;
+    }
+    return out;
+}
+
+// Tries of black-dot choices before the generator gives up on a figure; every eighth try may leave
+// out one more run.
+constexpr int kTries = 48;
+constexpr int kTriesPerLeftOutRun = 8;
 
 std::string percent(double share) {
     char text[32];
@@ -255,8 +296,12 @@ std::string generatedMapNameId(int mapId, const std::string& figureName) {
     char head[16];
     std::snprintf(head, sizeof head, "Map_%02d_", mapId);
     std::string nameId = head;
-    for (const char c : figureName)
-        if (std::isalnum(static_cast<unsigned char>(c))) nameId += c;
+    bool wordStart = true;
+    for (const char c : figureName) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u)) nameId += wordStart ? static_cast<char>(std::toupper(u)) : c;
+        wordStart = !std::isalnum(u);
+    }
     return nameId;
 }
 
@@ -279,14 +324,27 @@ Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int m
         return out;
     }
 
+    // A line end is entered and never left, so only the stroke's two ends can lie on one.
+    std::map<GridPoint, int> runsAt;
+    for (const Run& run : shape.runs) ++runsAt[run.points.front()], ++runsAt[run.points.back()];
+    std::string ends;
+    int endCount = 0;
+    for (const auto& [p, runs] : runsAt)
+        if (runs == 1) ends += (endCount++ ? ", " : "") + pointText(p);
+    if (endCount > 2) {
+        out.refusal = std::to_string(endCount) + " line ends (" + ends + "); a stroke can finish only two";
+        return out;
+    }
+
     Random random(seed);
     std::string lastFault;
     std::optional<std::pair<double, int>> nearest;  // share and bonus closest to the band
     for (int attempt = 0; attempt < kTries; ++attempt) {
         // Later tries leave more runs bare: fewer runs a stroke must draw, so more figures complete.
         const float carryChance = 1.0f - 0.6f * static_cast<float>(attempt) / kTries;
+        const Shape kept = withoutRuns(shape, attempt / kTriesPerLeftOutRun, random);
         std::vector<std::vector<bool>> black;
-        for (const Run& run : shape.runs) {
+        for (const Run& run : kept.runs) {
             std::vector<bool> dots(run.points.size(), false);
             if (run.points.size() > 2 && random.value() < carryChance) {
                 for (std::size_t i = 1; i + 1 < run.points.size(); ++i) dots[i] = random.value() < 0.6f;
@@ -295,7 +353,7 @@ Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int m
             }
             black.push_back(std::move(dots));
         }
-        MapData map = buildMap(shape, black, shape.corners.front(), mapId, figure.name);
+        MapData map = buildMap(kept, black, kept.corners.front(), mapId, figure.name);
         const StrokeSolution solution = solveStroke(map);
         if (solution.status != SolveStatus::Solved) {
             lastFault = "no complete stroke draws it";
@@ -303,7 +361,7 @@ Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int m
         }
         const GridPoint start{map.listBlueDot[solution.path.front() - 1].x,
                               map.listBlueDot[solution.path.front() - 1].y};
-        map = buildMap(shape, black, start, mapId, figure.name);
+        map = buildMap(kept, black, start, mapId, figure.name);
         if (const auto findings = validateMap(map); !findings.empty()) {
             lastFault = findings.front();
             continue;

@@ -53,7 +53,8 @@ struct Generated {
 // into the band. The same figure, seed and band give the same map.
 Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int mapId);
 
-// The catalogue's name for a figure's map file: "Map_<id>_" and the name's letters and digits.
+// The catalogue's name for a figure's map file: "Map_<id>_" and the name's words run together, each
+// capitalised ("Paper plane" at 60: "Map_60_PaperPlane").
 std::string generatedMapNameId(int mapId, const std::string& figureName);
 
 }  // namespace dd::tools
