@@ -31,10 +31,10 @@ TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
     const std::pair<int, const char*> cases[] = {{0, "Line"},
                                                  {55, "Robot"},
                                                  {56, "Web"},
-                                                 {57, "Letter A"},
-                                                 {kLastMapId, "Skyscraper"},
-                                                 {kLastMapId + 1, "Skyscraper"},
-                                                 {kLastMapId + 200, "Skyscraper"}};
+                                                 {57, "Shirt"},
+                                                 {kLastMapId, "Phone"},
+                                                 {kLastMapId + 1, "Phone"},
+                                                 {kLastMapId + 200, "Phone"}};
     for (const auto& [level, name] : cases) {
         const auto map = gc->loadMapData(level, std::min(level, StaticVar::LevelMax));
         ASSERT_TRUE(map) << level;
@@ -44,7 +44,7 @@ TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
     EXPECT_FALSE(gc->loadMapData(3, kLastMapId + 1));  // no catalogue entry
 
     build(kLastMapId + 1);
-    EXPECT_EQ(gc->board().map()->mapName, "Skyscraper");
+    EXPECT_EQ(gc->board().map()->mapName, "Phone");
     EXPECT_EQ(gc->board().level(), kLastMapId + 1);
     EXPECT_EQ(gc->levelInGame->text, "Lv." + std::to_string(kLastMapId + 2));
 }

@@ -214,10 +214,12 @@ Shape withoutRuns(const Shape& shape, int count, Random& random) {
     return out;
 }
 
-// Tries of black-dot choices before the generator gives up on a figure; every eighth try may leave
-// out one more run.
-constexpr int kTries = 48;
+// Tries of black-dot choices before the generator gives up on a figure. The whole figure is tried
+// first, with ever fewer runs carrying black dots; only then, every kTriesPerLeftOutRun tries, one
+// more run is left out, which changes the drawing.
+constexpr int kWholeFigureTries = 32;
 constexpr int kTriesPerLeftOutRun = 8;
+constexpr int kTries = kWholeFigureTries + 4 * kTriesPerLeftOutRun;
 
 std::string percent(double share) {
     char text[32];
@@ -341,8 +343,12 @@ Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int m
     std::optional<std::pair<double, int>> nearest;  // share and bonus closest to the band
     for (int attempt = 0; attempt < kTries; ++attempt) {
         // Later tries leave more runs bare: fewer runs a stroke must draw, so more figures complete.
-        const float carryChance = 1.0f - 0.6f * static_cast<float>(attempt) / kTries;
-        const Shape kept = withoutRuns(shape, attempt / kTriesPerLeftOutRun, random);
+        const bool whole = attempt < kWholeFigureTries;
+        const int round = whole ? attempt : (attempt - kWholeFigureTries) % kTriesPerLeftOutRun;
+        const int roundLength = whole ? kWholeFigureTries : kTriesPerLeftOutRun;
+        const float carryChance = 1.0f - 0.8f * static_cast<float>(round) / static_cast<float>(roundLength);
+        const int leftOut = whole ? 0 : 1 + (attempt - kWholeFigureTries) / kTriesPerLeftOutRun;
+        const Shape kept = withoutRuns(shape, leftOut, random);
         std::vector<std::vector<bool>> black;
         for (const Run& run : kept.runs) {
             std::vector<bool> dots(run.points.size(), false);
