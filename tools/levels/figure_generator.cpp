@@ -362,7 +362,8 @@ Generated generateMap(const Figure& figure, std::uint64_t seed, Band band, int m
         MapData map = buildMap(kept, black, kept.corners.front(), mapId, figure.name);
         const StrokeSolution solution = solveStroke(map);
         if (solution.status != SolveStatus::Solved) {
-            lastFault = "no complete stroke draws it";
+            lastFault = "no complete stroke reaches every blue dot, even with up to " +
+                        std::to_string((kTries - kWholeFigureTries) / kTriesPerLeftOutRun) + " runs left out";
             continue;
         }
         const GridPoint start{map.listBlueDot[solution.path.front() - 1].x,
