@@ -62,15 +62,22 @@ struct RunResult {
     std::string output;
 };
 
-RunResult run(const std::string& command) {
+FILE* start(const std::string& command) {
+    return popen((command + " 2>&1").c_str(), "r");
+}
+
+RunResult finish(FILE* pipe) {
     RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult run(const std::string& command) {
+    return finish(start(command));
 }
 
 std::string quoted(const std::string& path) {
@@ -157,9 +164,12 @@ TEST(ShippedLevels, ToolFindsTheAssetsFromAnyFolder) {
 // median or less), and the table is the same on every run. The generated levels after the hand-made
 // ones stay inside the band the last ten hand-made ones span and grow slowly harder.
 TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
+    // Both tables are made at once: each takes a while over the whole campaign.
+    FILE* again = start(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
     const auto first = run(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
+    const auto second = finish(again);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(run(quoted(kTool) + " difficulty --assets " + quoted(kAssets)).output, first.output);
+    EXPECT_EQ(second.output, first.output);
     std::vector<double> shares;
     std::istringstream lines(first.output);
     std::string line;
