@@ -27,6 +27,13 @@ desktop=$prefix/share/applications/dotduel.desktop
 [ -x "$game" ] || fail "no program at $game"
 [ -f "$resources/Data/MapData.json" ] || fail "no resources under $resources"
 [ -f "$desktop" ] || fail "no menu entry at $desktop"
+# The whole campaign ships: the catalogue as in the source tree and every map it names beside it.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+cmp -s "$source_dir/assets/Data/MapData.json" "$resources/Data/MapData.json" ||
+  fail "the installed level catalogue differs from $source_dir/assets/Data/MapData.json"
+for name in $(sed -n 's/.*"NameID": *"\([^"]*\)".*/\1/p' "$resources/Data/MapData.json"); do
+  [ -f "$resources/Data/MapText/$name.json" ] || fail "the catalogue's map $name is not installed"
+done
 desktop-file-validate "$desktop" || fail "$desktop is not a valid desktop entry"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")

@@ -56,7 +56,7 @@ public:
     StaticVar() = delete;
 
     static constexpr std::string_view versionDate = "17062021";
-    static constexpr int LevelMax = 56;
+    static constexpr int LevelMax = 152;
     static constexpr int maxTutorialStep = 11;
     static constexpr int tutorialEntries = 62;
     // 62 "0" entries joined by ",": the progress record of a tutorial not yet begun.

@@ -24,7 +24,8 @@ constexpr struct {
     {ReadMap::ColorName::Green, 0.5883}, {ReadMap::ColorName::Red, 0.299},
 };
 
-// One member a line and one dot a line, so a designer can fill in pairs and segments by hand.
+}  // namespace
+
 std::string formatMapFile(const Json& map) {
     const auto compact = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     std::string out = "{\n";
@@ -43,8 +44,6 @@ std::string formatMapFile(const Json& map) {
     }
     return out + "}\n";
 }
-
-}  // namespace
 
 void ReadMap::awake() {
     if (!claimInstance(instance, this)) gameObject().destroy();

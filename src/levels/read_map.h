@@ -49,6 +49,10 @@ struct MapCell {
     int y = 0;
 };
 
+// A map object as file text: one member a line and one dot a line, so a designer can fill in pairs
+// and segments by hand.
+std::string formatMapFile(const Json& map);
+
 // The blue designers draw blue dots in: grey 0.1554, the centre of the converter's blue band.
 inline constexpr Color kMapImageBlue{0.0f, 18.0f / 255.0f, 1.0f, 1.0f};
 

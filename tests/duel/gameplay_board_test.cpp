@@ -11,6 +11,7 @@
 #include "config/save_game.h"
 #include "duel/templates_list.h"
 #include "duel_scene_fixture.h"
+#include "levels/map_data.h"
 #include "support/floating_texts.h"
 
 namespace dd {
@@ -27,20 +28,25 @@ using test::shownText;
 using test::textOf;
 
 TEST_F(DuelScene, LevelIndexSelectsTheMapAndTheRecordKeepsTheIndex) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "Line"}, {55, "Robot"}, {56, "Web"}, {57, "Web"}, {200, "Web"}};
+    const std::pair<int, const char*> cases[] = {{0, "Line"},
+                                                 {55, "Robot"},
+                                                 {56, "Web"},
+                                                 {57, "Shirt"},
+                                                 {kLastMapId, "Phone"},
+                                                 {kLastMapId + 1, "Phone"},
+                                                 {kLastMapId + 200, "Phone"}};
     for (const auto& [level, name] : cases) {
         const auto map = gc->loadMapData(level, std::min(level, StaticVar::LevelMax));
         ASSERT_TRUE(map) << level;
         EXPECT_EQ(map->mapName, name) << level;
         EXPECT_EQ(map->level, level);
     }
-    EXPECT_FALSE(gc->loadMapData(3, 57));  // no catalogue entry
+    EXPECT_FALSE(gc->loadMapData(3, kLastMapId + 1));  // no catalogue entry
 
-    build(57);
-    EXPECT_EQ(gc->board().map()->mapName, "Web");
-    EXPECT_EQ(gc->board().level(), 57);
-    EXPECT_EQ(gc->levelInGame->text, "Lv.58");
+    build(kLastMapId + 1);
+    EXPECT_EQ(gc->board().map()->mapName, "Phone");
+    EXPECT_EQ(gc->board().level(), kLastMapId + 1);
+    EXPECT_EQ(gc->levelInGame->text, "Lv." + std::to_string(kLastMapId + 2));
 }
 
 TEST_F(DuelScene, BoardShowsTheMapsDotsGuideLinesAndStrengths) {

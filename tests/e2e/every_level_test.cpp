@@ -16,7 +16,10 @@ namespace {
 
 // Every shipped level as a returning player meets it in the game scene: the solver's stroke, drawn
 // by pointer alone, is taken move for move, and the duel opens with every dot on the hero.
-struct EveryLevel : test::DuelScene {
+// The campaign is played in shards, each from the menu, so no one test runs long on a loaded machine.
+constexpr int kShards = 4;
+
+struct EveryLevel : test::DuelScene, ::testing::WithParamInterface<int> {
     // Play from the menu, as the player does: the menu makes way for the first board.
     void playFromTheMenu() {
         tw.stepSeconds(1.5);  // start-up: menu music, outfit, the daily check finds no web clock
@@ -45,10 +48,12 @@ struct EveryLevel : test::DuelScene {
     bool heroShot() const { return gc->arrowPos->childCount() > 0; }
 };
 
-TEST_F(EveryLevel, TheSolversStrokeByPointerBringsEveryDotToTheHero) {
+TEST_P(EveryLevel, TheSolversStrokeByPointerBringsEveryDotToTheHero) {
     finishTutorial();  // a returning player may start anywhere
     ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
-    for (int level = 0; level <= kLastMapId; ++level) {
+    const int perShard = (kLastMapId + kShards) / kShards;
+    const int first = GetParam() * perShard;
+    for (int level = first; level <= std::min(kLastMapId, first + perShard - 1); ++level) {
         SCOPED_TRACE("level index " + std::to_string(level));
         if (level > 0) {  // Play built the first
             ASSERT_NO_FATAL_FAILURE(build(level));
@@ -72,6 +77,8 @@ TEST_F(EveryLevel, TheSolversStrokeByPointerBringsEveryDotToTheHero) {
         EXPECT_GE(gc->match().hero().HP, gc->match().enemy().HP);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Campaign, EveryLevel, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace dd

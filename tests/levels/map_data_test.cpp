@@ -18,9 +18,10 @@ std::string mapFile(const std::string& name, const std::string& segments = R"(["
 
 TEST(MapData, LevelIndexPicksClampedCatalogueIdAndKeepsTheIndex) {
     FakeResources res;
-    res.files["Data/MapData"] =
-        R"([{"ID": 0, "NameID": "a", "Bonus": 0}, {"ID": 55, "NameID": "b", "Bonus": 1},
-            {"ID": 56, "NameID": "c", "Bonus": 2}])";
+    const int last = kLastMapId;
+    res.files["Data/MapData"] = R"([{"ID": 0, "NameID": "a", "Bonus": 0}, {"ID": )" +
+                                std::to_string(last - 1) + R"(, "NameID": "b", "Bonus": 1}, {"ID": )" +
+                                std::to_string(last) + R"(, "NameID": "c", "Bonus": 2}])";
     res.files["Data/MapText/a"] = mapFile("A");
     res.files["Data/MapText/b"] = mapFile("B");
     res.files["Data/MapText/c"] = mapFile("C");
@@ -30,8 +31,8 @@ TEST(MapData, LevelIndexPicksClampedCatalogueIdAndKeepsTheIndex) {
         int id;
         const char* name;
         int bonus;
-    } cases[] = {{0, 0, "A", 0},   {55, 55, "B", 1},  {56, 56, "C", 2},
-                 {57, 56, "C", 2}, {200, 56, "C", 2}, {-3, 0, "A", 0}};
+    } cases[] = {{0, 0, "A", 0},           {last - 1, last - 1, "B", 1}, {last, last, "C", 2},
+                 {last + 1, last, "C", 2}, {last + 200, last, "C", 2},   {-3, 0, "A", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(mapIdForLevel(c.level), c.id);

@@ -228,9 +228,9 @@ TEST(MapValidator, CatalogueMustCoverEveryIdOnceWithExistingFiles) {
          [](auto& e) {
              e.push_back({3, "m4", 0});
          }},
-        {"outside 0..56",
+        {"outside 0..152",
          [](auto& e) {
-             e.push_back({57, "m1", 0});
+             e.push_back({kLastMapId + 1, "m1", 0});
          }},
         {"negative bonus", [](auto& e) { e[5].bonus = -2; }},
         {"not found", [](auto& e) { e[7].nameId = "missing"; }},

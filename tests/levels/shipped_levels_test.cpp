@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -61,9 +62,12 @@ struct RunResult {
     std::string output;
 };
 
-RunResult run(const std::string& command) {
+FILE* start(const std::string& command) {
+    return popen((command + " 2>&1").c_str(), "r");
+}
+
+RunResult finish(FILE* pipe) {
     RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
@@ -72,8 +76,19 @@ RunResult run(const std::string& command) {
     return result;
 }
 
+RunResult run(const std::string& command) {
+    return finish(start(command));
+}
+
 std::string quoted(const std::string& path) {
     return "'" + path + "'";
+}
+
+// The closing line of `validate` over the shipped campaign, less `invalid` and `unsolvable` maps.
+std::string closingLine(int invalid, int unsolvable) {
+    const int maps = kLastMapId + 1;
+    return std::to_string(maps) + " maps, " + std::to_string(maps - invalid) + " valid, " +
+           std::to_string(maps - unsolvable) + " solvable";
 }
 
 std::string lastLine(const std::string& text) {
@@ -87,7 +102,7 @@ std::string lastLine(const std::string& text) {
 TEST(ShippedLevels, ToolValidatesTheCampaign) {
     const auto result = run(quoted(kTool) + " validate --assets " + quoted(kAssets));
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 57 solvable");
+    EXPECT_EQ(lastLine(result.output), closingLine(0, 0));
 }
 
 TEST(ShippedLevels, ToolFailsOnABrokenCampaign) {
@@ -112,7 +127,7 @@ TEST(ShippedLevels, ToolFailsOnABrokenCampaign) {
     const auto result = run(quoted(kTool) + " validate --assets " + quoted(dir.string()));
     std::filesystem::remove_all(dir);
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_EQ(lastLine(result.output), "57 maps, 56 valid, 56 solvable");
+    EXPECT_EQ(lastLine(result.output), closingLine(1, 1));
 }
 
 // A player may leave the tutorial on any level, where only blue dot 1 starts a stroke.
@@ -135,22 +150,26 @@ TEST(ShippedLevels, ToolRefusesAMapWithNoStrokeFromDotOne) {
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("solvable from dots 2,3, NOT solvable from dot 1"), std::string::npos)
         << result.output;
-    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 56 solvable");
+    EXPECT_EQ(lastLine(result.output), closingLine(0, 1));
 }
 
 // Run from anywhere, the tool finds the resource folder the game uses.
 TEST(ShippedLevels, ToolFindsTheAssetsFromAnyFolder) {
     const auto result = run("cd / && " + quoted(kTool) + " validate");
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(lastLine(result.output), "57 maps, 57 valid, 57 solvable");
+    EXPECT_EQ(lastLine(result.output), closingLine(0, 0));
 }
 
 // The share of scribbled strokes that win: no map is a wall among its neighbours (a third of their
-// median or less), and the table is the same on every run.
+// median or less), and the table is the same on every run. The generated levels after the hand-made
+// ones stay inside the band the last ten hand-made ones span and grow slowly harder.
 TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
+    // Both tables are made at once: each takes a while over the whole campaign.
+    FILE* again = start(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
     const auto first = run(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
+    const auto second = finish(again);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_EQ(run(quoted(kTool) + " difficulty --assets " + quoted(kAssets)).output, first.output);
+    EXPECT_EQ(second.output, first.output);
     std::vector<double> shares;
     std::istringstream lines(first.output);
     std::string line;
@@ -160,10 +179,13 @@ TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
         ASSERT_NE(percent, std::string::npos) << line;
         shares.push_back(std::stod(line.substr(line.rfind(' ', percent - 1) + 1)));
     }
-    ASSERT_EQ(shares.size(), 57u);
-    // The late levels are all hard and close together; the ramp is read where it climbs.
+    ASSERT_EQ(shares.size(), static_cast<std::size_t>(kLastMapId + 1));
+    // The late hand-made levels are all hard and close together; the ramp is read where it climbs,
+    // and again over the generated levels.
     constexpr std::size_t kRampEnd = 38;
-    for (std::size_t i = 2; i < kRampEnd; ++i) {
+    constexpr std::size_t kHandMade = 57;
+    for (std::size_t i = 2; i + 2 < shares.size(); ++i) {
+        if (i >= kRampEnd && i < kHandMade) continue;
         std::vector<double> around;
         for (std::size_t j = i - 2; j <= i + 2; ++j)
             if (j != i) around.push_back(shares[j]);
@@ -172,6 +194,61 @@ TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
         EXPECT_GT(shares[i], median / 3)
             << "map " << i << " is a spike: " << shares[i] << " % against " << median << " % around it";
     }
+
+    const auto lastHandMade = shares.begin() + kHandMade;
+    const double low = *std::min_element(lastHandMade - 10, lastHandMade);
+    const double high = *std::max_element(lastHandMade - 10, lastHandMade);
+    for (std::size_t i = kHandMade; i < shares.size(); ++i) {
+        EXPECT_GE(shares[i], low) << "map " << i;
+        EXPECT_LE(shares[i], high) << "map " << i;
+    }
+    // Slow rise: each quarter of the generated levels is on average no easier than the one before,
+    // and the last is harder than the first.
+    const std::size_t quarter = (shares.size() - kHandMade) / 4;
+    std::vector<double> means;
+    for (std::size_t q = 0; q < 4; ++q) {
+        const auto from = lastHandMade + static_cast<std::ptrdiff_t>(q * quarter);
+        means.push_back(std::accumulate(from, from + static_cast<std::ptrdiff_t>(quarter), 0.0) /
+                        static_cast<double>(quarter));
+        if (q > 0) {
+            EXPECT_LE(means[q], means[q - 1] * 1.1) << "quarter " << q;
+        }
+    }
+    EXPECT_LT(means.back(), means.front());
+}
+
+// Every map is its own figure: no two draw the same lines and dots once each is moved to the
+// board's top-left corner.
+TEST(ShippedLevels, NoTwoMapsAlike) {
+    using Cell = std::pair<int, int>;
+    struct Shape {
+        std::vector<std::pair<Cell, Cell>> lines;
+        std::vector<Cell> black;
+        bool operator==(const Shape&) const = default;
+    };
+    const TextLoader load = folderTextLoader(kAssets);
+    std::vector<std::pair<std::string, Shape>> shapes;
+    for (int id = 0; id <= kLastMapId; ++id) {
+        const auto map = loadMapData(id, id, load);
+        ASSERT_TRUE(map) << id;
+        int left = kBoardSize, top = 1;
+        for (const auto& d : map->listBlueDot) left = std::min(left, d.x), top = std::max(top, d.y);
+        const auto moved = [&](int x, int y) { return Cell{x - left + 1, y - top + kBoardSize}; };
+        Shape shape;
+        for (const auto& s : map->listStraightSegment) {
+            const auto& a = map->listBlueDot[static_cast<std::size_t>(s.a - 1)];
+            const auto& b = map->listBlueDot[static_cast<std::size_t>(s.b - 1)];
+            shape.lines.push_back(std::minmax(moved(a.x, a.y), moved(b.x, b.y)));
+        }
+        for (const auto& d : map->listBlackDot) shape.black.push_back(moved(d.x, d.y));
+        std::sort(shape.lines.begin(), shape.lines.end());
+        std::sort(shape.black.begin(), shape.black.end());
+        shapes.emplace_back(std::to_string(id) + " " + map->mapName, std::move(shape));
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j)
+            EXPECT_FALSE(shapes[i].second == shapes[j].second)
+                << "maps " << shapes[i].first << " and " << shapes[j].first << " are alike";
 }
 
 TEST(ShippedLevels, ToolSolvesAndRenders) {
@@ -190,7 +267,9 @@ TEST(ShippedLevels, ToolSolvesAndRenders) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(png);
 
-    EXPECT_NE(run(quoted(kTool) + " solve 99 --assets " + quoted(kAssets)).exitCode, 0);
+    EXPECT_NE(run(quoted(kTool) + " solve " + std::to_string(kLastMapId + 1) + " --assets " + quoted(kAssets))
+                  .exitCode,
+              0);
     EXPECT_EQ(run(quoted(kTool) + " frobnicate").exitCode, 2);
 }
 

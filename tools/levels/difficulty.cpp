@@ -40,4 +40,9 @@ Difficulty measureDifficulty(const MapData& map, Random& random, int strokes) {
     return d;
 }
 
+Difficulty tableDifficulty(const MapData& map) {
+    Random random(kDifficultySeed);
+    return measureDifficulty(map, random, kDifficultyStrokes);
+}
+
 }  // namespace dd::tools

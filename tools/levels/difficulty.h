@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "levels/map_data.h"
 #include "platform/core/random.h"
 
@@ -14,5 +16,11 @@ struct Difficulty {
 };
 
 Difficulty measureDifficulty(const MapData& map, Random& random, int strokes);
+
+// The difficulty table's measure: the same seed and count for every map, so a map's row depends on
+// that map alone and the generator can aim at the value the table will show.
+inline constexpr std::uint64_t kDifficultySeed = 1;
+inline constexpr int kDifficultyStrokes = 2000;
+Difficulty tableDifficulty(const MapData& map);
 
 }  // namespace dd::tools

@@ -3,20 +3,24 @@
 //   dotduel-levels solve ID [--start DOT] [--assets DIR]
 //   dotduel-levels render ID FILE.png [--assets DIR]
 //   dotduel-levels difficulty [--assets DIR]
+//   dotduel-levels generate FIGURE --id ID --band LOW-HIGH [--seed N] [--preview FILE.png] [--assets DIR]
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "difficulty.h"
+#include "figure_generator.h"
 #include "levels/map_catalogue.h"
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
+#include "levels/read_map.h"
 #include "levels/stroke_rules.h"
 #include "map_preview.h"
 #include "platform/core/random.h"
@@ -27,15 +31,14 @@ using namespace dd;
 
 namespace {
 
-// The difficulty table is the same on every run: a fixed seed and count.
-constexpr std::uint64_t kDifficultySeed = 1;
-constexpr int kDifficultyStrokes = 2000;
-
 int usage() {
-    std::cerr << "usage: dotduel-levels validate [--assets DIR]\n"
-                 "       dotduel-levels solve ID [--start DOT] [--assets DIR]\n"
-                 "       dotduel-levels render ID FILE.png [--assets DIR]\n"
-                 "       dotduel-levels difficulty [--assets DIR]\n";
+    std::cerr
+        << "usage: dotduel-levels validate [--assets DIR]\n"
+           "       dotduel-levels solve ID [--start DOT] [--assets DIR]\n"
+           "       dotduel-levels render ID FILE.png [--assets DIR]\n"
+           "       dotduel-levels difficulty [--assets DIR]\n"
+           "       dotduel-levels generate FIGURE --id ID --band LOW-HIGH [--seed N] [--preview FILE.png]"
+           " [--assets DIR]\n";
     return 2;
 }
 
@@ -146,9 +149,8 @@ int runSolve(const TextLoader& load, int id, int start) {
 
 // The share of scribbled strokes that win each map, to see the ramp and its spikes.
 int runDifficulty(const TextLoader& load) {
-    Random random(kDifficultySeed);
-    std::cout << "ID  map                 dots bonus  wins (" << kDifficultyStrokes
-              << " random strokes, seed " << kDifficultySeed << ")\n";
+    std::cout << "ID  map                 dots bonus  wins (" << tools::kDifficultyStrokes
+              << " random strokes, seed " << tools::kDifficultySeed << ")\n";
     bool ok = true;
     for (int id = 0; id <= kLastMapId; ++id) {
         const auto map = loadMapData(id, id, load);
@@ -157,7 +159,7 @@ int runDifficulty(const TextLoader& load) {
             ok = false;
             continue;
         }
-        const tools::Difficulty d = tools::measureDifficulty(*map, random, kDifficultyStrokes);
+        const tools::Difficulty d = tools::tableDifficulty(*map);
         char line[160];
         std::snprintf(line, sizeof line, "%2d  %-18s  %4d %5d  %5.1f %%  ", id, map->mapName.c_str(),
                       map->dotCount(), map->bonus, 100 * d.winShare());
@@ -180,19 +182,151 @@ int runRender(const TextLoader& load, int id, const std::string& png) {
     return 0;
 }
 
+std::optional<tools::Band> parseBand(const std::string& text) {
+    double low = 0, high = 0;
+    char dash = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%lf%c%lf%c", &low, &dash, &high, &extra) != 3 || dash != '-' || low < 0 ||
+        high > 100 || low > high)
+        return std::nullopt;
+    return tools::Band{low / 100, high / 100};
+}
+
+bool writeText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The catalogue with `entry` in place of any entry of its ID, or after the last; one entry a line.
+std::string catalogueWith(const std::vector<CatalogueEntry>& entries, const CatalogueEntry& entry) {
+    std::vector<CatalogueEntry> all;
+    bool placed = false;
+    for (const auto& e : entries) {
+        if (e.id != entry.id)
+            all.push_back(e);
+        else if (!placed)
+            all.push_back(entry), placed = true;
+    }
+    if (!placed) all.push_back(entry);
+    std::string text = "[\n";
+    for (std::size_t i = 0; i < all.size(); ++i)
+        text += "  {\"ID\": " + std::to_string(all[i].id) + ", \"NameID\": " + Json(all[i].nameId).dump() +
+                ", \"Bonus\": " + std::to_string(all[i].bonus) + (i + 1 < all.size() ? "},\n" : "}\n");
+    return text + "]\n";
+}
+
+Json mapObject(const MapData& map) {
+    Json blue = Json::array(), black = Json::array(), segments = Json::array();
+    for (const auto& d : map.listBlueDot) blue.push_back(Json{{"x", d.x}, {"y", d.y}, {"id", d.id}});
+    for (const auto& d : map.listBlackDot)
+        black.push_back(
+            Json{{"x", d.x}, {"y", d.y}, {"id", d.id}, {"Point", {d.Point.first, d.Point.second}}});
+    for (const auto& s : map.listStraightSegment)
+        segments.push_back(std::to_string(s.a) + "-" + std::to_string(s.b));
+    Json object = Json::object();
+    object["MapID"] = map.mapId;
+    object["MapName"] = map.mapName;
+    object["MapText"] = map.mapText;
+    object["BlueDot"] = blue;
+    object["BlackDot"] = black;
+    object["StraightSegment"] = segments;
+    return object;
+}
+
+// Makes a figure's map, writes it and its catalogue entry into the resource folder, then reads both
+// back the way validate does and keeps them only when the map passes every check.
+int runGenerate(const fs::path& folder, const std::string& figurePath, int id, std::uint64_t seed,
+                tools::Band band, const std::string& preview) {
+    std::ifstream in(figurePath, std::ios::binary);
+    if (!in) {
+        std::cerr << figurePath << ": cannot be read\n";
+        return 1;
+    }
+    const std::string figureText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto figure = tools::parseFigure(figureText, error);
+    if (!figure) {
+        std::cerr << figurePath << ": " << error << "\n";
+        return 1;
+    }
+    if (id < 0) {
+        std::cerr << figurePath << ": map ID " << id << " is negative\n";
+        return 1;
+    }
+    const tools::Generated made = tools::generateMap(*figure, seed, band, id);
+    if (!made.map) {
+        std::cerr << figurePath << ": refused: " << made.refusal << "\n";
+        return 1;
+    }
+    const TextLoader load = folderTextLoader(folder);
+    const auto catalogueText = load(kMapCataloguePath);
+    const auto catalogue = catalogueText ? parseMapCatalogue(*catalogueText) : std::nullopt;
+    if (!catalogue) {
+        std::cerr << "the catalogue " << kMapCataloguePath << " cannot be read\n";
+        return 1;
+    }
+    const CatalogueEntry entry{id, tools::generatedMapNameId(id, figure->name), made.map->bonus};
+    const fs::path mapPath = folder / "Data" / "MapText" / (entry.nameId + ".json");
+    const fs::path cataloguePath = folder / "Data" / "MapData.json";
+    if (!writeText(mapPath, formatMapFile(mapObject(*made.map)))) {
+        std::cerr << mapPath.string() << ": cannot be written\n";
+        return 1;
+    }
+    std::vector<std::string> faults;
+    const auto written = loadMapFileText(entry, load);
+    const auto map = written ? readLevelMap(id, entry, *written) : std::nullopt;
+    if (!map) {
+        faults.push_back("the written map cannot be read back");
+    } else {
+        faults = validateMapFile(*written, *map);
+        for (auto& blocker : playBlockers(*map)) faults.push_back(std::move(blocker));
+    }
+    if (!faults.empty()) {
+        std::error_code ec;
+        fs::remove(mapPath, ec);
+        std::cerr << figurePath << ": the map made breaks a rule: " << faults.front() << "\n";
+        return 1;
+    }
+    if (!writeText(cataloguePath, catalogueWith(*catalogue, entry))) {
+        std::cerr << cataloguePath.string() << ": cannot be written\n";
+        return 1;
+    }
+    if (!preview.empty()) {
+        if (const auto fault = tools::renderMapPreview(*map, preview); !fault.empty()) {
+            std::cerr << fault << "\n";
+            return 1;
+        }
+    }
+    std::printf("ID %d  %s  %zu blue %zu black %zu segments  bonus %d  %.1f %% of scribbles win\n", id,
+                entry.nameId.c_str(), map->listBlueDot.size(), map->listBlackDot.size(),
+                map->listStraightSegment.size(), map->bonus, 100 * made.share);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    std::string assets;
-    int start = 0;
+    std::string assets, preview;
+    int start = 0, mapId = -1, seed = 1;
+    std::optional<tools::Band> band;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--assets" || arg == "--start") {
+        if (arg == "--assets" || arg == "--start" || arg == "--id" || arg == "--seed" || arg == "--band" ||
+            arg == "--preview") {
             if (i + 1 >= argc) return usage();
+            const std::string value = argv[++i];
             if (arg == "--assets")
-                assets = argv[++i];
-            else if (!parseId(argv[++i], start) || start < 1)
+                assets = value;
+            else if (arg == "--preview")
+                preview = value;
+            else if (arg == "--band" && !(band = parseBand(value)))
+                return usage();
+            else if (arg == "--start" && (!parseId(value, start) || start < 1))
+                return usage();
+            else if (arg == "--id" && !parseId(value, mapId))
+                return usage();
+            else if (arg == "--seed" && (!parseId(value, seed) || seed < 0))
                 return usage();
         } else {
             args.push_back(arg);
@@ -214,5 +348,7 @@ int main(int argc, char** argv) {
     if (args[0] == "solve" && args.size() == 2 && parseId(args[1], id)) return runSolve(load, id, start);
     if (args[0] == "difficulty" && args.size() == 1) return runDifficulty(load);
     if (args[0] == "render" && args.size() == 3 && parseId(args[1], id)) return runRender(load, id, args[2]);
+    if (args[0] == "generate" && args.size() == 2 && mapId >= 0 && band)
+        return runGenerate(folder, args[1], mapId, static_cast<std::uint64_t>(seed), *band, preview);
     return usage();
 }

@@ -1,0 +1,168 @@
+// The level tool's figure generator, run as designers run it: figure file in, map file, catalogue
+// entry and preview out, or a refusal with its reason.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "levels/map_data.h"
+#include "levels/map_folder.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = DOTDUEL_SOURCE_DIR "/assets";
+const std::string kTool = DOTDUEL_BINARY_DIR "/dotduel-levels";
+
+// A house with a door and a window sill: enough crossings for a stroke to go wrong.
+constexpr const char* kHouse = R"(name House
+rect 2,1 10,6
+line 2,6 6,10 10,6   # the roof
+line 5,1 5,4 7,4 7,1 # the door
+line 2,3 5,3
+)";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult run(const std::string& command) {
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string shellQuoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of the shipped resources the generator may write into.
+class FigureGenerator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("dotduel-generate-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(kAssets + "/Data", dir_ / "Data", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path figure(const std::string& text) {
+        const fs::path path = dir_ / "figure.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+    RunResult generate(const fs::path& figurePath, const std::string& options) {
+        return run(shellQuoted(kTool) + " generate " + shellQuoted(figurePath) + " " + options +
+                   " --assets " + shellQuoted(dir_));
+    }
+
+    fs::path dir_;
+};
+
+// Replacing the first map keeps the campaign's length, so the tool's checks read it as one of its own.
+TEST_F(FigureGenerator, WrittenMapPassesValidateAndLandsInTheBand) {
+    const fs::path png = dir_ / "house.png";
+    const auto made = generate(figure(kHouse), "--id 0 --seed 3 --band 2-8 --preview " + shellQuoted(png));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(made.output.find("Map_00_House"), std::string::npos) << made.output;
+    EXPECT_EQ(readFile(png).substr(1, 3), "PNG");
+
+    const auto validated = run(shellQuoted(kTool) + " validate --assets " + shellQuoted(dir_));
+    EXPECT_EQ(validated.exitCode, 0) << validated.output;
+    EXPECT_NE(validated.output.find("ID  0  House"), std::string::npos) << validated.output;
+    EXPECT_EQ(run(shellQuoted(kTool) + " solve 0 --start 1 --assets " + shellQuoted(dir_)).exitCode, 0);
+
+    const auto table = run(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(dir_));
+    std::istringstream rows(table.output);
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    ASSERT_NE(row.find("House"), std::string::npos) << table.output;
+    const auto percent = row.find(" %");
+    const double share = std::stod(row.substr(row.rfind(' ', percent - 1) + 1));
+    EXPECT_GE(share, 2.0);
+    EXPECT_LE(share, 8.0);
+
+    // The other entries stay as they were.
+    const auto before = readFile(kAssets + "/Data/MapData.json");
+    const auto after = readFile(dir_ / "Data" / "MapData.json");
+    EXPECT_EQ(after.substr(after.find("\n  {\"ID\": 1,")), before.substr(before.find("\n  {\"ID\": 1,")));
+}
+
+TEST_F(FigureGenerator, SameFigureAndSeedGiveTheSameMap) {
+    const fs::path path = figure(kHouse);
+    const fs::path map = dir_ / "Data" / "MapText" / "Map_70_House.json";
+    std::string first;
+    for (const int seed : {5, 5, 9}) {
+        const auto made = generate(path, "--id 70 --band 1-30 --seed " + std::to_string(seed));
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        if (first.empty())
+            first = readFile(map);
+        else if (seed == 5)
+            EXPECT_EQ(readFile(map), first);
+        else
+            EXPECT_NE(readFile(map), first);
+    }
+}
+
+TEST_F(FigureGenerator, RefusesWithTheReason) {
+    std::string tooMany = "name Grid\n";
+    for (int i = 1; i <= 11; i += 2)
+        tooMany += "line 1," + std::to_string(i) + " 11," + std::to_string(i) + "\n";
+    for (int i = 1; i <= 11; i += 2)
+        tooMany += "line " + std::to_string(i) + ",1 " + std::to_string(i) + ",11\n";
+    const struct {
+        const char* what;
+        std::string figure;
+        std::string options;
+        std::string reason;
+    } cases[] = {
+        {"no name", "line 1,1 3,3\n", "--band 0-100", "the figure has no name"},
+        {"unknown word", "name X\ncircle 3,3\n", "--band 0-100",
+         "figure line 2: unknown statement \"circle\""},
+        {"off the grid", "name X\nline 1,1 12,1\n", "--band 0-100",
+         "figure line 2: (12, 1) is off the 11 x 11 grid"},
+        {"crossing between points", "name X\nline 1,1 2,2\nline 1,2 2,1\n", "--band 0-100",
+         "lines cross between grid points near (1.5, 1.5)"},
+        {"two pieces", "name X\nline 1,1 3,1\nline 1,5 3,5\n", "--band 0-100",
+         "the figure falls into 2 pieces; one stroke cannot draw them"},
+        {"three line ends", "name X\nline 1,1 3,3 5,1\nline 3,3 3,6\n", "--band 0-100",
+         "3 line ends ((1, 1), (3, 6), (5, 1)); a stroke can finish only two"},
+        {"too many segments", tooMany, "--band 0-100", "60 segments; the generator keeps to 40"},
+        {"steep line grazing a dot", "name X\nline 1,2 1,1 2,5 4,5\n", "--band 0-100", "grazes blue dot"},
+        {"band out of reach", "name X\nline 1,1 5,1\n", "--band 2-8",
+         "cannot bring it into 2.0 % to 8.0 %: the nearest was 100.0 % with head start 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = generate(figure(c.figure), "--id 60 " + c.options);
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "Data" / "MapText" / "Map_60_X.json"));
+    EXPECT_EQ(readFile(dir_ / "Data" / "MapData.json"), readFile(kAssets + "/Data/MapData.json"));
+}
+
+}  // namespace
+}  // namespace dd
