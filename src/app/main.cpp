@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
 
 #include "app/autoplay.h"
@@ -20,6 +21,7 @@
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/save_folder_lock.h"
@@ -153,7 +155,9 @@ int main(int argc, char** argv) {
     world.system<dd::DeveloperOptions>().enabled = developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    world.setStore(dd::KeyValueStore::open(dataDir / "save.db"));
+    // Opened while the window opens: nothing reads the save before the first frame.
+    auto store = std::async(std::launch::async,
+                            [file = dataDir / "save.db"] { return dd::KeyValueStore::open(file); });
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
     if (!dd::applySettingOverrides(dd::Settings::of(world), overrides, error)) {
         std::fprintf(stderr, "dotduel: %s\n", error.c_str());
@@ -164,6 +168,8 @@ int main(int argc, char** argv) {
     world.scenes().loadScene("Loading");
     world.scenes().finishFrame();  // built now, so that the first frame shows it
 
+    // The first frame's pictures decode while the window opens.
+    if (!cl->headless) dd::SdlRenderer::decodeAhead(world, cl->windowWidth, cl->windowHeight);
     Output out;
     if (!cl->headless && !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}))) {
         std::fprintf(stderr,
@@ -171,6 +177,7 @@ int main(int argc, char** argv) {
                      "with --frames N, --script FILE or --autoplay N\n");
         return 1;
     }
+    world.setStore(store.get());
     installOutput(world, out, *cl, wantsPictures(*cl, script));
 
     std::optional<dd::Autoplay> autoplay;
