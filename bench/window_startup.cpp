@@ -5,7 +5,8 @@
 // largest window (the game otherwise shrinks its window to fit):
 //   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_window_startup
-// Counters: medians of single starts (ours_p50_ms, plain_p50_ms), their ratio, and ours_p99_ms.
+// Counters: medians of single starts (ours_p50_ms, plain_p50_ms, and floor_p50_ms for the plain
+// program that only clears and presents), ours over plain (ratio), and ours_p99_ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -88,8 +89,8 @@ std::optional<double> timeOneStart(const std::vector<std::string>& args, const s
     return seconds;
 }
 
-// Each iteration starts the game and then the plain program, so load from elsewhere slows both alike;
-// the iteration's time is the game's.
+// Each iteration starts the game, the plain program and the bare one in turn, so load from elsewhere slows
+// both alike; the iteration's time is the game's.
 void BM_StartToFirstFrameShown(benchmark::State& state) {
     if (!getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -111,24 +112,29 @@ void BM_StartToFirstFrameShown(benchmark::State& state) {
                                         "timePage=http://127.0.0.1:1/"};
     const std::vector<std::string> plain{(fs::path(DOTDUEL_BINARY_DIR) / "plain_loading_frame").string(),
                                          assets, width, height};
-    std::vector<double> ours, theirs;
+    std::vector<std::string> bare = plain;
+    bare.push_back("--bare");
+    std::vector<double> ours, theirs, floor;
     for (auto _ : state) {
         fs::remove_all(data);  // a new player's first start
         const auto a = timeOneStart(game, "the first frame is shown");
         const auto b = timeOneStart(plain, "shown");
-        if (!a || !b) {
+        const auto c = timeOneStart(bare, "shown");
+        if (!a || !b || !c) {
             state.SkipWithError(a ? "the plain program showed no frame" : "the game showed no frame");
             break;
         }
         state.SetIterationTime(*a);
         ours.push_back(*a);
         theirs.push_back(*b);
+        floor.push_back(*c);
     }
     fs::remove_all(data);
     if (!ours.empty()) {
         state.counters["ours_p50_ms"] = percentile(ours, 0.5) * 1e3;
         state.counters["ours_p99_ms"] = percentile(ours, 0.99) * 1e3;
         state.counters["plain_p50_ms"] = percentile(theirs, 0.5) * 1e3;
+        state.counters["floor_p50_ms"] = percentile(floor, 0.5) * 1e3;
         state.counters["ratio"] = percentile(ours, 0.5) / percentile(theirs, 0.5);
     }
 }

@@ -39,18 +39,8 @@ void text(SDL_Renderer* sdl, TTF_Font* font, const char* line, SDL_Color colour,
     SDL_FreeSurface(s);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 4) return 2;
-    const std::string assets = argv[1];
-    const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!sdl) return 1;
+// The loading screen's first frame; false when a picture or font cannot be opened.
+bool drawLoadingScreen(SDL_Renderer* sdl, const std::string& assets, int width, int height) {
     const float k = std::max(width / 1080.0f, height / 1920.0f);
     const auto at = [&](float cx, float cy, float w, float h) {
         return place(cx, cy, w, h, k, width, height);
@@ -64,7 +54,7 @@ int main(int argc, char** argv) {
     TTF_Font* boldSmall =
         TTF_OpenFont((assets + "/Fonts/DejaVuSans-Bold.ttf").c_str(), static_cast<int>(52 * k));
     TTF_Font* regular = TTF_OpenFont((assets + "/Fonts/DejaVuSans.ttf").c_str(), static_cast<int>(56 * k));
-    if (!background || !frame || !coin || !bold || !boldSmall || !regular) return 1;
+    if (!background || !frame || !coin || !bold || !boldSmall || !regular) return false;
 
     SDL_SetRenderDrawColor(sdl, 92, 158, 235, 255);
     SDL_RenderClear(sdl);
@@ -77,6 +67,28 @@ int main(int argc, char** argv) {
     const SDL_FRect icon = at(-340, -420, 110, 110);
     SDL_RenderCopyF(sdl, coin, nullptr, &icon);
     text(sdl, boldSmall, "Loading...0%", {255, 255, 255, 255}, at(0, -520, 800, 90));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 && argc != 5) return 2;
+    const bool bare = argc == 5 && std::string(argv[4]) == "--bare";
+    const std::string assets = argv[1];
+    const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) return 1;
+    if (bare) {
+        SDL_SetRenderDrawColor(sdl, 92, 158, 235, 255);
+        SDL_RenderClear(sdl);
+    } else if (!drawLoadingScreen(sdl, assets, width, height)) {
+        return 1;
+    }
     SDL_RenderPresent(sdl);
     std::fputs("shown\n", stderr);
     std::fflush(stderr);

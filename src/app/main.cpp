@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <iostream>
 
 #include "app/autoplay.h"
@@ -155,9 +154,7 @@ int main(int argc, char** argv) {
     world.system<dd::DeveloperOptions>().enabled = developer;
     world.random().seed(cl->seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    // Opened while the window opens: nothing reads the save before the first frame.
-    auto store = std::async(std::launch::async,
-                            [file = dataDir / "save.db"] { return dd::KeyValueStore::open(file); });
+    world.setStore(dd::KeyValueStore::open(dataDir / "save.db"));
     world.setResources(std::make_unique<dd::Resources>(dd::Resources::locate(cl->assets, argv[0])));
     if (!dd::applySettingOverrides(dd::Settings::of(world), overrides, error)) {
         std::fprintf(stderr, "dotduel: %s\n", error.c_str());
@@ -177,7 +174,6 @@ int main(int argc, char** argv) {
                      "with --frames N, --script FILE or --autoplay N\n");
         return 1;
     }
-    world.setStore(store.get());
     installOutput(world, out, *cl, wantsPictures(*cl, script));
 
     std::optional<dd::Autoplay> autoplay;
