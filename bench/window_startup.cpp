@@ -5,6 +5,7 @@
 // largest window (the game otherwise shrinks its window to fit):
 //   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_window_startup
+// DOTDUEL_GAME=path/to/dotduel times that build of the game instead of this one.
 // Counters: medians of single starts (ours_p50_ms, plain_p50_ms, and floor_p50_ms for the plain
 // program that only clears and presents), ours over plain (ratio), and ours_p99_ms.
 #include <benchmark/benchmark.h>
@@ -99,17 +100,20 @@ void BM_StartToFirstFrameShown(benchmark::State& state) {
     const std::string width = std::to_string(state.range(0)), height = std::to_string(state.range(1));
     const fs::path data = fs::temp_directory_path() / ("dd-window-start-" + std::to_string(getpid()));
     const std::string assets = (fs::path(DOTDUEL_SOURCE_DIR) / "assets").string();
-    const std::vector<std::string> game{(fs::path(DOTDUEL_BINARY_DIR) / "dotduel").string(),
-                                        "--window",
-                                        width + "x" + height,
-                                        "--seed",
-                                        "1",
-                                        "--data-dir",
-                                        data.string(),
-                                        "--assets",
-                                        assets,
-                                        "--set",
-                                        "timePage=http://127.0.0.1:1/"};
+    // DOTDUEL_GAME times another build of the game (a before beside an after).
+    const char* other = getenv("DOTDUEL_GAME");
+    const std::vector<std::string> game{
+        other ? std::string(other) : (fs::path(DOTDUEL_BINARY_DIR) / "dotduel").string(),
+        "--window",
+        width + "x" + height,
+        "--seed",
+        "1",
+        "--data-dir",
+        data.string(),
+        "--assets",
+        assets,
+        "--set",
+        "timePage=http://127.0.0.1:1/"};
     const std::vector<std::string> plain{(fs::path(DOTDUEL_BINARY_DIR) / "plain_loading_frame").string(),
                                          assets, width, height};
     std::vector<std::string> bare = plain;
