@@ -20,6 +20,7 @@
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/save_folder_lock.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
     world.scenes().loadScene("Loading");
     world.scenes().finishFrame();  // built now, so that the first frame shows it
 
+    // The first frame's pictures decode while the window opens.
+    if (!cl->headless) dd::SdlRenderer::decodeAhead(world, cl->windowWidth, cl->windowHeight);
     Output out;
     if (!cl->headless && !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}))) {
         std::fprintf(stderr,

@@ -15,6 +15,7 @@
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
@@ -737,6 +738,28 @@ TEST_F(RenderFixture, WindowBackendDrawsWithTheDummyDriver) {
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[1], 255);
     SDL_FreeSurface(rgba);
+}
+
+// The window's first frame takes its pictures decoded ahead while the window opened: the frame is
+// byte for byte the one drawn without.
+TEST_F(RenderFixture, TheFirstFrameIsTheSameWithItsPicturesDecodedAhead) {
+    test::TempDir assets;
+    test::writeText(
+        assets.path() / "Art/Ring.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">)"
+        R"(<circle cx="150" cy="100" r="90" fill="#20c040" stroke="#102040" stroke-width="12"/></svg>)");
+    const SpriteRef ring = Resources(assets.path()).loadSprite("Art/Ring");
+    ASSERT_TRUE(ring);
+    GameObject& canvas = screenCanvas();
+    image(canvas, {0, 200}, {300, 200}, kWhite, ring);
+    sprite(ring, {0, -2, 0});
+    SdlRenderer::decodeAhead(w, kW, kH);
+    const Sprite ahead = frame();
+    auto other = OffscreenTarget::create(kW, kH);
+    other->draw(w);
+    const auto own = other->capture();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(ahead.rgba == own->rgba);
 }
 
 TEST_F(RenderFixture, WindowBackendKeepsTheScreenAwakeOnlyWhenAsked) {

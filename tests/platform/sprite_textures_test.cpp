@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/resources/image_file.h"
 #include "platform/resources/resources.h"
 #include "platform/temp_assets.h"
 
@@ -92,6 +96,55 @@ TEST_F(SpriteTexturesTest, TurnedCopiesHaveTheTurnedShape) {
     SpriteTextures plain(sdl, false);
     ASSERT_TRUE(plain.get(box, 0.5f, 1));
     EXPECT_EQ(plain.turned(box, 1, SDL_FLIP_NONE), nullptr) << "a renderer that turns by itself";
+}
+
+// The start-up decodes the first frame's pictures ahead on a worker; whatever size and format were
+// guessed, a decode gives what it asks for, and the same pixels a decode of its own would.
+TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
+    ASSERT_TRUE(box);
+    const auto pixelsOf = [](SDL_Surface* s) {
+        std::vector<std::uint8_t> rows;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+            rows.insert(rows.end(), row, row + s->w * 4);
+        }
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        image_file::Size ahead;
+        Uint32 aheadFormat;
+        image_file::Size wanted;
+        Uint32 wantedFormat;
+    } cases[] = {
+        {"the size and format guessed",
+         {100, 50},
+         SDL_PIXELFORMAT_ARGB8888,
+         {100, 50},
+         SDL_PIXELFORMAT_ARGB8888},
+        {"another size", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {160, 80}, SDL_PIXELFORMAT_ARGB8888},
+        {"another format", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {100, 50}, SDL_PIXELFORMAT_ABGR8888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* own = image_file::decode(box->file, c.wanted, c.wantedFormat);
+        image_file::decodeAhead(box->file, c.ahead, c.aheadFormat);
+        SDL_Surface* got = image_file::decode(box->file, c.wanted, c.wantedFormat);
+        ASSERT_TRUE(own && got);
+        EXPECT_EQ(got->w, c.wanted.width);
+        EXPECT_EQ(got->h, c.wanted.height);
+        EXPECT_EQ(got->format->format, c.wantedFormat);
+        EXPECT_EQ(pixelsOf(got), pixelsOf(own));
+        SDL_FreeSurface(own);
+        SDL_FreeSurface(got);
+    }
+    // One never asked for is freed when the first frame is shown.
+    image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888);
+    image_file::dropDecodedAhead();
+    SDL_Surface* after = image_file::decode(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->w, 40);
+    SDL_FreeSurface(after);
 }
 
 }  // namespace

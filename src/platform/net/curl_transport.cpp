@@ -1,12 +1,16 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "platform/net/http_text.h"
 #include "platform/net/web_client.h"
 
@@ -16,7 +20,48 @@ namespace dd {
 
 namespace {
 
-std::once_flag gCurlInit;
+// libcurl is opened at the first transfer rather than linked: it and the libraries it pulls in (TLS,
+// LDAP, Kerberos, SSH) cost every start several milliseconds to map and link, and the game's first
+// page is fetched on the worker thread well after its first frame.
+struct Curl {
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+std::optional<Curl> openCurl() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);  // kept open for the process
+    if (!library) {
+        log::error(std::string("cannot load libcurl, so no web page is fetched: ") + dlerror());
+        return std::nullopt;
+    }
+    Curl c;
+    decltype(&curl_global_init) globalInit = nullptr;
+    if (!bind(library, "curl_global_init", globalInit) || !bind(library, "curl_easy_init", c.init) ||
+        !bind(library, "curl_easy_cleanup", c.cleanup) || !bind(library, "curl_easy_setopt", c.setopt) ||
+        !bind(library, "curl_easy_perform", c.perform) || !bind(library, "curl_easy_getinfo", c.getinfo) ||
+        !bind(library, "curl_easy_strerror", c.strerror)) {
+        log::error("the libcurl found lacks a function the game calls, so no web page is fetched");
+        return std::nullopt;
+    }
+    globalInit(CURL_GLOBAL_DEFAULT);
+    return c;
+}
+
+// Loaded once, by whichever thread gets here first; nullptr when it cannot be (logged once).
+const Curl* curl() {
+    static const std::optional<Curl> loaded = openCurl();
+    return loaded ? &*loaded : nullptr;
+}
 
 // Far above any real answer's head; a server streaming header lines forever fails the transfer.
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
@@ -73,7 +118,7 @@ std::optional<std::string> transferError(CURLcode rc, long code, const Transfer&
             return "page larger than " + std::to_string(request.maxBytes) + " bytes";
         if (t.headersTooLarge) return "headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
         if (rc == CURLE_ABORTED_BY_CALLBACK) return "cancelled";
-        return errorText[0] ? errorText : curl_easy_strerror(rc);
+        return errorText[0] ? errorText : curl()->strerror(rc);
     }
     if (code < 200 || code > 299) return "HTTP " + std::to_string(code);
     return std::nullopt;
@@ -106,28 +151,28 @@ HttpResponse::Failure failureOf(CURLcode rc, long code) {
 
 // What the last answer says about itself: its fields, its scheme and how it was secured.
 void describeAnswer(CURL* h, Transfer& t, HttpResponse& r) {
+    const Curl* api = curl();
     r.headers = std::move(t.headers);
     const char* scheme = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme) {
+    if (api->getinfo(h, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme) {
         r.scheme = scheme;
         for (char& c : r.scheme) c = lowerAscii(c);
     }
     // The checks are on for every transfer; the verify result (0: passed) confirms it for this one.
     long verifyResult = -1;
     r.certificateVerified = r.scheme == "https" &&
-                            curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK &&
+                            api->getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK &&
                             verifyResult == 0;
 }
 
 }  // namespace
 
-CurlTransport::CurlTransport(std::string trustedCaPem) : trustedCaPem_(std::move(trustedCaPem)) {
-    // Global set-up is not thread-safe; do it once, from the thread that creates the first transport.
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlTransport::CurlTransport(std::string trustedCaPem) : trustedCaPem_(std::move(trustedCaPem)) {}
 
 HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<bool>& cancelled) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const Curl* api = dd::curl();
+    if (!api) return httpFailure("cannot load libcurl");
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api->init(), api->cleanup);
     if (!curl) return httpFailure("cannot start a transfer");
 
     Transfer t;
@@ -138,38 +183,38 @@ HttpResponse CurlTransport::fetch(const HttpRequest& request, const std::atomic<
     const long connect = std::min(total, timeoutMillis(request.connectTimeoutSeconds));
 
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->setopt(h, CURLOPT_URL, request.url.c_str());
+    api->setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect from https to plain http would let anyone on the way answer for the secure page.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsAddress(request.url) ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread; time-outs still work
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "DotDuel/1.0");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsAddress(request.url) ? "https" : "http,https");
+    api->setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    api->setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
+    api->setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect);
+    api->setopt(h, CURLOPT_TIMEOUT_MS, total);
+    api->setopt(h, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread; time-outs still work
+    api->setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    api->setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    api->setopt(h, CURLOPT_USERAGENT, "DotDuel/1.0");
+    api->setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!trustedCaPem_.empty()) {
         curl_blob ca{trustedCaPem_.data(), trustedCaPem_.size(), CURL_BLOB_COPY};
-        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &ca);
-        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);  // these certificates alone, not the system's too
+        api->setopt(h, CURLOPT_CAINFO_BLOB, &ca);
+        api->setopt(h, CURLOPT_CAPATH, nullptr);  // these certificates alone, not the system's too
     }
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    api->setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    api->setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    api->setopt(h, CURLOPT_WRITEDATA, &t);
+    api->setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    api->setopt(h, CURLOPT_HEADERDATA, &t);
+    api->setopt(h, CURLOPT_NOPROGRESS, 0L);
+    api->setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    api->setopt(h, CURLOPT_XFERINFODATA, &t);
+    api->setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = api->perform(h);
     long code = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    api->getinfo(h, CURLINFO_RESPONSE_CODE, &code);
 
     HttpResponse r;
     r.httpCode = code;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -192,7 +194,81 @@ std::optional<Size> checkedSize(const fs::path& file, std::string& fault) {
     return sizeOf(file, *head, fault);
 }
 
+namespace {
+
+struct Ahead {
+    Size size;
+    Uint32 format = 0;
+    std::future<SDL_Surface*> surface;
+};
+
+// The pictures being decoded ahead, by file.
+class DecodedAhead {
+public:
+    ~DecodedAhead() { drop(); }
+
+    void add(const fs::path& file, Ahead ahead) {
+        const std::lock_guard lock(mutex_);
+        if (const auto it = pending_.find(file); it != pending_.end()) free(it->second);
+        pending_.insert_or_assign(file, std::move(ahead));
+    }
+    std::optional<Ahead> take(const fs::path& file) {
+        const std::lock_guard lock(mutex_);
+        const auto it = pending_.find(file);
+        if (it == pending_.end()) return std::nullopt;
+        Ahead ahead = std::move(it->second);
+        pending_.erase(it);
+        return ahead;
+    }
+    void drop() {
+        const std::lock_guard lock(mutex_);
+        for (auto& [_, ahead] : pending_) free(ahead);
+        pending_.clear();
+    }
+
+    static void free(Ahead& ahead) {
+        if (SDL_Surface* s = ahead.surface.get()) SDL_FreeSurface(s);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<fs::path, Ahead> pending_;
+};
+
+DecodedAhead& decodedAhead() {
+    undecodable();  // made first, so it outlives the workers this waits for at exit
+    static DecodedAhead pictures;
+    return pictures;
+}
+
+SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format);
+
+}  // namespace
+
 SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
+    if (auto ahead = decodedAhead().take(file)) {
+        if (ahead->size.width == size.width && ahead->size.height == size.height && ahead->format == format)
+            return ahead->surface.get();
+        DecodedAhead::free(*ahead);
+    }
+    return decodeNow(file, size, format);
+}
+
+void decodeAhead(const fs::path& file, Size size, Uint32 format) {
+#ifndef __EMSCRIPTEN__
+    decodedAhead().add(file, {size, format, std::async(std::launch::async, decodeNow, file, size, format)});
+#else
+    (void)file, (void)size, (void)format;
+#endif
+}
+
+void dropDecodedAhead() {
+    decodedAhead().drop();
+}
+
+namespace {
+
+SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format) {
     if (undecodable().contains(file)) return nullptr;
     const auto refuse = [&](const std::string& why) -> SDL_Surface* {
         log::error(why + "; it is not drawn");
@@ -223,5 +299,7 @@ SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
     if (!converted) log::error("cannot convert " + file.string() + ": " + SDL_GetError());
     return converted;
 }
+
+}  // namespace
 
 }  // namespace dd::image_file

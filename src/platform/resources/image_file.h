@@ -34,4 +34,12 @@ std::optional<Size> checkedSize(const std::filesystem::path& file, std::string& 
 // that failed once is not tried again (nor logged) for the rest of the run. The caller frees it.
 SDL_Surface* decode(const std::filesystem::path& file, Size size, Uint32 format);
 
+// Starts decoding `file` at `size` into `format` on a worker thread, so that the start-up's first frame
+// need not wait for it. The next decode of that file takes the result (waiting for it if need be) when
+// it asks for the same size and format, and otherwise decodes anew. Does nothing where there are no
+// threads (the web page).
+void decodeAhead(const std::filesystem::path& file, Size size, Uint32 format);
+// Frees what was decoded ahead and not taken.
+void dropDecodedAhead();
+
 }  // namespace dd::image_file

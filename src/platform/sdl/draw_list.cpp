@@ -206,27 +206,43 @@ bool same(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 }  // namespace
 
-std::optional<std::vector<SDL_Rect>> DrawList::changedAreas(const DrawList& before, int screenWidth,
-                                                            int screenHeight) const {
+std::optional<std::vector<std::size_t>> DrawList::changedItems(const DrawList& before) const {
     if (items_.size() != before.items_.size() || vertices_.size() != before.vertices_.size())
         return std::nullopt;
-    std::vector<PixelRect> areas;
-    const auto add = [&](const SDL_FRect& bounds) {
-        const PixelRect r = touched(bounds, screenWidth, screenHeight);
-        if (!r.empty()) areas.push_back(r);
-    };
+    std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem &now = items_[i], &then = before.items_[i];
         bool alike = same(now, then);
         for (int v = 0; alike && v < now.vertexCount; ++v)
             alike = same(vertices_[static_cast<std::size_t>(now.firstVertex + v)],
                          before.vertices_[static_cast<std::size_t>(then.firstVertex + v)]);
-        if (alike) continue;
-        add(now.bounds);
-        add(then.bounds);
+        if (!alike) changed.push_back(i);
+    }
+    return changed;
+}
+
+SDL_Rect DrawList::touchedArea(const DrawItem& item, int screenWidth, int screenHeight) {
+    const PixelRect r = touched(item.bounds, screenWidth, screenHeight);
+    return r.empty() ? SDL_Rect{} : SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+std::optional<std::vector<SDL_Rect>> DrawList::changedAreas(const DrawList& before, int screenWidth,
+                                                            int screenHeight) const {
+    const auto changed = changedItems(before);
+    if (!changed) return std::nullopt;
+    std::vector<PixelRect> areas;
+    const auto add = [&](const SDL_FRect& bounds) {
+        const PixelRect r = touched(bounds, screenWidth, screenHeight);
+        if (!r.empty()) areas.push_back(r);
+    };
+    for (const std::size_t i : *changed) {
+        add(items_[i].bounds);
+        add(before.items_[i].bounds);
     }
     // Overlapping areas become one, so that no pixel is drawn twice; a few apart stay apart (a figure
-    // breathing on one side of the screen and a pointer bobbing on the other).
+    // breathing on one side of the screen and a pointer bobbing on the other). Cut into pieces that
+    // do not overlap instead, the hero's nine at the menu cost more (each piece runs the whole list)
+    // than the few pixels between them they save: bench_idle_menu_parts.
     const auto joined = [](const PixelRect& a, const PixelRect& b) {
         return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
                          std::max(a.y1, b.y1)};

@@ -54,6 +54,11 @@ public:
     // (none when it cannot); nullopt when the lists are not item for item alike, so anywhere may.
     std::optional<std::vector<SDL_Rect>> changedAreas(const DrawList& before, int screenWidth,
                                                       int screenHeight) const;
+    // The items that differ from `before`'s at the same place in the list, in order; nullopt when the
+    // lists are not item for item alike.
+    std::optional<std::vector<std::size_t>> changedItems(const DrawList& before) const;
+    // Every pixel an item may touch, cut to the screen.
+    static SDL_Rect touchedArea(const DrawItem& item, int screenWidth, int screenHeight);
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/resources/image_file.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/ui.h"
 
@@ -90,6 +91,7 @@ struct SdlBackend::Impl {
     // What the display was last told; -1 before the first frame.
     int vSync = -1;
     int neverSleeps = -1;
+    bool shown = false;                         // a frame has been presented
     std::optional<SDL_FingerID> primaryFinger;  // the touch that drives the pointer
 
     // The game's wishes (Time::vSync, Time::screenNeverSleeps) reach the display when they change.
@@ -256,7 +258,14 @@ SdlBackend::Size SdlBackend::outputSize() const {
 
 void SdlBackend::draw(World& world) {
     impl_->scene->draw(world);
-    if (impl_->scene->drewLastFrame()) SDL_RenderPresent(impl_->renderer);
+    if (!impl_->scene->drewLastFrame()) return;
+    SDL_RenderPresent(impl_->renderer);
+    if (!impl_->shown) {
+        impl_->shown = true;
+        image_file::dropDecodedAhead();  // what the first frame did not show is decoded when it does
+        // The start-up's end, for whoever times it (bench_window_startup waits for this line).
+        log::info("the first frame is shown");
+    }
 }
 
 bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file) {
@@ -269,9 +278,14 @@ bool SdlBackend::saveScreenshot(World& world, const std::filesystem::path& file)
 double SdlBackend::pace(const World& world) {
     impl_->applyDisplayWishes(world.time());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-#ifndef __EMSCRIPTEN__  // a page's frames come from the browser, and a wait there would spin
     const int fps = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : 60;
     const double frame = 1.0 / fps;
+    if (!impl_->shown) {
+        // Nothing is on the screen to pace against: the first frame goes out at once, one frame long.
+        impl_->last = SDL_GetPerformanceCounter();
+        return frame;
+    }
+#ifndef __EMSCRIPTEN__  // a page's frames come from the browser, and a wait there would spin
     if (const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - impl_->last) / freq;
         elapsed < frame)
         SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));

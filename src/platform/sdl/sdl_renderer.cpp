@@ -18,6 +18,7 @@
 #include "platform/core/checked_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/resources/image_file.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/checked_rw.h"
 #include "platform/sdl/draw_list.h"
@@ -71,6 +72,12 @@ int quarterTurns(double angle) {
     if (std::fabs(angle - 90) < 1e-3) return 1;
     if (std::fabs(angle + 90) < 1e-3) return 3;
     return 0;
+}
+
+// Pixels on this screen for one pixel of the art, which is made for the reference screen; the art is
+// rasterised for this screen, never above its own size.
+float screenScaleOf(int width, int height) {
+    return std::min(1.0f, std::max(width / kReferenceScreen.x, height / kReferenceScreen.y));
 }
 
 // The font file at `pixels`, read through the file checks; nullptr with the reason in `fault`.
@@ -521,9 +528,7 @@ struct SdlRenderer::Impl {
         ++frame;
         stats.textRenders = 0;
         SDL_GetRendererOutputSize(sdl, &width, &height);
-        // The art is made for the reference screen; it is rasterised for this one, never above its size.
-        sprites->setScreenScale(
-            std::min(1.0f, std::max(width / kReferenceScreen.x, height / kReferenceScreen.y)));
+        sprites->setScreenScale(screenScaleOf(width, height));
         std::swap(list, previous);
         list.clear();
         const Camera* camera = world.mainCamera();
@@ -591,6 +596,33 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>())
 }
 
 SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::decodeAhead(World& world, int width, int height) {
+    const float scale = screenScaleOf(width, height);
+    const auto ahead = [&](const SpriteRef& sprite) {
+        if (sprite && !sprite->file.empty() && sprite->width > 0 && sprite->height > 0)
+            // The software renderer's texture format.
+            image_file::decodeAhead(sprite->file, SpriteTextures::firstRasterSize(*sprite, scale),
+                                    SDL_PIXELFORMAT_ARGB8888);
+    };
+    std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (image->color.a > 0 && (!image->filled || image->fillAmount > 0)) ahead(image->sprite);
+            } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                if (raw->color.a > 0) ahead(raw->texture);
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (sprite->color.a > 0) ahead(sprite->sprite);
+            }
+        }
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+}
 
 void SdlRenderer::draw(World& world) {
     if (impl_->sdl) impl_->draw(world);

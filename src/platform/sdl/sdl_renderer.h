@@ -25,6 +25,11 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Starts decoding, on worker threads, the loaded pictures the world's active sprites and images
+    // show, at the size a software renderer on a screen of `width` x `height` first draws them: the
+    // window's first frame then takes them ready instead of decoding them while the window opens.
+    static void decodeAhead(World& world, int width, int height);
+
     // Draws one frame into the current target; presenting it is the caller's business.
     void draw(World& world) override;
 

@@ -116,13 +116,19 @@ void SpriteTextures::setScreenScale(float scale) {
     }
 }
 
+image_file::Size SpriteTextures::rasterSize(const Sprite& sprite, float scale) {
+    const auto side = [&](int art) { return std::max(1, static_cast<int>(std::lround(art * scale))); };
+    return {side(sprite.width), side(sprite.height)};
+}
+
+image_file::Size SpriteTextures::firstRasterSize(const Sprite& sprite, float screenScale) {
+    return rasterSize(sprite, scalable(sprite) ? screenScale : 1.0f);
+}
+
 // The sprite's pixels in the renderer's format at `scale` (loaded art that can be rasterised at any
 // size), else as they are.
 SDL_Surface* SpriteTextures::pixels(const Sprite& sprite, float scale) const {
-    if (!sprite.file.empty()) {
-        const auto side = [&](int art) { return std::max(1, static_cast<int>(std::lround(art * scale))); };
-        return image_file::decode(sprite.file, {side(sprite.width), side(sprite.height)}, format_);
-    }
+    if (!sprite.file.empty()) return image_file::decode(sprite.file, rasterSize(sprite, scale), format_);
     if (sprite.rgba.size() < static_cast<std::size_t>(sprite.width) * sprite.height * 4) {
         log::error("sprite " + sprite.name + " has fewer pixels than its size; it is not drawn");
         return nullptr;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/resources/image_file.h"
 #include "platform/resources/sprite.h"
 
 namespace dd {
@@ -33,6 +34,10 @@ public:
     // Pixels on the screen for one pixel of art made for the reference screen, at most 1. When it
     // changes (a resized window) loaded sprites are rasterised again as they are drawn.
     void setScreenScale(float scale);
+
+    // The size a loaded sprite is first decoded at on a screen of `screenScale` (see setScreenScale)
+    // when it shows at about that scale, as most do.
+    static image_file::Size firstRasterSize(const Sprite& sprite, float screenScale);
 
     // The texture to draw `sprite` with when it shows at `shownScale` screen pixels per art pixel;
     // nullopt when it cannot be drawn (reported once).
@@ -59,6 +64,7 @@ private:
         std::array<SDL_Texture*, 8> turned{};  // by quarter turns, mirrored or not
     };
 
+    static image_file::Size rasterSize(const Sprite& sprite, float scale);
     Entry make(const SpriteRef& sprite, float scale);
     SDL_Surface* pixels(const Sprite& sprite, float scale) const;
     void destroy(Entry& entry);
