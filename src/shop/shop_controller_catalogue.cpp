@@ -79,7 +79,8 @@ void ShopController::chooseOutfit(GameObject* t) {
     const std::vector<std::string> ownedIds = StaticVar::getBowSkinUnlock();
     if (std::find(ownedIds.begin(), ownedIds.end(), id) == ownedIds.end()) {
         const std::string how = howToWin(static_cast<std::size_t>(index));
-        if (!how.empty() && UIController::instance) UIController::instance->setNoticationText(how);
+        // The shop's notices close with the shop.
+        if (!how.empty() && UIController::instance) UIController::instance->setNoticationText(how, skinPanel);
         return;
     }
     SaveGame::instance->setKey(id, "CharacterSkinChoose");

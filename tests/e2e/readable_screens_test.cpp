@@ -262,10 +262,19 @@ TEST_P(ReadableScreens, TheSettingsOpenBehindTheirDarkLayer) {
 TEST_P(ReadableScreens, TheMenuComesInWithoutASeam) {
     GameObject* stand = part(gc->views.menu.stand);
     const Vec2 window{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    // On a window wider than the art, mirrored copies beside it carry the backdrop to the edges.
     const auto covers = [&] {
         const auto box = ui_layout::screenRect(*stand);
         if (!box) return false;
-        const Vec2 low = box->corner(0, 0), high = box->corner(1, 1);
+        Vec2 low = box->corner(0, 0), high = box->corner(1, 1);
+        for (const GameObject* wing : stand->children()) {
+            const auto own = wing->name() == "Wing" && wing->activeInHierarchy()
+                                 ? ui_layout::screenRect(*wing)
+                                 : std::nullopt;
+            if (!own) continue;
+            low.x = std::min({low.x, own->corner(0, 0).x, own->corner(1, 1).x});
+            high.x = std::max({high.x, own->corner(0, 0).x, own->corner(1, 1).x});
+        }
         return low.x <= 0.5f && low.y <= 0.5f && high.x >= window.x - 0.5f && high.y >= window.y - 0.5f;
     };
     const auto entrance = [&](const char* when) {
