@@ -1,5 +1,7 @@
 #include "duel/duel_director.h"
 
+#include <algorithm>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -174,19 +176,30 @@ Routine DuelDirector::dotsFlyRoutine() {
     co_await seconds(0.5);
 
     dotsLanded_ = 0;
+    streamFrames_ = 0;
     const std::vector<CollectedDot> dots = stroke_.collected();
     for (const CollectedDot& dot : dots) {
-        co_await endOfFrame();
+        if (streamFrameDue()) co_await endOfFrame();
         if (!stage_.duellistsStand()) co_return;
         GameObject* effect = launchDot(dot);
         if (!effect) continue;
-        co_await endOfFrame();
+        if (streamFrameDue()) co_await endOfFrame();
         flyDotToHero(effect->id());
         co_await seconds(0.2);
     }
     co_await seconds(2);
     GameObject::setActive(parts_.powerUp, false);
     co_await seconds(0.5);
+}
+
+// The stream waits a frame per step at the game's own pace; hurried, the time scale lets several
+// steps share a frame, so a big board's stream is hurried like the rest of the duel.
+bool DuelDirector::streamFrameDue() {
+    const float scale = room_.world().time().timeScale;
+    streamFrames_ += scale > 1 ? 1 / scale : 1;
+    if (streamFrames_ < 1 - 1e-4f) return false;  // thirds add up to a hair under one
+    streamFrames_ = std::max(0.0f, streamFrames_ - 1);
+    return true;
 }
 
 // Takes the dot off its cell onto an idle flight of its kind; without one its point still counts.

@@ -48,6 +48,7 @@ public:
 
 private:
     Routine dotsFlyRoutine();
+    bool streamFrameDue();
     GameObject* launchDot(CollectedDot dot);
     void flyDotToHero(ObjectId flyer);
     Routine foldBoardRoutine();
@@ -65,7 +66,8 @@ private:
     DamageOffer& damageOffer_;
     Decided decided_;
     RoutineHandle duelRoutine_{};
-    int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows
+    int dotsLanded_ = 0;      // this duel's flights that have landed, for where their "+1" shows
+    float streamFrames_ = 0;  // frames of the dot stream owed, in frames at the game's own pace
 };
 
 }  // namespace dd

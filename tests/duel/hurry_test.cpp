@@ -110,10 +110,12 @@ struct HurryCase {
     // Today's times from the lift, untouched: to the panel shown and to the gold paid.
     double untouchedLiftToPlaced, untouchedLiftToPaid;
 };
-// Short strokes won and lost, and complete strokes on level numbers 5, 7 and 9.
+// Short strokes won and lost, complete strokes on level numbers 5, 7 and 9, and the campaign's
+// biggest board, whose dot stream is most of its duel.
 constexpr HurryCase kCases[] = {{0, true, false, 10.333, 12.767},  {2, false, false, 11.25, 13.433},
                                 {12, true, false, 10.333, 12.767}, {4, true, true, 11.617, 14.05},
-                                {6, true, true, 11.183, 13.617},   {8, true, true, 12.05, 14.483}};
+                                {6, true, true, 11.183, 13.617},   {8, true, true, 12.05, 14.483},
+                                {151, true, true, 19.633, 22.067}};
 
 TEST(Hurry, ATapPlaysTheDuelFasterToTheSameResult) {
     for (const HurryCase& c : kCases) {
@@ -122,7 +124,12 @@ TEST(Hurry, ATapPlaysTheDuelFasterToTheSameResult) {
         const Duel::Outcome hurried = playFresh(c.level, c.heroWins, c.complete, true);
         EXPECT_TRUE(own.placedRight);
         EXPECT_TRUE(hurried.placedRight);
-        EXPECT_LE(hurried.liftToPlaced, 4.5);
+        // Every part at three times the pace, the dot stream too, so a duel of the first levels' size
+        // is over within 4.5 s.
+        EXPECT_LE(hurried.liftToPlaced, own.liftToPlaced / DuelHurry::kPace + 4.0 / 60);
+        if (own.liftToPlaced <= 3 * 4.5) {
+            EXPECT_LE(hurried.liftToPlaced, 4.5);
+        }
         EXPECT_NEAR(own.liftToPlaced, c.untouchedLiftToPlaced, 1.5 / 60);
         EXPECT_NEAR(own.liftToPaid, c.untouchedLiftToPaid, 1.5 / 60);
         // Once in place the panel goes at its own pace: the same wait from the panel to the pay.
