@@ -58,7 +58,12 @@ build_sqlite3() {
 
 # One builder per Debian source package, build_<package>; its own text is part of its stamp.
 # Its own character conversion: the C library's iconv brings 0.13 MB of East Asian tables into the wasm.
-build_libsdl2() { cmake_build libsdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_SYSTEM_ICONV=OFF; }
+# No game controllers, force feedback, sensors, battery or locale: the game asks for none of them in a page
+# (a vibration request finds no device, as on a phone's browser).
+build_libsdl2() {
+  cmake_build libsdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_SYSTEM_ICONV=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
+}
 # TrueType only, the format of the game's fonts: the other formats' drivers would only add to the wasm.
 # Built from a copy whose module list says so.
 build_freetype() {
