@@ -12,6 +12,7 @@ packages=(
   xvfb time  # a window without a display, for the memory and drawing figures of the README
   clang libclang-rt-dev
   emscripten tcl chromium  # the web build (scripts/web.sh: tcl makes SQLite's one-file source) and its browser test
+  vorbis-tools fonttools binaryen  # the page's download: Ogg sounds, fonts cut to the game's characters, wasm-opt
 )
 
 missing=()

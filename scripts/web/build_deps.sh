@@ -57,9 +57,22 @@ build_sqlite3() {
 }
 
 # One builder per Debian source package, build_<package>; its own text is part of its stamp.
-build_libsdl2() { cmake_build libsdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
+# Its own character conversion: the C library's iconv brings 0.13 MB of East Asian tables into the wasm.
+# No game controllers, force feedback, sensors, battery or locale: the game asks for none of them in a page
+# (a vibration request finds no device, as on a phone's browser).
+build_libsdl2() {
+  cmake_build libsdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_SYSTEM_ICONV=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
+}
+# TrueType only, the format of the game's fonts: the other formats' drivers would only add to the wasm.
+# Built from a copy whose module list says so.
 build_freetype() {
-  cmake_build freetype "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  local copy="$cache/build/freetype-src"
+  rm -rf "$copy" && cp -r "$1" "$copy"
+  printf 'FT_USE_MODULE( %s )\n' "FT_Module_Class, autofit_module_class" "FT_Driver_ClassRec, tt_driver_class" \
+    "FT_Module_Class, sfnt_module_class" "FT_Renderer_Class, ft_smooth_renderer_class" \
+    "FT_Renderer_Class, ft_raster1_renderer_class" >"$copy/include/freetype/config/ftmodule.h"
+  cmake_build freetype "$copy" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 # The built-in loaders only: stb_image for PNG, nanosvg for SVG; miniz writes screenshots.

@@ -7,7 +7,8 @@ import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {gamePage, openBrowser, quietly, recordLog, serve, waitDisplayFrames, waitFor, waitFrames, waitGame} from './page.mjs';
+import {gamePage, openBrowser, quietly, recordLog, serve, throttledFirstVisit, waitDisplayFrames, waitFor, waitFrames,
+        waitGame} from './page.mjs';
 
 const folder = process.argv[2];
 const shots = [];
@@ -405,6 +406,25 @@ async function secondTab(browser, server, first) {
   await page.close();
 }
 
+// A first visit over a 4G-like network from a gzip host: the loading screen is drawn from the program's
+// own small data while the rest of the resources is still coming, the menu follows once they are in,
+// and nothing goes over the wire twice (the service worker keeps what the page loads).
+async function throttledLoad(browser, folder) {
+  const zipping = await serve(folder, {gzip: true});
+  try {
+    const {firstFrameMs, menuMs, moreArrivedMs} = await throttledFirstVisit(browser, zipping, '4G-like');
+    console.log(`4G-like first visit: first loading frame ${(firstFrameMs / 1000).toFixed(2)} s, ` +
+                `the rest of the resources in at ${(moreArrivedMs / 1000).toFixed(2)} s, menu ${(menuMs / 1000).toFixed(2)} s`);
+    check(firstFrameMs < moreArrivedMs && moreArrivedMs < menuMs,
+          'the loading screen draws before the rest of the resources have come, the menu after');
+    const game = ['dotduel.js', 'dotduel.wasm', 'dotduel.data', 'dotduel-more.data'];
+    check(game.every(name => zipping.served.sent[name] === 1),
+          `a first visit downloads the game's files once (${game.map(name => `${name} ${zipping.served.sent[name]}`).join(', ')})`);
+  } finally {
+    zipping.close();
+  }
+}
+
 async function main() {
   const server = await serve(folder);
   const {browser, page} = await openBrowser();
@@ -443,6 +463,7 @@ async function main() {
     await resumedTutorial(browser, server);
     await storageFull(browser, server);
     await pageNotes(browser, server);
+    await throttledLoad(browser, folder);
   } finally {
     await browser.close();
     server.close();

@@ -1,21 +1,27 @@
-// Figures of the web page, printed, never asserted: what a page load transfers (as served, and as gzip
-// would send it), when the first loading frame is drawn after the page starts loading, the frame rate at
-// the menu in headless Chromium with software GL, frames drawn against frames shown and the main thread's
-// busy share at 1 x and 4 x CPU, and how far the game's own clock ran meanwhile.
+// Figures of the web page, printed, never asserted: what a first visit transfers, file by file, as served
+// and as a gzip host sends it; when the first loading frame and the menu come on 4G-like and Fast-3G-like
+// networks (gzip host, DevTools throttling); when the first loading frame is drawn unthrottled; the
+// frame rate at the menu in headless Chromium with software GL, frames drawn against frames shown and the
+// main thread's busy share at 1 x and 4 x CPU, and how far the game's own clock ran meanwhile.
 // Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
-import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {gzipSync} from 'node:zlib';
 
-import {gamePage, openBrowser, recordLog, serve, sleep, waitDisplayFrames, waitFor} from './page.mjs';
+import {gamePage, gzipped, openBrowser, profiles, recordLog, serve, sleep, throttledFirstVisit, waitDisplayFrames, waitFor} from './page.mjs';
 
 const folder = process.argv[2];
 const megabytes = bytes => (bytes / 1e6).toFixed(2) + ' MB';
 
 const server = await serve(folder);
+const zipping = await serve(folder, {gzip: true});
 const {browser, page} = await openBrowser();
 const log = recordLog(page);
 try {
+  const loads = [];
+  for (const profile of Object.keys(profiles)) {
+    const {firstFrameMs, menuMs, bytes} = await throttledFirstVisit(browser, zipping, profile);
+    loads.push(`${profile} (gzip host): first loading frame ${(firstFrameMs / 1000).toFixed(2)} s, ` +
+               `menu ${(menuMs / 1000).toFixed(2)} s, ${megabytes(bytes)} sent`);
+  }
   await page.goto(gamePage(server));
   await waitFor('the first frame', () => page.evaluate(() => Module.ddFirstFrameAt !== undefined), 20000);
   const firstFrameMs = await page.evaluate(() => Module.ddFirstFrameAt);
@@ -38,10 +44,13 @@ try {
               `main thread busy ${((busy1 - busy0) * 100000 / ms).toFixed(0)} %`);
   }
 
-  const files = Object.entries(server.served.files).filter(([name]) => name !== 'time');
-  const gzipped = files.reduce((sum, [name]) => sum + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
-  console.log('transfer: ' + files.map(([name, size]) => `${name} ${megabytes(size)}`).join(', '));
-  console.log(`transfer total: ${megabytes(server.served.bytes)} as served, ${megabytes(gzipped)} gzipped`);
+  const files = Object.entries(server.served.files);
+  const zipped = Object.fromEntries(files.map(([name]) => [name, gzipped(join(folder, name)).length]));
+  const total = sizes => megabytes(sizes.reduce((sum, size) => sum + size, 0));
+  console.log('transfer (raw / gzipped): ' + files.map(([name, size]) => `${name} ${megabytes(size)} / ${megabytes(zipped[name])}`).join(', '));
+  console.log(`transfer total: ${total(files.map(([, size]) => size))} raw, ${total(Object.values(zipped))} gzipped; ` +
+              `${megabytes(server.served.bytes)} served on the first visit`);
+  for (const line of loads) console.log(line);
   console.log(`first loading frame: ${firstFrameMs.toFixed(0)} ms after the page started loading`);
   console.log(`menu frame rate: ${((frames1 - frames0) * 1000 / (at1 - at0)).toFixed(1)} frames a second over ${((at1 - at0) / 1000).toFixed(1)} s`);
   for (const line of pace) console.log('menu pace at ' + line);
@@ -49,4 +58,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  zipping.close();
 }

@@ -4,6 +4,7 @@ import {createReadStream, readFileSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const require = createRequire(join(process.env.DOTDUEL_NODE_MODULES, 'node_modules') + '/');
 const puppeteer = require('puppeteer-core');
@@ -15,9 +16,13 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 // (the same origin as the game, so the browser lets the page read it); counts the bytes it sends and
 // names what it did not find. `served.down` drops every connection, as a host out of reach would;
 // `served.nextBuild` serves another build: a service worker of another version and a script that marks
-// the page with Module.ddBuild.
-export async function serve(folder) {
-  const served = {bytes: 0, files: {}, missing: [], down: false, nextBuild: false};
+// the page with Module.ddBuild. With `gzip`, a host that compresses what it sends (for a browser that takes
+// it), as a web host would; `served.bytes` counts what went over the wire, `served.sent` how often each
+// file went.
+export const gzipped = file => gzipSync(readFileSync(file), {level: 9});
+export async function serve(folder, {gzip = false} = {}) {
+  const served = {bytes: 0, files: {}, sent: {}, missing: [], down: false, nextBuild: false};
+  const compressed = new Map();
   const server = createServer((request, response) => {
     if (served.down) {
       request.socket.destroy();
@@ -50,10 +55,19 @@ export async function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    served.bytes += size;
     served.files[name] = size;
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': size,
-                             'Cache-Control': 'no-store'});
+    served.sent[name] = (served.sent[name] || 0) + 1;
+    const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      if (!compressed.has(file)) compressed.set(file, gzipped(file));
+      const body = compressed.get(file);
+      served.bytes += body.length;
+      response.writeHead(200, {...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length});
+      response.end(body);
+      return;
+    }
+    served.bytes += size;
+    response.writeHead(200, {...headers, 'Content-Length': size});
     createReadStream(file).pipe(response);
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
@@ -153,3 +167,59 @@ export const waitFrames = (page, frames, what) =>
 
 // Never the outside world: the clock asks the loopback server.
 export const gamePage = server => server.url + 'dotduel.html?set=timePage=' + encodeURIComponent(server.url + 'time');
+
+// Network profiles of the DevTools protocol's throttling: bytes a second down and up, round trip in ms.
+export const profiles = {
+  '4G-like': {downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8, latency: 40},
+  'Fast-3G-like': {downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8, latency: 150},
+};
+
+// A new player's first visit over a throttled network, in a fresh profile: milliseconds after the page
+// began loading to the game's first loading frame, to the end of the download of the resources the
+// loading screen does not need, and to the menu (the "Gameplay" scene loaded); and the bytes the host sent
+// until the worker has kept the whole build. The page's service worker fetches on its own behalf, so it is throttled as well.
+export async function throttledFirstVisit(browser, server, profile) {
+  const context = await browser.createBrowserContext();
+  const conditions = {offline: false, ...profiles[profile]};
+  const workers = target => {
+    if (target.type() === 'service_worker' && target.browserContext() === context)
+      target.createCDPSession()
+          .then(async session => {
+            await session.send('Network.enable');
+            await session.send('Network.emulateNetworkConditions', conditions);
+          })
+          .catch(() => {});  // a worker that ended before it was reached fetches nothing more
+  };
+  browser.on('targetcreated', workers);
+  try {
+    const page = await context.newPage();
+    await page.setViewport({width: 540, height: 960, hasTouch: true});
+    await page.evaluateOnNewDocument(() => {
+      const log = console.log;
+      console.log = function (...args) {
+        if (window.ddMenuAt === undefined && String(args[0]).includes('scene "Gameplay" loaded')) window.ddMenuAt = performance.now();
+        return log.apply(this, args);
+      };
+    });
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', conditions);
+    const before = server.served.bytes;
+    await page.goto(gamePage(server));
+    await waitFor(`the menu over a ${profile} network`, () => page.evaluate(() => window.ddMenuAt !== undefined), 180000);
+    const [firstFrameMs, menuMs, moreArrivedMs] = await page.evaluate(() => [
+      Module.ddFirstFrameAt, window.ddMenuAt,
+      performance.getEntriesByType('resource').find(entry => entry.name.endsWith('/dotduel-more.data')).responseEnd]);
+    const build = Object.keys(server.served.files).filter(name => name !== 'sw.js');
+    await waitFor(`the build kept over a ${profile} network`, () => page.evaluate(async build => {
+      const names = (await caches.keys()).filter(name => name.startsWith('dotduel-'));
+      if (names.length !== 1) return false;
+      const cache = await caches.open(names[0]);
+      return (await Promise.all(build.map(name => cache.match(name)))).every(Boolean);
+    }, build), 180000);
+    return {firstFrameMs, menuMs, moreArrivedMs, bytes: server.served.bytes - before};
+  } finally {
+    browser.off('targetcreated', workers);
+    await context.close();
+  }
+}

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/resources_arriving.h"
 
 namespace dd {
 
@@ -78,7 +79,8 @@ const SceneManager::Added* SceneManager::added(const std::string& name) const {
 }
 
 void SceneManager::advance() {
-    if (pending_.empty()) return;
+    // A page's scenes need the resources it fetches behind the loading screen.
+    if (pending_.empty() || resourcesStillArriving()) return;
     Pending& p = pending_.front();
     const Scene& scene = scenes_.at(p.name);
     if (p.loaded < scene.preload.size()) {

@@ -5,11 +5,30 @@
 // old cache, and the next start runs the new build.
 const version = '@VERSION@';
 const files = [@FILES@];
+// What the page loads for the game once this worker serves it (shell.html holds the game back until
+// then on a first visit).
+const loadedByPage = [@LOADED@];
 const cacheName = 'dotduel-' + version;
 
+// A first install keeps nothing yet: the page's files are kept as they pass (fetching them here too
+// would send them twice), and the build's other files follow once those are in, so as not to slow the
+// page down. An update beside a running build fetches it all.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files)).then(() => self.skipWaiting()));
+  const kept = self.registration.active ? caches.open(cacheName).then(cache => cache.addAll(files)) : Promise.resolve();
+  event.waitUntil(kept.then(() => self.skipWaiting()));
 });
+
+let fillingIn = false;
+async function keep(name, response) {
+  const cache = await caches.open(cacheName);
+  await cache.put(name, response);
+  const missing = [];
+  for (const file of files)
+    if (!(await cache.match(file))) missing.push(file);
+  if (fillingIn || missing.some(file => loadedByPage.includes(file))) return;
+  fillingIn = true;
+  await cache.addAll(missing).finally(() => (fillingIn = false));
+}
 
 self.addEventListener('activate', event => {
   event.waitUntil(caches.keys()
@@ -19,8 +38,8 @@ self.addEventListener('activate', event => {
 });
 
 // The page itself comes from the network when there is one (its address carries the player's settings),
-// else from the cache; the build's other files always from the cache. Anything else (the clock's time
-// page) is left to the network.
+// else from the cache; the build's other files from the cache, or once from the network and then kept.
+// Anything else (the clock's time page) is left to the network.
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method != 'GET') return;
@@ -29,6 +48,9 @@ self.addEventListener('fetch', event => {
     return;
   }
   const name = new URL(request.url).pathname.split('/').pop();
-  if (files.includes(name) && new URL(request.url).origin == location.origin)
-    event.respondWith(caches.match(name, {cacheName}).then(kept => kept || fetch(request)));
+  if (!files.includes(name) || new URL(request.url).origin != location.origin) return;
+  event.respondWith(caches.match(name, {cacheName}).then(kept => kept || fetch(request).then(response => {
+    if (response.ok) event.waitUntil(keep(name, response.clone()));
+    return response;
+  })));
 });
