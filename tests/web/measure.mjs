@@ -1,8 +1,9 @@
 // Figures of the web page, printed, never asserted: what a first visit transfers, file by file, as served
 // and as a gzip host sends it; when the first loading frame and the menu come on 4G-like and Fast-3G-like
-// networks (gzip host, DevTools throttling); when the page's and the game's first loading frames are drawn unthrottled; the
-// frame rate at the menu in headless Chromium with software GL, frames drawn against frames shown and the
-// main thread's busy share at 1 x and 4 x CPU, and how far the game's own clock ran meanwhile.
+// networks (gzip host, DevTools throttling); when the page's and the game's first loading frames are drawn
+// unthrottled; the frame rate at the menu in headless Chromium with software GL, frames drawn against
+// frames shown and the main thread's busy share at 1 x and 4 x CPU, and how far the game's own clock ran
+// meanwhile.
 // Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
 import {join} from 'node:path';
 
