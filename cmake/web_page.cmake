@@ -16,6 +16,18 @@ find_program(DOTDUEL_OGGENC oggenc REQUIRED)
 find_program(DOTDUEL_PYFTSUBSET pyftsubset REQUIRED)
 set(web_first Config/settings Fonts UI/Background UI/Hud/GiftMeterFrame UI/Hud/GiftMeterFill UI/Icons/Coin)
 set(web_assets ${CMAKE_BINARY_DIR}/web-assets)
+# The page's own copy of the loading screen (shell.html) shows these beside the program's data, from the
+# first package, while the program downloads.
+set(web_loading_screen UI/Background.svg UI/Hud/GiftMeterFrame.svg UI/Icons/Coin.svg Fonts/DejaVuSans.ttf
+                       Fonts/DejaVuSans-Bold.ttf)
+set(web_loading_copies "")
+set(web_loading_files "")
+foreach(file ${web_loading_screen})
+  get_filename_component(name ${file} NAME)
+  list(APPEND web_loading_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_assets}/first/${file}
+       ${CMAKE_BINARY_DIR}/loading/${name})
+  list(APPEND web_loading_files loading/${name})
+endforeach()
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 set(gather_scripts gather_assets.sh font_chars.py pack_files.py)
@@ -25,6 +37,7 @@ add_custom_command(OUTPUT ${web_assets}.stamp ${CMAKE_BINARY_DIR}/dotduel-more.d
                            ${web_first}
                    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_assets}/dotduel-more.data
                            ${CMAKE_BINARY_DIR}/dotduel-more.data
+                   ${web_loading_copies}
                    COMMAND ${CMAKE_COMMAND} -E touch ${web_assets}.stamp
                    DEPENDS ${asset_files} ${text_sources} ${gather_scripts}
                    COMMENT "Gathering the page's resources" VERBATIM)
@@ -70,7 +83,7 @@ add_dependencies(dotduel dotduel-web-app)
 
 # After every link: the service worker, versioned by the contents of everything it keeps.
 set(web_loaded dotduel.js dotduel.wasm dotduel.data dotduel-more.data)
-set(web_kept dotduel.html ${web_loaded} ${web_app_files})
+set(web_kept dotduel.html ${web_loaded} ${web_app_files} ${web_loading_files})
 add_custom_command(TARGET dotduel POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${web_dir}/service_worker.js
                            "-DFILES=${web_kept}" "-DLOADED=${web_loaded}" -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake

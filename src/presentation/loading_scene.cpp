@@ -28,8 +28,9 @@ Routine LoadingScene::loadingScene() {
     show(0, 0);
     // The steps are paced by the clock from here: a plain 0.06 s wait a step would end on the frame
     // after it, and fifty of those stretch the four seconds by a third of one.
-    const double paced = world().time().time + 1;
-    co_await seconds(1);
+    const double hold = 1 - std::clamp(shownBefore, 0.0, 1.0);
+    const double paced = world().time().time + hold;
+    co_await seconds(hold);
     int i = 0;
     co_await seconds(paced + 0.06 - world().time().time);
     // nearbyint rounds halves to the even neighbour.

@@ -20,6 +20,10 @@ public:
     std::array<GameObject*, 2> pos{};  // the icon's left and right end markers
     std::vector<float> posX;
     float posY = 0;
+    // Seconds the player has already seen this screen, still at 0 %, before the program ran (a page
+    // draws it while the program downloads). They count towards the first second's hold, never more,
+    // so the bar's steps all show.
+    double shownBefore = 0;
 
 protected:
     void start() override;

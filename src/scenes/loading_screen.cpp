@@ -1,3 +1,4 @@
+#include "platform/core/frame_loop.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/loading_scene.h"
@@ -47,6 +48,7 @@ void buildLoadingScene(World& world) {
     loading.imageProcess = &bar;
     loading.imageProcessIconMove = &icon;
     loading.pos = {&left, &right};
+    loading.shownBefore = secondsShownBeforeFirstFrame();
 }
 
 }  // namespace dd

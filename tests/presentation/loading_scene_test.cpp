@@ -93,6 +93,29 @@ TEST(LoadingPace, ThePacedPhaseLastsFourSecondsAtAnyFrameRate) {
     }
 }
 
+TEST(LoadingPace, TimeAlreadyShownCountsOnlyTowardsTheFirstSecond) {
+    // A page that drew the screen before the program ran: that time comes off the first second's hold
+    // at 0 %, never off the bar's steps, which all still show.
+    const struct { double shownBefore, pacedFor; } cases[] = {{-1, 4.0}, {0.25, 3.75}, {1, 3.0}, {6, 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shownBefore << " s shown before");
+        LoadingScreen screen;
+        screen.loading->shownBefore = c.shownBefore;
+        World& w = screen.tw.world();
+        const double frame = 1 / 60.0;
+        w.step(frame);
+        ASSERT_EQ(screen.text->text, "Loading...0%");
+        const double shown = w.time().time;
+        bool sawFirstStep = false;
+        while (screen.text->text != "Loading...40%" && w.time().time < shown + 10) {
+            w.step(frame);
+            sawFirstStep = sawFirstStep || std::fabs(screen.bar->fillAmount - 0.008f) < 1e-6f;  // i = 1
+        }
+        EXPECT_NEAR(w.time().time - shown, c.pacedFor, frame + 1e-9);
+        EXPECT_TRUE(sawFirstStep);
+    }
+}
+
 TEST_F(LoadingTest, MissingWidgetsAreSkipped) {
     loading->textProcess = nullptr;
     loading->imageProcess = nullptr;

@@ -385,6 +385,62 @@ async function pageNotes(browser, server) {
   await bare.close();
 }
 
+// The page's own loading screen, shown while the program downloads, is the game's first frame: the program
+// is held back while the page's screen is shot, then let through and the game stopped at its first frame
+// for the second shot. Compared block by block, so that a part left out or out of place shows.
+async function pageLoadingScreen(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 390, height: 844, hasTouch: true});
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  let release;
+  const released = new Promise(resolve => (release = resolve));
+  page.on('request', request => {
+    if (request.url().endsWith('/dotduel.js')) released.then(() => request.continue());
+    else request.continue();
+  });
+  await page.evaluateOnNewDocument(() => {
+    const stopAtFirstFrame = () => (window.Module && Module.ddFirstFrameAt !== undefined ? Module.ddSetPaused(true)
+                                                                                        : requestAnimationFrame(stopAtFirstFrame));
+    requestAnimationFrame(stopAtFirstFrame);
+  });
+  // The page's load waits for the program held back.
+  await page.goto(gamePage(server), {waitUntil: 'domcontentloaded'});
+  await waitFor("the page's loading screen painted", () => page.evaluate(() => Module.ddPageScreenAt !== undefined), 30000);
+  const pageShot = await page.screenshot({encoding: 'base64'});
+  await shoot(page, 'page-loading-screen');
+  release();
+  await waitFor("the game's first frame", () => page.evaluate(() => Module.ddFirstFrameAt !== undefined), 60000);
+  await waitDisplayFrames(page, 5);
+  const gameShot = await page.screenshot({encoding: 'base64'});
+  await shoot(page, 'game-loading-screen');
+  check(await page.evaluate(() => !document.getElementById('loading-screen')), "the game's first frame takes the page's screen's place");
+  const worst = await page.evaluate(async (a, b) => {
+    const pixels = async data => {
+      const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      canvas.getContext('2d').drawImage(image, 0, 0);
+      return canvas.getContext('2d').getImageData(0, 0, image.width, image.height);
+    };
+    const [one, two] = [await pixels(a), await pixels(b)];
+    // Each block's mean colour: a glyph drawn a pixel over by another rasteriser moves it little.
+    const block = 24;
+    let worst = 0;
+    for (let y = 0; y + block <= one.height; y += block)
+      for (let x = 0; x + block <= one.width; x += block)
+        for (let c = 0; c < 3; ++c) {
+          let sum = 0;
+          for (let j = y; j < y + block; ++j)
+            for (let i = x; i < x + block; ++i) sum += one.data[(j * one.width + i) * 4 + c] - two.data[(j * one.width + i) * 4 + c];
+          worst = Math.max(worst, Math.abs(sum) / (block * block));
+        }
+    return worst;
+  }, pageShot, gameShot);
+  check(worst < 12, `the page's loading screen looks as the game's first frame (worst block's mean off by ${worst.toFixed(1)} of 255)`);
+  await context.close();
+}
+
 // One game per save in the browser too: a second tab while the first plays says so and does not start.
 async function secondTab(browser, server, first) {
   const page = await browser.newPage();
@@ -406,17 +462,21 @@ async function secondTab(browser, server, first) {
   await page.close();
 }
 
-// A first visit over a 4G-like network from a gzip host: the loading screen is drawn from the program's
-// own small data while the rest of the resources is still coming, the menu follows once they are in,
-// and nothing goes over the wire twice (the service worker keeps what the page loads).
+// A first visit over a 4G-like network from a gzip host: the page shows the loading screen within 1.0 s,
+// before the program and the rest of the resources have come; the menu follows within 5.0 s, once they
+// are in, the bar's paced four seconds all seen; and nothing goes over the wire twice (the service worker
+// keeps what the page loads).
 async function throttledLoad(browser, folder) {
   const zipping = await serve(folder, {gzip: true});
   try {
-    const {firstFrameMs, menuMs, moreArrivedMs} = await throttledFirstVisit(browser, zipping, '4G-like');
-    console.log(`4G-like first visit: first loading frame ${(firstFrameMs / 1000).toFixed(2)} s, ` +
-                `the rest of the resources in at ${(moreArrivedMs / 1000).toFixed(2)} s, menu ${(menuMs / 1000).toFixed(2)} s`);
-    check(firstFrameMs < moreArrivedMs && moreArrivedMs < menuMs,
-          'the loading screen draws before the rest of the resources have come, the menu after');
+    const {firstFrameMs, gameFrameMs, menuMs, moreArrivedMs} = await throttledFirstVisit(browser, zipping, '4G-like');
+    const seconds = ms => (ms / 1000).toFixed(2) + ' s';
+    console.log(`4G-like first visit: first loading frame ${seconds(firstFrameMs)}, the game's first frame ${seconds(gameFrameMs)}, ` +
+                `the rest of the resources in at ${seconds(moreArrivedMs)}, menu ${seconds(menuMs)}`);
+    check(firstFrameMs <= 1000 && firstFrameMs < gameFrameMs && firstFrameMs < moreArrivedMs && moreArrivedMs < menuMs,
+          'the page shows the loading screen within 1.0 s, before the program draws and the rest of the resources have come');
+    check(menuMs <= 5000 && menuMs - firstFrameMs >= 3900,
+          `the menu within 5.0 s, the loading screen seen for its paced four seconds (${seconds(menuMs - firstFrameMs)})`);
     const game = ['dotduel.js', 'dotduel.wasm', 'dotduel.data', 'dotduel-more.data'];
     check(game.every(name => zipping.served.sent[name] === 1),
           `a first visit downloads the game's files once (${game.map(name => `${name} ${zipping.served.sent[name]}`).join(', ')})`);
@@ -463,6 +523,7 @@ async function main() {
     await resumedTutorial(browser, server);
     await storageFull(browser, server);
     await pageNotes(browser, server);
+    await pageLoadingScreen(browser, server);
     await throttledLoad(browser, folder);
   } finally {
     await browser.close();

@@ -10,7 +10,7 @@ const require = createRequire(join(process.env.DOTDUEL_NODE_MODULES, 'node_modul
 const puppeteer = require('puppeteer-core');
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml', '.ttf': 'font/ttf'};
 
 // Serves the folder's files on 127.0.0.1 at a free port, and at /time a time page for the game's clock
 // (the same origin as the game, so the browser lets the page read it); counts the bytes it sends and
@@ -175,9 +175,10 @@ export const profiles = {
 };
 
 // A new player's first visit over a throttled network, in a fresh profile: milliseconds after the page
-// began loading to the game's first loading frame, to the end of the download of the resources the
-// loading screen does not need, and to the menu (the "Gameplay" scene loaded); and the bytes the host sent
-// until the worker has kept the whole build. The page's service worker fetches on its own behalf, so it is throttled as well.
+// began loading to the first loading frame the player sees (the page's own copy of the loading screen,
+// all painted by the browser's paint times, or the game's first frame if that came sooner), to the game's
+// first frame, to the end of the download of the resources the loading screen does not need, and to the
+// menu (the "Gameplay" scene loaded); and the bytes the host sent until the worker has kept the whole build. The page's service worker fetches on its own behalf, so it is throttled as well.
 export async function throttledFirstVisit(browser, server, profile) {
   const context = await browser.createBrowserContext();
   const conditions = {offline: false, ...profiles[profile]};
@@ -207,8 +208,8 @@ export async function throttledFirstVisit(browser, server, profile) {
     const before = server.served.bytes;
     await page.goto(gamePage(server));
     await waitFor(`the menu over a ${profile} network`, () => page.evaluate(() => window.ddMenuAt !== undefined), 180000);
-    const [firstFrameMs, menuMs, moreArrivedMs] = await page.evaluate(() => [
-      Module.ddFirstFrameAt, window.ddMenuAt,
+    const [pageScreenMs, gameFrameMs, menuMs, moreArrivedMs] = await page.evaluate(() => [
+      Module.ddPageScreenAt ?? Infinity, Module.ddFirstFrameAt, window.ddMenuAt,
       performance.getEntriesByType('resource').find(entry => entry.name.endsWith('/dotduel-more.data')).responseEnd]);
     const build = Object.keys(server.served.files).filter(name => name !== 'sw.js');
     await waitFor(`the build kept over a ${profile} network`, () => page.evaluate(async build => {
@@ -217,7 +218,7 @@ export async function throttledFirstVisit(browser, server, profile) {
       const cache = await caches.open(names[0]);
       return (await Promise.all(build.map(name => cache.match(name)))).every(Boolean);
     }, build), 180000);
-    return {firstFrameMs, menuMs, moreArrivedMs, bytes: server.served.bytes - before};
+    return {firstFrameMs: Math.min(pageScreenMs, gameFrameMs), gameFrameMs, menuMs, moreArrivedMs, bytes: server.served.bytes - before};
   } finally {
     browser.off('targetcreated', workers);
     await context.close();

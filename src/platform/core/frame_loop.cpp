@@ -2,6 +2,10 @@
 
 namespace dd {
 
+double secondsShownBeforeFirstFrame() {
+    return 0;
+}
+
 void runFrameLoop(std::function<bool()> frame) {
     while (frame()) {
     }

@@ -9,4 +9,9 @@ namespace dd {
 // the frames use must outlive the caller's scope (main()'s own locals do: its stack is never unwound).
 void runFrameLoop(std::function<bool()> frame);
 
+// Seconds the player has already seen the loading screen before the first frame: a page shows
+// its own copy of that screen while the program downloads. 0 on the desktop, where the first frame is
+// the first sight of it.
+double secondsShownBeforeFirstFrame();
+
 }  // namespace dd

@@ -58,6 +58,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ddSetPaused(int paused) {
     emscripten_resume_main_loop();
 }
 
+// The page's own copy of the loading screen (shell.html) marks when it was all painted
+// (Module.ddPageScreenAt, on the page's clock).
+double secondsShownBeforeFirstFrame() {
+    return EM_ASM_DOUBLE({
+        const now = performance.now();
+        return (now - (Module.ddPageScreenAt || now)) / 1000;
+    });
+}
+
 // The browser paces the frames (one per display refresh); nothing here may wait.
 void runFrameLoop(std::function<bool()> frame) {
     gFrame = std::move(frame);

@@ -38,8 +38,13 @@
   }
   document.addEventListener('visibilitychange', followPlayer);
   sideways.addEventListener('change', followPlayer);
-  // Called by the frame loop once it runs.
-  Module.ddFrameLoopStarted = followPlayer;
+  // Called by the frame loop once it runs: its first frame takes the place of the page's copy of the
+  // loading screen (shell.html) in the same paint.
+  Module.ddFrameLoopStarted = function () {
+    var screen = document.getElementById('loading-screen');
+    if (screen) screen.remove();
+    followPlayer();
+  };
 })();
 
 // The program's own data holds what the loading screen draws; the rest of the resources
