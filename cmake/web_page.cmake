@@ -20,12 +20,24 @@ set(web_assets ${CMAKE_BINARY_DIR}/web-assets)
 # first package, while the program downloads.
 set(web_loading_screen UI/Background.svg UI/Hud/GiftMeterFrame.svg UI/Icons/Coin.svg Fonts/DejaVuSans.ttf
                        Fonts/DejaVuSans-Bold.ttf)
-set(web_loading_copies "")
+# Its fonts need only the characters of its own few lines.
+set(web_shell ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_shell})
+file(READ ${web_shell} web_shell_text)
+string(REGEX MATCHALL "elementtiming=\"loading\">[^<]*" web_loading_lines "${web_shell_text}")
+string(REPLACE "elementtiming=\"loading\">" "" web_loading_text "${web_loading_lines}")
+file(WRITE ${CMAKE_BINARY_DIR}/loading-text.txt "${web_loading_text}")
+set(web_loading_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/loading)
 set(web_loading_files "")
 foreach(file ${web_loading_screen})
   get_filename_component(name ${file} NAME)
-  list(APPEND web_loading_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_assets}/first/${file}
-       ${CMAKE_BINARY_DIR}/loading/${name})
+  if(name MATCHES "\\.ttf$")
+    list(APPEND web_loading_copies COMMAND ${DOTDUEL_PYFTSUBSET} ${web_assets}/first/${file} --text-file=${CMAKE_BINARY_DIR}/loading-text.txt
+         --drop-tables+=FFTM --output-file=${CMAKE_BINARY_DIR}/loading/${name})
+  else()
+    list(APPEND web_loading_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_assets}/first/${file}
+         ${CMAKE_BINARY_DIR}/loading/${name})
+  endif()
   list(APPEND web_loading_files loading/${name})
 endforeach()
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

@@ -2,8 +2,8 @@
 # gather_assets.sh SOURCE_TREE OUT_DIR FIRST...: the page's resources, made light for a download.
 # OUT_DIR/first holds what the loading screen needs (the FIRST paths, any extension), packed into the
 # program's own data; OUT_DIR/more the rest, which the page fetches while that screen shows. Sounds
-# become Ogg Vorbis, the fonts keep only the characters the game draws, the designers' map images stay
-# behind (the game reads the map files).
+# become Ogg Vorbis, data files lose their indentation, the fonts keep only the characters the game
+# draws, the designers' map images stay behind (the game reads the map files).
 set -euo pipefail
 src="$1"
 out="$2"
@@ -17,6 +17,13 @@ for wav in "$out"/more/Sounds/*.wav; do
   oggenc --quiet --quality 3 --serial 1 --output "${wav%.wav}.ogg" "$wav"
   rm "$wav"
 done
+# The data files are read by a parser, not by people: their indentation is only weight on the wire.
+python3 - "$out/more" <<'PY'
+import json, pathlib, sys
+for path in pathlib.Path(sys.argv[1]).rglob('*.json'):
+    text = json.loads(path.read_text(encoding='utf-8'))
+    path.write_text(json.dumps(text, ensure_ascii=False, separators=(',', ':')), encoding='utf-8')
+PY
 chars="$(python3 "$src/scripts/web/font_chars.py" "$src")"
 for ttf in "$out"/more/Fonts/*.ttf; do
   # Its table of tool timestamps means nothing to the renderer (and the subsetter warns about it).
