@@ -85,8 +85,9 @@ struct Target {
     }
 };
 
-// Steep ramps up and down on both axes: a picture moved by a pixel or squeezed shows at once.
-SDL_Texture* ramps(SDL_Renderer* sdl, int w, int h) {
+// Steep ramps up and down on both axes: a picture moved by a pixel or squeezed shows at once; `mirrored`
+// left to right.
+SDL_Texture* ramps(SDL_Renderer* sdl, int w, int h, bool mirrored = false) {
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     std::vector<Uint32> texels;
     const auto wave = [](int i, int period) {
@@ -95,7 +96,8 @@ SDL_Texture* ramps(SDL_Renderer* sdl, int w, int h) {
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            texels.push_back(0xff000000u | wave(x, 32) << 16 | wave(y, kSteepest) << 8 | wave(x + y, 40));
+            texels.push_back(0xff000000u | wave(mirrored ? w - 1 - x : x, 32) << 16 |
+                             wave(y, kSteepest) << 8 | wave((mirrored ? w - 1 - x : x) + y, 40));
     SDL_UpdateTexture(t, nullptr, texels.data(), w * 4);
     return t;
 }
@@ -185,6 +187,55 @@ TEST(DrawListCopies, ScaledPastTheEdgesLooksTheSameAndScalesOnlyWhatShows) {
         }
     }
     SDL_DestroyTexture(texture);
+}
+
+// The few columns of a mirrored picture that show at an edge are drawn from the upright texture, the
+// same pixels as from a mirrored copy; more are left to a mirrored copy.
+TEST(DrawListCopies, AFewMirroredColumnsAtAnEdgeAreTheMirroredPicturesOwn) {
+    Target target;
+    ASSERT_TRUE(target.sdl) << SDL_GetError();
+    SDL_Texture* upright = ramps(target.sdl, 100, 80);
+    SDL_Texture* mirrored = ramps(target.sdl, 100, 80, true);
+    ASSERT_TRUE(upright && mirrored) << SDL_GetError();
+    struct Case {
+        const char* name;
+        SDL_FRect dst;
+        bool byColumns;
+    };
+    const Case cases[] = {
+        {"three at the right", {kW - 3, 10.5f, 100, 80}, true},
+        {"three at the left", {-97, -20, 100, 80}, true},
+        {"half of it", {kW - 50, 10, 100, 80}, false},
+        {"three, but scaled", {kW - 3, 10, 130, 104}, false},
+    };
+    AllocationWatch watch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawItem item;
+        item.texture = upright;
+        item.src = {0, 0, 100, 80};
+        item.dst = c.dst;
+        item.flip = SDL_FLIP_HORIZONTAL;
+        item.opaque = true;
+        EXPECT_EQ(item.mirroredByColumns(kW), c.byColumns);
+        if (!c.byColumns) continue;
+        target.clear();
+        SDL_SetTextureBlendMode(mirrored, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(target.sdl, mirrored, &item.src, &c.dst);
+        const std::vector<Uint32> want = target.read();
+
+        DrawList list;
+        list.add(item);
+        target.clear();
+        const std::size_t largest = watch.largestDuring([&] {
+            list.run(target.sdl);
+            SDL_RenderFlush(target.sdl);
+        });
+        EXPECT_EQ(target.read(), want);
+        EXPECT_LT(largest, std::size_t{kW} * kH);
+    }
+    SDL_DestroyTexture(upright);
+    SDL_DestroyTexture(mirrored);
 }
 
 }  // namespace

@@ -105,6 +105,26 @@ void uprightCopy(SDL_Renderer* sdl, SDL_Texture* texture, SDL_Rect src, SDL_FRec
     SDL_RenderCopyF(sdl, texture, &src, &dst);
 }
 
+// The screen columns [first, end) of a copy, cut to [0, width), as the software renderer places it.
+std::pair<int, int> shownColumns(const SDL_FRect& dst, int width) {
+    const int x = static_cast<int>(dst.x);
+    return {std::max(x, 0), std::min(x + static_cast<int>(dst.w), width)};
+}
+
+// False when the item is not drawn that way (DrawItem::mirroredByColumns).
+bool mirroredColumns(SDL_Renderer* sdl, const DrawItem& item) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdl, &width, &height) != 0 || !item.mirroredByColumns(width)) return false;
+    const auto [first, end] = shownColumns(item.dst, width);
+    const int x = static_cast<int>(item.dst.x);
+    for (int column = first; column < end; ++column) {
+        const SDL_Rect src{item.src.x + item.src.w - 1 - (column - x), item.src.y, 1, item.src.h};
+        const SDL_FRect dst{static_cast<float>(column), item.dst.y, 1, item.dst.h};
+        SDL_RenderCopyF(sdl, item.texture, &src, &dst);
+    }
+    return true;
+}
+
 void copy(SDL_Renderer* sdl, const DrawItem& item) {
     SDL_Texture* texture = item.turned ? item.turned : item.texture;
     int tw = 0, th = 0;
@@ -126,7 +146,7 @@ void copy(SDL_Renderer* sdl, const DrawItem& item) {
         turnedQuad(sdl, item, tw, th);
     else if (item.turned || item.flip == SDL_FLIP_NONE)
         uprightCopy(sdl, texture, src, dst);
-    else
+    else if (!mirroredColumns(sdl, item))
         SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, item.flip);
 }
 
@@ -136,6 +156,15 @@ bool DrawItem::coversItsRectangle() const {
     if (color.a != 255) return false;
     if (kind == Kind::Fill) return true;
     return kind == Kind::Copy && opaque && (angle == 0 || turned);
+}
+
+bool DrawItem::mirroredByColumns(int width) const {
+    constexpr int kMostColumns = 16;  // each is a copy of its own
+    if (kind != Kind::Copy || angle != 0 || flip != SDL_FLIP_HORIZONTAL || static_cast<int>(dst.w) != src.w ||
+        static_cast<int>(dst.h) != src.h)
+        return false;
+    const auto [first, end] = shownColumns(dst, width);
+    return end - first <= kMostColumns;
 }
 
 void DrawList::clear() {
