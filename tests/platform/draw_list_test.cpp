@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "support/sdl_allocation_watch.h"
 
 namespace dd {
 namespace {
@@ -17,51 +18,6 @@ constexpr int kW = 120, kH = 100;
 constexpr int kSteepest = 24;
 // Sampling moved by up to half a texel changes a value, at a ramp's turn, by up to half a texel's step.
 constexpr int kPeak = 255 / kSteepest / 2 + 1;
-
-// The largest block SDL asks for while `watching`, through SDL's own allocator.
-struct AllocationWatch {
-    static inline SDL_malloc_func malloc_ = nullptr;
-    static inline SDL_calloc_func calloc_ = nullptr;
-    static inline SDL_realloc_func realloc_ = nullptr;
-    static inline SDL_free_func free_ = nullptr;
-    static inline std::atomic<bool> watching{false};
-    static inline std::atomic<std::size_t> largest{0};
-
-    static void note(std::size_t bytes) {
-        if (!watching) return;
-        std::size_t seen = largest;
-        while (bytes > seen && !largest.compare_exchange_weak(seen, bytes)) {
-        }
-    }
-    static void* onMalloc(std::size_t size) {
-        note(size);
-        return malloc_(size);
-    }
-    static void* onCalloc(std::size_t count, std::size_t size) {
-        note(count * size);
-        return calloc_(count, size);
-    }
-    static void* onRealloc(void* p, std::size_t size) {
-        note(size);
-        return realloc_(p, size);
-    }
-    static void onFree(void* p) { free_(p); }
-
-    AllocationWatch() {
-        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-        SDL_SetMemoryFunctions(onMalloc, onCalloc, onRealloc, onFree);
-    }
-    ~AllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
-
-    template <typename Work>
-    std::size_t largestDuring(Work&& work) {
-        largest = 0;
-        watching = true;
-        work();
-        watching = false;
-        return largest;
-    }
-};
 
 // A software renderer drawing into a picture in memory.
 struct Target {
@@ -154,7 +110,7 @@ TEST(DrawListCopies, ScaledPastTheEdgesLooksTheSameAndScalesOnlyWhatShows) {
         {"faded and smoothed", {-15.5f, -12.2f, 130, 104}, true, 160},
         {"inside", {10.4f, 5.2f, 65, 52}, true, 255},
     };
-    AllocationWatch watch;
+    test::AllocationWatch watch;
     for (const ScaledCopy& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_SetTextureScaleMode(texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -208,7 +164,7 @@ TEST(DrawListCopies, AFewMirroredColumnsAtAnEdgeAreTheMirroredPicturesOwn) {
         {"half of it", {kW - 50, 10, 100, 80}, false},
         {"three, but scaled", {kW - 3, 10, 130, 104}, false},
     };
-    AllocationWatch watch;
+    test::AllocationWatch watch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawItem item;

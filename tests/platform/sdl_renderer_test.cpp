@@ -19,6 +19,7 @@
 #include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
+#include "support/sdl_allocation_watch.h"
 
 namespace dd {
 namespace {
@@ -738,6 +739,21 @@ TEST_F(RenderFixture, WindowBackendDrawsWithTheDummyDriver) {
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[1], 255);
     SDL_FreeSurface(rgba);
+}
+
+// A smoothed opaque picture shown larger than the window, as the duel's backdrop is, is scaled straight
+// onto the window: no surface of the screen's size or larger is made for it in any frame.
+TEST_F(RenderFixture, AnEnlargedBackdropInAWindowIsScaledWithoutATemporarySurface) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto window = SdlBackend::open({kW, kH, true});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->pumpEvents(w));
+    GameObject& backdrop = sprite(solid(kW, kH, kGreen), {0.1f, -0.2f, 0}).gameObject();
+    backdrop.setLocalScale({1.3f, 1.3f, 1});
+    window->draw(w);                           // the texture is made
+    backdrop.setPosition({0.15f, -0.25f, 0});  // a camera sway: drawn again
+    test::AllocationWatch watch;
+    EXPECT_LT(watch.largestDuring([&] { window->draw(w); }), std::size_t{kW} * kH);
 }
 
 // The window's first frame takes its pictures decoded ahead while the window opened: the frame is
