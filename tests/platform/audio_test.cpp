@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -402,6 +404,22 @@ TEST_F(SdlAudioSmoke, LongClipsStreamOneAtATimeBesideTheEffects) {
     EXPECT_TRUE(a.isPlaying()) << "a stopped track starts again";
     a.stop();
     EXPECT_FALSE(a.isPlaying());
+}
+
+// The mixer plays on one channel, which loses nothing only while every sound is mono.
+TEST(ShippedSounds, AreMonoAsTheMixerPlaysThem) {
+    const std::filesystem::path folder = std::filesystem::path(DOTDUEL_SOURCE_DIR) / "assets" / "Sounds";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".wav") continue;
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_TRUE(SDL_LoadWAV(entry.path().c_str(), &spec, &samples, &bytes))
+            << entry.path() << SDL_GetError();
+        SDL_FreeWAV(samples);
+        EXPECT_EQ(spec.channels, 1) << entry.path();
+    }
 }
 
 TEST_F(SdlAudioSmoke, AnUnknownDriverFallsBackToSilence) {

@@ -19,6 +19,7 @@
 #include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
+#include "support/sdl_allocation_watch.h"
 
 namespace dd {
 namespace {
@@ -738,6 +739,49 @@ TEST_F(RenderFixture, WindowBackendDrawsWithTheDummyDriver) {
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[1], 255);
     SDL_FreeSurface(rgba);
+}
+
+// A smoothed opaque picture shown larger than the window, as the duel's backdrop is, is scaled straight
+// onto the window: no surface of the screen's size or larger is made for it in any frame, and the window
+// shows what a picture in memory does.
+TEST_F(RenderFixture, AnEnlargedBackdropInAWindowIsScaledWithoutATemporarySurface) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto window = SdlBackend::open({kW, kH, true});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->pumpEvents(w));
+    auto art = std::make_shared<Sprite>(*solid(kW, kH, kGreen));
+    for (std::size_t i = 0; i < art->rgba.size(); i += 4) {  // stripes that show any shift
+        const std::size_t x = i / 4 % kW, y = i / 4 / kW;
+        art->rgba[i] = static_cast<std::uint8_t>(x * 9 % 256);
+        art->rgba[i + 2] = static_cast<std::uint8_t>(y * 5 % 256);
+    }
+    GameObject& backdrop = sprite(art, {0.1f, -0.2f, 0}).gameObject();
+    backdrop.setLocalScale({1.3f, 1.3f, 1});
+    window->draw(w);                           // the texture is made
+    backdrop.setPosition({0.15f, -0.25f, 0});  // a camera sway: drawn again
+    test::AllocationWatch watch;
+    EXPECT_LT(watch.largestDuring([&] { window->draw(w); }), std::size_t{kW} * kH);
+
+    const auto file = tw.dataDir() / "window.png";
+    ASSERT_TRUE(window->saveScreenshot(w, file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shown = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shown, nullptr);
+    // The window may have opened smaller, to fit the display.
+    auto memory = OffscreenTarget::create(shown->w, shown->h);
+    ASSERT_TRUE(memory);
+    memory->draw(w);
+    const auto inMemory = memory->capture();
+    ASSERT_TRUE(inMemory);
+    const std::size_t row = static_cast<std::size_t>(shown->w) * 4;
+    bool same = true;
+    for (int y = 0; same && y < shown->h; ++y)
+        same = std::equal(inMemory->rgba.begin() + y * row, inMemory->rgba.begin() + (y + 1) * row,
+                          static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
+    SDL_FreeSurface(shown);
+    EXPECT_TRUE(same);
 }
 
 // The window's first frame takes its pictures decoded ahead while the window opened: the frame is

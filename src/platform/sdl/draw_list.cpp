@@ -74,6 +74,57 @@ void turnedQuad(SDL_Renderer* sdl, const DrawItem& item, int tw, int th) {
     SDL_RenderGeometry(sdl, item.texture, quad, 4, kIndices, 6);
 }
 
+// One axis of a scaled copy cut to [0, limit) of the target, in whole pixels as the software renderer
+// cuts them; false when none of it lands there.
+bool visibleSpan(int& srcStart, int& srcSize, float& dstStart, float& dstSize, int limit) {
+    const int d0 = static_cast<int>(dstStart), dn = std::max(static_cast<int>(dstSize), 1);
+    if (d0 >= 0 && d0 + dn <= limit) return true;
+    const int a = std::max(d0, 0), b = std::min(d0 + dn, limit);
+    if (b <= a) return false;
+    const auto texel = [&](int d) {
+        return srcStart + static_cast<int>(std::lround(static_cast<double>(d - d0) * srcSize / dn));
+    };
+    const int s0 = std::min(texel(a), srcStart + srcSize - 1);
+    srcSize = std::max(texel(b), s0 + 1) - s0;
+    srcStart = s0;
+    dstStart = static_cast<float>(a);
+    dstSize = static_cast<float>(b - a);
+    return true;
+}
+
+// An upright unmirrored copy. Scaled across the target's edge, the software renderer would scale the
+// whole picture into a temporary surface before cutting it (the duel's enlarged backdrop: 14 MB a
+// frame at 1080 x 1920), so only the texels that land on the target are copied, to where they land.
+void uprightCopy(SDL_Renderer* sdl, SDL_Texture* texture, SDL_Rect src, SDL_FRect dst) {
+    int width = 0, height = 0;
+    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)
+        if (SDL_GetRendererOutputSize(sdl, &width, &height) == 0 &&
+            (!visibleSpan(src.x, src.w, dst.x, dst.w, width) ||
+             !visibleSpan(src.y, src.h, dst.y, dst.h, height)))
+            return;
+    SDL_RenderCopyF(sdl, texture, &src, &dst);
+}
+
+// The screen columns [first, end) of a copy, cut to [0, width), as the software renderer places it.
+std::pair<int, int> shownColumns(const SDL_FRect& dst, int width) {
+    const int x = static_cast<int>(dst.x);
+    return {std::max(x, 0), std::min(x + static_cast<int>(dst.w), width)};
+}
+
+// False when the item is not drawn that way (DrawItem::mirroredByColumns).
+bool mirroredColumns(SDL_Renderer* sdl, const DrawItem& item) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdl, &width, &height) != 0 || !item.mirroredByColumns(width)) return false;
+    const auto [first, end] = shownColumns(item.dst, width);
+    const int x = static_cast<int>(item.dst.x);
+    for (int column = first; column < end; ++column) {
+        const SDL_Rect src{item.src.x + item.src.w - 1 - (column - x), item.src.y, 1, item.src.h};
+        const SDL_FRect dst{static_cast<float>(column), item.dst.y, 1, item.dst.h};
+        SDL_RenderCopyF(sdl, item.texture, &src, &dst);
+    }
+    return true;
+}
+
 void copy(SDL_Renderer* sdl, const DrawItem& item) {
     SDL_Texture* texture = item.turned ? item.turned : item.texture;
     int tw = 0, th = 0;
@@ -91,12 +142,12 @@ void copy(SDL_Renderer* sdl, const DrawItem& item) {
     // The scale mode also decides whether a turned copy is smoothed.
     SDL_SetTextureScaleMode(texture, item.smooth && !(upright && oneToOne(src, dst)) ? SDL_ScaleModeLinear
                                                                                      : SDL_ScaleModeNearest);
-    if (item.turned)
-        SDL_RenderCopyF(sdl, texture, &src, &dst);
-    else if (!upright)
+    if (!upright)
         turnedQuad(sdl, item, tw, th);
-    else
-        SDL_RenderCopyExF(sdl, texture, &src, &dst, item.angle, nullptr, item.flip);
+    else if (item.turned || item.flip == SDL_FLIP_NONE)
+        uprightCopy(sdl, texture, src, dst);
+    else if (!mirroredColumns(sdl, item))
+        SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, item.flip);
 }
 
 }  // namespace
@@ -105,6 +156,15 @@ bool DrawItem::coversItsRectangle() const {
     if (color.a != 255) return false;
     if (kind == Kind::Fill) return true;
     return kind == Kind::Copy && opaque && (angle == 0 || turned);
+}
+
+bool DrawItem::mirroredByColumns(int width) const {
+    constexpr int kMostColumns = 16;  // each is a copy of its own
+    if (kind != Kind::Copy || angle != 0 || flip != SDL_FLIP_HORIZONTAL || static_cast<int>(dst.w) != src.w ||
+        static_cast<int>(dst.h) != src.h)
+        return false;
+    const auto [first, end] = shownColumns(dst, width);
+    return end - first <= kMostColumns;
 }
 
 void DrawList::clear() {

@@ -32,6 +32,10 @@ struct DrawItem {
 
     // Whether it replaces every pixel of its rectangle (nothing under it shows through).
     bool coversItsRectangle() const;
+    // Whether it is a copy mirrored left to right, texel for texel, of which so few columns land on a
+    // target `width` wide that they are drawn one by one from the upright texture: a mirrored copy of
+    // the whole picture would be held for them (a backdrop's mirror at the screen's edge: 8 MB).
+    bool mirroredByColumns(int width) const;
 };
 
 // The frame's drawing in order, from the bottom of the picture up. Built first, then run, so that what

@@ -118,7 +118,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // One channel: every sound the game ships is mono and none is panned, and effects are held decoded
+    // in the device's format, so a stereo device would hold each of them twice over.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         log::warn(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

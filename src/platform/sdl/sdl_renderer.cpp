@@ -218,6 +218,7 @@ struct SdlRenderer::Impl {
         const int turns = quarterTurns(item.angle);
         if (!source.sprite || (turns == 0 && (item.angle != 0 || item.flip == SDL_FLIP_NONE))) return;
         if (item.src.x != 0 || item.src.y != 0 || item.src.w != tw || item.src.h != th) return;
+        if (item.mirroredByColumns(width)) return;
         item.turned = sprites->turned(*source.sprite, turns, item.flip);
         if (!item.turned) return;
         const SDL_FRect& d = item.dst;

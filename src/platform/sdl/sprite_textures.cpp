@@ -65,6 +65,21 @@ SDL_Surface* turnSurface(SDL_Surface* s, int quarterTurns, bool mirror) {
     return out;
 }
 
+// For opaque pictures on the software renderer: the window's own format when it has no alpha channel
+// and four bytes a pixel. SDL scales a smoothed copy between two formats through a temporary surface of
+// the whole copy's size; within one format it scales straight onto the target.
+Uint32 opaqueFormat(SDL_Renderer* sdl, bool software, Uint32 otherwise) {
+    SDL_Window* window = software ? SDL_RenderGetWindow(sdl) : nullptr;
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    SDL_RendererInfo info;
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_ALPHA(format) ||
+        SDL_BYTESPERPIXEL(format) != 4 || SDL_GetRendererInfo(sdl, &info) != 0)
+        return otherwise;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return format;
+    return otherwise;
+}
+
 SDL_Texture* upload(SDL_Renderer* sdl, SDL_Surface* surface, Uint32 format) {
     SDL_Texture* texture = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (!texture) return nullptr;
@@ -76,7 +91,19 @@ SDL_Texture* upload(SDL_Renderer* sdl, SDL_Surface* surface, Uint32 format) {
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* sdl, bool turnCopies)
-    : sdl_(sdl), turnCopies_(turnCopies), format_(nativeFormat(sdl)) {}
+    : sdl_(sdl),
+      turnCopies_(turnCopies),
+      format_(nativeFormat(sdl)),
+      opaqueFormat_(opaqueFormat(sdl, turnCopies, format_)) {}
+
+SDL_Texture* SpriteTextures::upload(SDL_Surface* surface, bool opaque) const {
+    if (!opaque || opaqueFormat_ == format_) return dd::upload(sdl_, surface, format_);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, opaqueFormat_, 0);
+    if (!converted) return nullptr;
+    SDL_Texture* texture = dd::upload(sdl_, converted, opaqueFormat_);
+    SDL_FreeSurface(converted);
+    return texture;
+}
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [_, entry] : entries_) destroy(entry);
@@ -147,9 +174,9 @@ SpriteTextures::Entry SpriteTextures::make(const SpriteRef& sprite, float scale)
     entry.owner = sprite;
     entry.scale = scale;
     if (SDL_Surface* surface = pixels(*sprite, scale)) {
-        entry.texture = upload(sdl_, surface, format_);
-        ++uploads_;
         entry.opaque = isOpaque(surface);
+        entry.texture = upload(surface, entry.opaque);
+        ++uploads_;
         SDL_FreeSurface(surface);
         if (!entry.texture) log::error("cannot make a texture for " + sprite->name + ": " + SDL_GetError());
     }
@@ -198,7 +225,7 @@ SDL_Texture* SpriteTextures::turned(const SpriteRef& sprite, int quarterTurns, S
     SDL_Surface* upright = pixels(*sprite, it->second.scale);
     if (!upright) return nullptr;
     if (SDL_Surface* turnedPixels = turnSurface(upright, quarterTurns, mirror)) {
-        slot = upload(sdl_, turnedPixels, format_);
+        slot = upload(turnedPixels, it->second.opaque);
         ++uploads_;
         SDL_FreeSurface(turnedPixels);
     }

@@ -67,6 +67,8 @@ private:
     static image_file::Size rasterSize(const Sprite& sprite, float scale);
     Entry make(const SpriteRef& sprite, float scale);
     SDL_Surface* pixels(const Sprite& sprite, float scale) const;
+    // A texture of the surface's pixels (in format_), opaque ones in opaqueFormat_.
+    SDL_Texture* upload(SDL_Surface* surface, bool opaque) const;
     void destroy(Entry& entry);
     // Like destroy, but the textures live to the end of the frame, which may still draw them.
     void retire(Entry& entry);
@@ -74,6 +76,7 @@ private:
     SDL_Renderer* sdl_;
     bool turnCopies_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     float screenScale_ = 1;
     std::unordered_map<const Sprite*, Entry> entries_;
     std::vector<SDL_Texture*> retired_;
