@@ -1,10 +1,8 @@
 // The level tool's figure generator, run as designers run it: figure file in, map file, catalogue
 // entry and preview out, or a refusal with its reason.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
+#include "support/shell_run.h"
 
 namespace dd {
 namespace {
@@ -30,25 +29,8 @@ line 5,1 5,4 7,4 7,1 # the door
 line 2,3 5,3
 )";
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult run(const std::string& command) {
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string shellQuoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
+using test::runShell;
+using test::shellQuoted;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,9 +54,9 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    RunResult generate(const fs::path& figurePath, const std::string& options) {
-        return run(shellQuoted(kTool) + " generate " + shellQuoted(figurePath) + " " + options +
-                   " --assets " + shellQuoted(dir_));
+    test::ShellRun generate(const fs::path& figurePath, const std::string& options) {
+        return runShell(shellQuoted(kTool) + " generate " + shellQuoted(figurePath) + " " + options +
+                        " --assets " + shellQuoted(dir_));
     }
 
     fs::path dir_;
@@ -88,12 +70,12 @@ TEST_F(FigureGenerator, WrittenMapPassesValidateAndLandsInTheBand) {
     EXPECT_NE(made.output.find("Map_00_House"), std::string::npos) << made.output;
     EXPECT_EQ(readFile(png).substr(1, 3), "PNG");
 
-    const auto validated = run(shellQuoted(kTool) + " validate --assets " + shellQuoted(dir_));
+    const auto validated = runShell(shellQuoted(kTool) + " validate --assets " + shellQuoted(dir_));
     EXPECT_EQ(validated.exitCode, 0) << validated.output;
     EXPECT_NE(validated.output.find("ID  0  House"), std::string::npos) << validated.output;
-    EXPECT_EQ(run(shellQuoted(kTool) + " solve 0 --start 1 --assets " + shellQuoted(dir_)).exitCode, 0);
+    EXPECT_EQ(runShell(shellQuoted(kTool) + " solve 0 --start 1 --assets " + shellQuoted(dir_)).exitCode, 0);
 
-    const auto table = run(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(dir_));
+    const auto table = runShell(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(dir_));
     std::istringstream rows(table.output);
     std::string row;
     std::getline(rows, row);

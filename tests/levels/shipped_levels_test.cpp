@@ -1,7 +1,6 @@
 // The campaign as shipped: every catalogue ID has a valid map with a complete stroke, and the
 // designers' tool agrees.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
 #include "levels/stroke.h"
+#include "support/shell_run.h"
 
 namespace dd {
 namespace {
@@ -57,32 +57,10 @@ TEST(ShippedLevels, EveryMapIsValidAndSolvable) {
     }
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-FILE* start(const std::string& command) {
-    return popen((command + " 2>&1").c_str(), "r");
-}
-
-RunResult finish(FILE* pipe) {
-    RunResult result;
-    if (!pipe) return result;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-RunResult run(const std::string& command) {
-    return finish(start(command));
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
+using test::finishShell;
+using test::runShell;
+using test::shellQuoted;
+using test::startShell;
 
 // The closing line of `validate` over the shipped campaign, less `invalid` and `unsolvable` maps.
 std::string closingLine(int invalid, int unsolvable) {
@@ -100,7 +78,7 @@ std::string lastLine(const std::string& text) {
 }
 
 TEST(ShippedLevels, ToolValidatesTheCampaign) {
-    const auto result = run(quoted(kTool) + " validate --assets " + quoted(kAssets));
+    const auto result = runShell(shellQuoted(kTool) + " validate --assets " + shellQuoted(kAssets));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(lastLine(result.output), closingLine(0, 0));
 }
@@ -124,7 +102,7 @@ TEST(ShippedLevels, ToolFailsOnABrokenCampaign) {
     text.erase(cut, 7);
     std::ofstream(mapPath) << text;
 
-    const auto result = run(quoted(kTool) + " validate --assets " + quoted(dir.string()));
+    const auto result = runShell(shellQuoted(kTool) + " validate --assets " + shellQuoted(dir));
     std::filesystem::remove_all(dir);
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_EQ(lastLine(result.output), closingLine(1, 1));
@@ -145,7 +123,7 @@ TEST(ShippedLevels, ToolRefusesAMapWithNoStrokeFromDotOne) {
   "BlackDot": [{"x": 6, "y": 3, "id": 1, "Point": [1, 2]}, {"x": 3, "y": 6, "id": 2, "Point": [3, 1]}],
   "StraightSegment": ["3-1", "1-2"]
 })";
-    const auto result = run(quoted(kTool) + " validate --assets " + quoted(dir.string()));
+    const auto result = runShell(shellQuoted(kTool) + " validate --assets " + shellQuoted(dir));
     std::filesystem::remove_all(dir);
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("solvable from dots 2,3, NOT solvable from dot 1"), std::string::npos)
@@ -155,7 +133,7 @@ TEST(ShippedLevels, ToolRefusesAMapWithNoStrokeFromDotOne) {
 
 // Run from anywhere, the tool finds the resource folder the game uses.
 TEST(ShippedLevels, ToolFindsTheAssetsFromAnyFolder) {
-    const auto result = run("cd / && " + quoted(kTool) + " validate");
+    const auto result = runShell("cd / && " + shellQuoted(kTool) + " validate");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(lastLine(result.output), closingLine(0, 0));
 }
@@ -165,9 +143,9 @@ TEST(ShippedLevels, ToolFindsTheAssetsFromAnyFolder) {
 // ones stay inside the band the last ten hand-made ones span and grow slowly harder.
 TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
     // Both tables are made at once: each takes a while over the whole campaign.
-    FILE* again = start(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
-    const auto first = run(quoted(kTool) + " difficulty --assets " + quoted(kAssets));
-    const auto second = finish(again);
+    FILE* again = startShell(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(kAssets));
+    const auto first = runShell(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(kAssets));
+    const auto second = finishShell(again);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(second.output, first.output);
     std::vector<double> shares;
@@ -252,14 +230,14 @@ TEST(ShippedLevels, NoTwoMapsAlike) {
 }
 
 TEST(ShippedLevels, ToolSolvesAndRenders) {
-    const auto solved = run(quoted(kTool) + " solve 0 --assets " + quoted(kAssets));
+    const auto solved = runShell(shellQuoted(kTool) + " solve 0 --assets " + shellQuoted(kAssets));
     EXPECT_EQ(solved.exitCode, 0);
     EXPECT_EQ(solved.output, "1 2 3\n");
 
     const auto png =
         std::filesystem::temp_directory_path() / ("dotduel-level-" + std::to_string(::getpid()) + ".png");
-    const auto rendered =
-        run(quoted(kTool) + " render 9 " + quoted(png.string()) + " --assets " + quoted(kAssets));
+    const auto rendered = runShell(shellQuoted(kTool) + " render 9 " + shellQuoted(png.string()) +
+                                   " --assets " + shellQuoted(kAssets));
     EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
     std::ifstream file(png, std::ios::binary);
     char signature[8] = {};
@@ -267,10 +245,11 @@ TEST(ShippedLevels, ToolSolvesAndRenders) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(png);
 
-    EXPECT_NE(run(quoted(kTool) + " solve " + std::to_string(kLastMapId + 1) + " --assets " + quoted(kAssets))
+    EXPECT_NE(runShell(shellQuoted(kTool) + " solve " + std::to_string(kLastMapId + 1) + " --assets " +
+                       shellQuoted(kAssets))
                   .exitCode,
               0);
-    EXPECT_EQ(run(quoted(kTool) + " frobnicate").exitCode, 2);
+    EXPECT_EQ(runShell(shellQuoted(kTool) + " frobnicate").exitCode, 2);
 }
 
 }  // namespace
