@@ -19,17 +19,17 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
-#include "support/pointer_drag.h"
+#include "support/first_match.h"
+#include "support/screen_shapes.h"
 #include "support/ui_taps.h"
 
 namespace dd {
 namespace {
 
-struct Shape {
-    int width, height;
-};
-
 enum class Moment { Menu, Board, Duel };
+
+using Shape = test::WindowShape;
+using Box = test::ScreenBox;
 
 struct Case {
     Moment moment;
@@ -41,27 +41,10 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// An element's upright bounding box on the screen, in pixels.
-struct Box {
-    Vec2 min, max;
-};
-
-std::optional<Box> boxOf(const GameObject* o) {
-    const auto rect = o ? ui_layout::screenRect(*o) : std::nullopt;
-    if (!rect) return std::nullopt;
-    Box b{rect->corner(0, 0), rect->corner(0, 0)};
-    for (const auto& [u, v] : {std::pair{1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
-        const Vec2 c = rect->corner(u, v);
-        b = {{std::min(b.min.x, c.x), std::min(b.min.y, c.y)},
-             {std::max(b.max.x, c.x), std::max(b.max.y, c.y)}};
-    }
-    return b;
-}
-
 // One run of the game at a window shape, driven to a moment of play.
 class Game {
 public:
-    explicit Game(Shape shape) : tw_(options(shape)) {
+    explicit Game(Shape shape) : tw_(test::windowOptions(shape)) {
         Settings::of(w_).set("timePage", "http://127.0.0.1:1/");  // no web clock, so no calendar on top
         registerGameScenes(w_);
         w_.scenes().loadScene("Gameplay");
@@ -86,21 +69,8 @@ public:
         test::tap(tw_, *UIController::instance->settingPanel->find("Close"));
         tw_.stepSeconds(0.8);
     }
-    void toBoard() {
-        test::tap(tw_, *w_.get(gc_->views.menu.play));
-        ASSERT_TRUE(tw_.stepUntil([&] { return gc_->match().isCreateMap(); }, 60 * 3));
-        tw_.stepSeconds(1.5);
-    }
-    // The first level drawn, and the camera come to rest on the duellists.
-    void toDuel() {
-        std::vector<Vec2> points;
-        for (int id : {1, 2, 3})
-            points.push_back(ui_layout::screenPoint(*gc_->blueDotCell(id)).value_or(Vec2{}));
-        test::dragThrough(tw_, points);
-        GameObject& camera = w_.mainCamera()->gameObject();
-        ASSERT_TRUE(tw_.stepUntil([&] { return tween::isTweening(camera); }, 60 * 10)) << "no duel";
-        ASSERT_TRUE(tw_.stepUntil([&] { return !tween::isTweening(camera); }, 60 * 5));
-    }
+    void toBoard() { test::playToFirstBoard(tw_, *gc_); }
+    void toDuel() { test::strokeToFirstDuel(tw_, *gc_); }
     void toWinPanel() {
         GameObject* onward = w_.get(gc_->views.win.onward);
         ASSERT_TRUE(tw_.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
@@ -112,8 +82,11 @@ public:
     std::vector<std::pair<std::string, std::optional<Box>>> controls(Moment moment) const {
         const MatchViews& v = gc_->views;
         std::vector<std::pair<std::string, std::optional<Box>>> boxes{
-            {"banner", boxOf(banner())}, {"gold", boxOf(UIController::instance->goldPos[0])}};
-        const auto add = [&](std::string name, const GameObject* o) { boxes.emplace_back(name, boxOf(o)); };
+            {"banner", test::screenBoxOf(banner())},
+            {"gold", test::screenBoxOf(UIController::instance->goldPos[0])}};
+        const auto add = [&](std::string name, const GameObject* o) {
+            boxes.emplace_back(name, test::screenBoxOf(o));
+        };
         if (moment == Moment::Menu) {
             add("Play", w_.get(v.menu.play));
             add("top bar", w_.get(v.menu.topBar));
@@ -132,17 +105,11 @@ public:
         return boxes;
     }
     std::vector<std::pair<std::string, std::optional<Box>>> winPanel() const {
-        return {{"Continue", boxOf(w_.get(gc_->views.win.onward))},
-                {"triple", boxOf(w_.get(gc_->views.win.tripleVideo))}};
+        return {{"Continue", test::screenBoxOf(w_.get(gc_->views.win.onward))},
+                {"triple", test::screenBoxOf(w_.get(gc_->views.win.tripleVideo))}};
     }
 
 private:
-    static headless::TestWorld::Options options(Shape shape) {
-        headless::TestWorld::Options o;
-        o.screenWidth = shape.width;
-        o.screenHeight = shape.height;
-        return o;
-    }
     GameObject* banner() const {
         GameObject* root = w_.find(AdOverlay::kBannerName);
         return root ? root->find("Strip") : nullptr;

@@ -23,49 +23,21 @@
 #include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "shop/shop_controller.h"
+#include "support/screen_shapes.h"
 #include "support/ui_taps.h"
 
 namespace dd {
 namespace {
 
-struct Shape {
-    int width, height;
-};
+using Box = test::ScreenBox;
+using test::requiredBoxOf;
 
-void PrintTo(const Shape& s, std::ostream* out) {
-    *out << s.width << "x" << s.height;
-}
-
-// An upright rectangle on the screen, in pixels.
-struct Box {
-    Vec2 min, max;
-
-    bool overlaps(const Box& o) const {
-        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-    }
-    Box merged(const Box& o) const {
-        return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)},
-                {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
-}
-
-struct NoticePlace : ::testing::TestWithParam<Shape> {
-    headless::TestWorld tw{options()};
+struct NoticePlace : ::testing::TestWithParam<test::WindowShape> {
+    headless::TestWorld tw{test::windowOptions(GetParam())};
     World& w = tw.world();
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::create(GetParam().width, GetParam().height);
     GameplayController* gc = nullptr;
     UIController* ui = nullptr;
-
-    static headless::TestWorld::Options options() {
-        headless::TestWorld::Options o;
-        o.screenWidth = GetParam().width;
-        o.screenHeight = GetParam().height;
-        return o;
-    }
 
     // A player past the tutorial with too little gold for a roll, on the menu.
     void startGame() {
@@ -96,18 +68,6 @@ struct NoticePlace : ::testing::TestWithParam<Shape> {
     }
 
     bool noticeShown() const { return ui->noticationTextPanel->activeInHierarchy(); }
-
-    Box boxOf(const GameObject* o) const {
-        const auto rect = o ? ui_layout::screenRect(*o) : std::nullopt;
-        if (!rect) {
-            ADD_FAILURE() << (o ? o->name() : std::string("a missing part")) << " has no rectangle";
-            return {};
-        }
-        Box b{rect->corner(0, 0), rect->corner(0, 0)};
-        for (const auto& [u, v] : {std::pair{1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}})
-            b = b.merged({rect->corner(u, v), rect->corner(u, v)});
-        return b;
-    }
 
     // Whether a press at the middle of `o` reaches the notice instead.
     bool noticeTakesPressOn(const GameObject& o) const {
@@ -148,12 +108,12 @@ TEST_P(NoticePlace, TheShopsNoticeGoesWithTheShopAndNoNoticeCoversTheBoard) {
     tw.stepSeconds(0.5);  // popped in
     ASSERT_TRUE(noticeShown());
     capture("board");
-    const Box notice = boxOf(ui->noticationTextPanel);
-    Box board = boxOf(gc->blueDotCell(1));
-    for (const CellView& cell : gc->views.board.cells) board = board.merged(boxOf(w.get(cell.cell)));
+    const Box notice = requiredBoxOf(ui->noticationTextPanel);
+    Box board = requiredBoxOf(gc->blueDotCell(1));
+    for (const CellView& cell : gc->views.board.cells) board = board.merged(requiredBoxOf(w.get(cell.cell)));
     GameObject* pause = w.get(gc->views.pause.button);
     for (const auto& [name, box] :
-         {std::pair{"board", board}, {"Hint", boxOf(hint)}, {"pause", boxOf(pause)}})
+         {std::pair{"board", board}, {"Hint", requiredBoxOf(hint)}, {"pause", requiredBoxOf(pause)}})
         EXPECT_FALSE(notice.overlaps(box))
             << "the notice " << notice << " lies over the " << name << " " << box;
     EXPECT_FALSE(noticeTakesPressOn(*hint));
@@ -164,13 +124,9 @@ TEST_P(NoticePlace, TheShopsNoticeGoesWithTheShopAndNoNoticeCoversTheBoard) {
         << "the notice " << notice << " leaves the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, NoticePlace,
-                         ::testing::Values(Shape{540, 960}, Shape{540, 1170}, Shape{768, 1024},
-                                           Shape{800, 600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, NoticePlace, ::testing::ValuesIn(test::kLayoutShapes), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
 
 }  // namespace
 }  // namespace dd

@@ -27,6 +27,7 @@
 #include "scenes/scenes.h"
 #include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
+#include "support/screen_shapes.h"
 #include "support/text_measure.h"
 #include "support/ui_taps.h"
 #include "support/view_parts.h"
@@ -36,15 +37,6 @@ namespace dd {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shape {
-    int width, height;
-    const char* name;
-};
-
-void PrintTo(const Shape& s, std::ostream* out) {
-    *out << s.width << "x" << s.height;
-}
 
 // WCAG's relative luminance of an sRGB colour and the contrast ratio of two of them.
 float luminance(Color c) {
@@ -65,18 +57,13 @@ struct Area {
     }
 };
 
-struct ReadableScreens : ::testing::TestWithParam<Shape>, test::FakeSdks, test::ViewParts<ReadableScreens> {
-    headless::TestWorld tw{options()};
+struct ReadableScreens : ::testing::TestWithParam<test::WindowShape>,
+                         test::FakeSdks,
+                         test::ViewParts<ReadableScreens> {
+    headless::TestWorld tw{test::windowOptions(GetParam())};
     World& w = tw.world();
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::create(GetParam().width, GetParam().height);
     GameplayController* gc = nullptr;
-
-    static headless::TestWorld::Options options() {
-        headless::TestWorld::Options o;
-        o.screenWidth = GetParam().width;
-        o.screenHeight = GetParam().height;
-        return o;
-    }
 
     ReadableScreens() {
         Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock, no calendar on top
@@ -423,9 +410,7 @@ TEST_P(ReadableScreens, TheBoardHintsLeaveTheArchersClear) {
     tw.pointerUp(*ui_layout::screenPoint(*gc->blueDotCell(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ReadableScreens,
-                         ::testing::Values(Shape{540, 960, "PortraitPhone"}, Shape{540, 1170, "TallPhone"},
-                                           Shape{768, 1024, "Tablet"}, Shape{800, 600, "Landscape"}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadableScreens, ::testing::ValuesIn(test::kLayoutShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
 #include "support/pointer_drag.h"
+#include "support/screen_shapes.h"
 #include "support/step_until_done.h"
 #include "support/ui_taps.h"
 
@@ -37,36 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shape {
-    int width, height;
-    const char* name;
-};
-
-void PrintTo(const Shape& s, std::ostream* out) {
-    *out << s.width << "x" << s.height;
-}
-
-// An upright rectangle on the screen, in pixels from the bottom-left corner.
-struct Box {
-    Vec2 min, max;
-
-    bool inside(Vec2 window) const {
-        constexpr float kEdge = 0.5f;  // rounding of the layout's floats
-        return min.x >= -kEdge && min.y >= -kEdge && max.x <= window.x + kEdge && max.y <= window.y + kEdge;
-    }
-    bool overlaps(const Box& o) const {
-        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-    }
-    Vec2 at(float u, float v) const { return {min.x + (max.x - min.x) * u, min.y + (max.y - min.y) * v}; }
-    Box merged(const Box& o) const {
-        return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)},
-                {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
-}
+using Box = test::ScreenBox;
+using test::requiredBoxOf;
 
 // The colours the picture must show where the layout puts things.
 bool near(Color c, Color want, float tolerance) {
@@ -88,19 +61,12 @@ std::string describe(Color c) {
     return b(c.r) + "," + b(c.g) + "," + b(c.b);
 }
 
-struct ScreenShapes : ::testing::TestWithParam<Shape> {
-    headless::TestWorld tw{options()};
+struct ScreenShapes : ::testing::TestWithParam<test::WindowShape> {
+    headless::TestWorld tw{test::windowOptions(GetParam())};
     World& w = tw.world();
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::create(GetParam().width, GetParam().height);
     GameplayController* gc = nullptr;
     Sprite shot;
-
-    static headless::TestWorld::Options options() {
-        headless::TestWorld::Options o;
-        o.screenWidth = GetParam().width;
-        o.screenHeight = GetParam().height;
-        return o;
-    }
 
     Vec2 window() const {
         return {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
@@ -133,18 +99,6 @@ struct ScreenShapes : ::testing::TestWithParam<Shape> {
     GameObject* bannerStrip() const {
         GameObject* root = w.find(AdOverlay::kBannerName);
         return root ? root->find("Strip") : nullptr;
-    }
-
-    Box boxOf(const GameObject* o) const {
-        const auto rect = o ? ui_layout::screenRect(*o) : std::nullopt;
-        if (!rect) {
-            ADD_FAILURE() << (o ? o->name() : std::string("a missing part")) << " has no rectangle";
-            return {};
-        }
-        Box b{rect->corner(0, 0), rect->corner(0, 0)};
-        for (const auto& [u, v] : {std::pair{1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}})
-            b = b.merged({rect->corner(u, v), rect->corner(u, v)});
-        return b;
     }
 
     // Draws the frame, keeps it for the pixel checks and writes it for a person to look at.
@@ -203,10 +157,10 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
 
     // The menu: Play, the shop and the settings buttons above the banner, each drawn where it is laid out.
     capture("menu");
-    const Box banner = boxOf(bannerStrip());
-    const Box play = boxOf(w.get(gc->views.menu.play));
-    const Box shop = boxOf(w.find("ShopButton"));
-    const Box settings = boxOf(w.find("SettingsButton"));
+    const Box banner = requiredBoxOf(bannerStrip());
+    const Box play = requiredBoxOf(w.get(gc->views.menu.play));
+    const Box shop = requiredBoxOf(w.find("ShopButton"));
+    const Box settings = requiredBoxOf(w.find("SettingsButton"));
     EXPECT_NEAR(banner.min.y, 0, 0.5f) << "the banner sits at the window's bottom";
     expectApartInside({{"banner", banner}, {"Play", play}, {"shop", shop}, {"settings", settings}});
     expectBannerDrawn(banner);
@@ -219,10 +173,10 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
     tw.stepSeconds(1.5);
     capture("board");
-    Box cells = boxOf(gc->blueDotCell(1));
-    for (const CellView& cell : gc->views.board.cells) cells = cells.merged(boxOf(w.get(cell.cell)));
+    Box cells = requiredBoxOf(gc->blueDotCell(1));
+    for (const CellView& cell : gc->views.board.cells) cells = cells.merged(requiredBoxOf(w.get(cell.cell)));
     expectApartInside(
-        {{"banner", banner}, {"board", cells}, {"pause", boxOf(w.get(gc->views.pause.button))}});
+        {{"banner", banner}, {"board", cells}, {"pause", requiredBoxOf(w.get(gc->views.pause.button))}});
     expectBannerDrawn(banner);
     for (int id : {1, 2, 3}) {
         const Vec2 at = ui_layout::screenPoint(*gc->blueDotCell(id)).value_or(Vec2{});
@@ -230,7 +184,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     }
     // No press meant for a cell lands on the banner.
     for (const CellView& cell : gc->views.board.cells) {
-        const Vec2 at = boxOf(w.get(cell.cell)).at(0.5f, 0.5f);
+        const Vec2 at = requiredBoxOf(w.get(cell.cell)).at(0.5f, 0.5f);
         const GameObject* target = w.system<UiEventSystem>().targetAt(at);
         while (target && target->parent()) target = target->parent();
         EXPECT_FALSE(target && target->name() == AdOverlay::kBannerName)
@@ -238,7 +192,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     }
     // The lowest row is not under the banner's ink.
     for (const CellView& cell : gc->views.board.cells) {
-        const Vec2 at = boxOf(w.get(cell.cell)).at(0.5f, 0.5f);
+        const Vec2 at = requiredBoxOf(w.get(cell.cell)).at(0.5f, 0.5f);
         if (at.y < cells.at(0.5f, 0.05f).y) {
             EXPECT_FALSE(bannerInk(pixel(at))) << "a bottom cell shows the banner";
         }
@@ -250,9 +204,9 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     ASSERT_TRUE(w.get(gc->views.pause.panel)->activeInHierarchy());
     capture("pause");
     expectApartInside({{"banner", banner},
-                       {"Resume", boxOf(w.get(gc->views.pause.resume))},
-                       {"Menu", boxOf(w.get(gc->views.pause.home))}});
-    expectCoversWindow(boxOf(w.get(gc->views.pause.panel)));
+                       {"Resume", requiredBoxOf(w.get(gc->views.pause.resume))},
+                       {"Menu", requiredBoxOf(w.get(gc->views.pause.home))}});
+    expectCoversWindow(requiredBoxOf(w.get(gc->views.pause.panel)));
     test::tap(tw, *w.get(gc->views.pause.resume));
     tw.stepSeconds(0.6);
     ASSERT_FALSE(w.get(gc->views.pause.panel)->activeInHierarchy());
@@ -271,10 +225,10 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     dark->setEnabled(true);
     capture("win");
     expectApartInside({{"banner", banner},
-                       {"Continue", boxOf(onward)},
-                       {"triple", boxOf(w.get(gc->views.win.tripleVideo))}});
+                       {"Continue", requiredBoxOf(onward)},
+                       {"triple", requiredBoxOf(w.get(gc->views.win.tripleVideo))}});
     expectBannerDrawn(banner);
-    expectCoversWindow(boxOf(w.get(gc->views.win.panel)));
+    expectCoversWindow(requiredBoxOf(w.get(gc->views.win.panel)));
     const Color dimmed = pixel(corner);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (bright.r + bright.g + bright.b) * 0.6f)
         << "the window's corner shows " << describe(dimmed) << " under the dark layer, " << describe(bright)
@@ -287,8 +241,8 @@ TEST_P(ScreenShapes, TheLoadingScreenShowsItsTitleAndItsBarInsideTheWindow) {
     tw.step(10);
     ASSERT_TRUE(w.find("Canvas"));
     capture("loading");
-    const Box title = boxOf(w.find("Canvas")->find("Title"));
-    const Box bar = boxOf(w.find("Canvas")->find("Track"));
+    const Box title = requiredBoxOf(w.find("Canvas")->find("Title"));
+    const Box bar = requiredBoxOf(w.find("Canvas")->find("Track"));
     expectApartInside({{"title", title}, {"bar", bar}});
     // The title's white letters are on the picture, not cut off above it.
     bool white = false;
@@ -301,14 +255,14 @@ TEST_P(ScreenShapes, TheLoadingScreenShowsItsTitleAndItsBarInsideTheWindow) {
 
 TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner) {
     startGame();
-    const Box banner = boxOf(bannerStrip());
+    const Box banner = requiredBoxOf(bannerStrip());
 
     GameObject* settings = UIController::instance->settingPanel;
     test::tap(tw, *w.find("SettingsButton"));
     tw.stepSeconds(0.8);  // popped in, the touch blocker gone
     ASSERT_TRUE(settings->activeInHierarchy());
     capture("settings");
-    expectApartInside({{"banner", banner}, {"settings", boxOf(settings)}});
+    expectApartInside({{"banner", banner}, {"settings", requiredBoxOf(settings)}});
     expectBannerDrawn(banner);
     test::tap(tw, *settings->find("Close"));
     tw.stepSeconds(0.8);
@@ -320,14 +274,15 @@ TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner
     ASSERT_TRUE(close && close->activeInHierarchy());
     capture("shop");
     std::vector<std::pair<std::string, Box>> parts{{"banner", banner},
-                                                   {"close", boxOf(close)},
-                                                   {"roll", boxOf(w.get(shop.roll))},
-                                                   {"video", boxOf(w.get(shop.video))}};
+                                                   {"close", requiredBoxOf(close)},
+                                                   {"roll", requiredBoxOf(w.get(shop.roll))},
+                                                   {"video", requiredBoxOf(w.get(shop.video))}};
     expectApartInside(parts);
     expectBannerDrawn(banner);
     // Every outfit cell shows in the window too.
     for (const OutfitCellView& cell : shop.cells)
-        EXPECT_TRUE(boxOf(w.get(cell.cell)).inside(window())) << "an outfit cell " << boxOf(w.get(cell.cell));
+        EXPECT_TRUE(requiredBoxOf(w.get(cell.cell)).inside(window()))
+            << "an outfit cell " << requiredBoxOf(w.get(cell.cell));
 }
 
 // A returning player past the tutorial, with a day to claim and the gift meter nearly full.
@@ -345,7 +300,7 @@ TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheB
             store.setInt("ProcessGiftAccumulation", 95);
         },
         timePage.url("/time"));
-    const Box banner = boxOf(bannerStrip());
+    const Box banner = requiredBoxOf(bannerStrip());
 
     const CalendarView& calendar = gc->views.rewards.calendar;
     ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 10)) << "no calendar";
@@ -353,9 +308,9 @@ TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheB
     capture("calendar");
     GameObject* close = w.get(calendar.close);
     ASSERT_TRUE(close->activeInHierarchy());
-    std::vector<std::pair<std::string, Box>> parts{{"banner", banner}, {"close", boxOf(close)}};
+    std::vector<std::pair<std::string, Box>> parts{{"banner", banner}, {"close", requiredBoxOf(close)}};
     for (std::size_t d = 0; d < calendar.days.size(); ++d)
-        parts.emplace_back("day " + std::to_string(d + 1), boxOf(w.get(calendar.days[d].cell)));
+        parts.emplace_back("day " + std::to_string(d + 1), requiredBoxOf(w.get(calendar.days[d].cell)));
     expectApartInside(parts);
     expectBannerDrawn(banner);
     test::tap(tw, *close);
@@ -375,18 +330,16 @@ TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheB
     tw.stepSeconds(0.5);
     ASSERT_TRUE(gc->processGiftPanel->activeInHierarchy());
     capture("gift");
-    expectApartInside({{"banner", banner}, {"card", boxOf(w.get(gift.card))}});
+    expectApartInside({{"banner", banner}, {"card", requiredBoxOf(w.get(gift.card))}});
     for (const ObjectId button : {gift.claim, gift.decline})
         if (GameObject* b = w.get(button); b && b->activeInHierarchy()) {
-            EXPECT_TRUE(boxOf(b).inside(window())) << b->name() << " " << boxOf(b);
-            EXPECT_FALSE(boxOf(b).overlaps(banner)) << b->name() << " " << boxOf(b);
+            EXPECT_TRUE(requiredBoxOf(b).inside(window())) << b->name() << " " << requiredBoxOf(b);
+            EXPECT_FALSE(requiredBoxOf(b).overlaps(banner)) << b->name() << " " << requiredBoxOf(b);
         }
     expectBannerDrawn(banner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
-                         ::testing::Values(Shape{540, 960, "PortraitPhone"}, Shape{540, 1170, "TallPhone"},
-                                           Shape{768, 1024, "Tablet"}, Shape{800, 600, "Landscape"}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(test::kLayoutShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,20 +19,14 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "scenes/scenes.h"
-#include "support/pointer_drag.h"
+#include "support/first_match.h"
+#include "support/screen_shapes.h"
 #include "support/ui_taps.h"
 
 namespace dd {
 namespace {
 
-struct Shape {
-    int width, height;
-    const char* name;
-};
-
-void PrintTo(const Shape& s, std::ostream* out) {
-    *out << s.width << "x" << s.height;
-}
+using Shape = test::WindowShape;
 
 // What the game shows over the first board and once the duel's camera has come in.
 struct Sizes {
@@ -72,7 +66,7 @@ float rectHeight(const GameObject* o) {
 class Game {
 public:
     explicit Game(Shape shape)
-        : tw_(options(shape)), target_(OffscreenTarget::create(shape.width, shape.height)) {
+        : tw_(test::windowOptions(shape)), target_(OffscreenTarget::create(shape.width, shape.height)) {
         Settings::of(w_).set("timePage", "http://127.0.0.1:1/");
         registerGameScenes(w_);
         w_.scenes().loadScene("Gameplay");
@@ -85,20 +79,8 @@ public:
         ASSERT_TRUE(tw_.stepUntil([&] { return w_.find(AdOverlay::kBannerName); }, 60 * 5)) << "no banner";
         tw_.stepSeconds(2);
     }
-    void toBoard() {
-        test::tap(tw_, *w_.get(gc_->views.menu.play));
-        ASSERT_TRUE(tw_.stepUntil([&] { return gc_->match().isCreateMap(); }, 60 * 3));
-        tw_.stepSeconds(1.5);
-    }
-    void toDuel() {
-        std::vector<Vec2> points;
-        for (int id : {1, 2, 3})
-            points.push_back(ui_layout::screenPoint(*gc_->blueDotCell(id)).value_or(Vec2{}));
-        test::dragThrough(tw_, points);
-        GameObject& camera = w_.mainCamera()->gameObject();
-        ASSERT_TRUE(tw_.stepUntil([&] { return tween::isTweening(camera); }, 60 * 10)) << "no duel";
-        ASSERT_TRUE(tw_.stepUntil([&] { return !tween::isTweening(camera); }, 60 * 5));
-    }
+    void toBoard() { test::playToFirstBoard(tw_, *gc_); }
+    void toDuel() { test::strokeToFirstDuel(tw_, *gc_); }
 
     float hero() const { return spriteHeight(*w_.get(gc_->match().hero().figure), *w_.mainCamera()); }
     float heroLabel() const { return rectHeight(w_.get(gc_->views.status.sides[0].level)); }
@@ -112,13 +94,6 @@ public:
     }
 
 private:
-    static headless::TestWorld::Options options(Shape shape) {
-        headless::TestWorld::Options o;
-        o.screenWidth = shape.width;
-        o.screenHeight = shape.height;
-        return o;
-    }
-
     headless::TestWorld tw_;
     World& w_ = tw_.world();
     std::unique_ptr<OffscreenTarget> target_;
