@@ -23,7 +23,7 @@ const char* const kUsage =
     "  --refuse-videos       with --autoplay: never press a video button\n"
     "  --skip-shop-hint      with --autoplay: press Play where the tutorial points at the shop\n"
     "  --rolls               with --autoplay: roll an outfit whenever the next roll is affordable\n"
-    "  --hurry               with --autoplay: tap after each stroke, so the duel plays at 3x speed\n"
+    "  --hurry               with --autoplay: tap after each stroke to hurry the duel (3x or more)\n"
     "  --help                print this and exit\n"
     "  --version             print the version and exit\n";
 

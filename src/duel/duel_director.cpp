@@ -52,7 +52,7 @@ Vec3 positionOf(GameObject* o) {
 
 DuelDirector::DuelDirector(const MatchRoom& room, const DuelParts& parts, DuelStage& stage, MatchState& match,
                            const BoardModel& board, const Stroke& stroke, DamageOffer& damageOffer,
-                           Decided decided)
+                           DuelHurry& hurry, Decided decided)
     : room_(room),
       parts_(parts),
       stage_(stage),
@@ -60,7 +60,8 @@ DuelDirector::DuelDirector(const MatchRoom& room, const DuelParts& parts, DuelSt
       board_(board),
       stroke_(stroke),
       damageOffer_(damageOffer),
-      decided_(std::move(decided)) {}
+      decided_(std::move(decided)),
+      stream_(room, hurry) {}
 
 void DuelDirector::start() {
     duelRoutine_ = room_.start(delayMovePointToCharacter());
@@ -87,11 +88,14 @@ void DuelDirector::endMoveDotToCharacter(GameObject* g) {
         room_.effects().setEffectText(room_.textEffectPool(), "GreenText", "+1", *at + Vec3{dx, 0, 0});
     }
     ++dotsLanded_;
-    if (UIController::instance)
-        UIController::instance->delaySetActive(g, 0.1f, false);
-    else
-        GameObject::setActive(g, false);
+    room_.start(retireFlight(MatchRoom::idOf(g)));
     stage_.addHeroStrength(1);
+}
+
+// In game time, so a hurried stream hands its flights back as fast as it takes them.
+Routine DuelDirector::retireFlight(ObjectId flight) {
+    co_await seconds(0.1);
+    GameObject::setActive(room_.live(flight), false);
 }
 
 // Stepped by frames, as many as fit in `time` at the current frame time; a frame time or duration of
@@ -176,30 +180,21 @@ Routine DuelDirector::dotsFlyRoutine() {
     co_await seconds(0.5);
 
     dotsLanded_ = 0;
-    streamFrames_ = 0;
     const std::vector<CollectedDot> dots = stroke_.collected();
+    stream_.begin(dots.size());
     for (const CollectedDot& dot : dots) {
-        if (streamFrameDue()) co_await endOfFrame();
+        co_await stream_.leave();
         if (!stage_.duellistsStand()) co_return;
         GameObject* effect = launchDot(dot);
         if (!effect) continue;
-        if (streamFrameDue()) co_await endOfFrame();
+        co_await stream_.fly();
         flyDotToHero(effect->id());
-        co_await seconds(0.2);
+        co_await stream_.rest();
     }
+    stream_.end();
     co_await seconds(2);
     GameObject::setActive(parts_.powerUp, false);
     co_await seconds(0.5);
-}
-
-// The stream waits a frame per step at the game's own pace; hurried, the time scale lets several
-// steps share a frame, so a big board's stream is hurried like the rest of the duel.
-bool DuelDirector::streamFrameDue() {
-    const float scale = room_.world().time().timeScale;
-    streamFrames_ += scale > 1 ? 1 / scale : 1;
-    if (streamFrames_ < 1 - 1e-4f) return false;  // thirds add up to a hair under one
-    streamFrames_ = std::max(0.0f, streamFrames_ - 1);
-    return true;
 }
 
 // Takes the dot off its cell onto an idle flight of its kind; without one its point still counts.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "duel/board_model.h"
+#include "duel/dot_stream_clock.h"
 #include "duel/duel_plan.h"
 #include "duel/duel_stage.h"
 #include "duel/match_room.h"
@@ -35,7 +36,8 @@ public:
     static constexpr Vec3 kDuelStand{0, 0, 0};
 
     DuelDirector(const MatchRoom& room, const DuelParts& parts, DuelStage& stage, MatchState& match,
-                 const BoardModel& board, const Stroke& stroke, DamageOffer& damageOffer, Decided decided);
+                 const BoardModel& board, const Stroke& stroke, DamageOffer& damageOffer, DuelHurry& hurry,
+                 Decided decided);
 
     void start();
     void stop();
@@ -48,9 +50,9 @@ public:
 
 private:
     Routine dotsFlyRoutine();
-    bool streamFrameDue();
     GameObject* launchDot(CollectedDot dot);
     void flyDotToHero(ObjectId flyer);
+    Routine retireFlight(ObjectId flight);
     Routine foldBoardRoutine();
     Routine shotRoutine(DuelShot shot);
     Routine hitRoutine(DuelShot shot);
@@ -66,8 +68,8 @@ private:
     DamageOffer& damageOffer_;
     Decided decided_;
     RoutineHandle duelRoutine_{};
-    int dotsLanded_ = 0;      // this duel's flights that have landed, for where their "+1" shows
-    float streamFrames_ = 0;  // frames of the dot stream owed, in frames at the game's own pace
+    DotStreamClock stream_;
+    int dotsLanded_ = 0;  // this duel's flights that have landed, for where their "+1" shows
 };
 
 }  // namespace dd

@@ -13,14 +13,20 @@ public:
     void open() { open_ = true; }
     // A tap or a key; nothing outside a duel's run-up to its result.
     void request();
+    // A stretch that would outlast a hurry at kPace (a big board's dot stream) asks for this pace while
+    // it lasts, 0 when it is over; a hurry plays at the higher of the two.
+    void boost(float pace);
     // The result panel is in place, or the duel ended without one: back to the game's own time.
     void close();
     bool accepting() const { return open_; }
     bool hurried() const { return hurried_; }
 
 private:
+    void keepPace() const;
+
     bool open_ = false;
     bool hurried_ = false;
+    float boost_ = 0;
 };
 
 }  // namespace dd

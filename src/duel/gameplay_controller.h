@@ -239,6 +239,7 @@ private:
                            input_.board(),
                            input_.stroke(),
                            offers_.damageOffer(),
+                           hurry_,
                            [this](bool heroWins) { heroWins ? win() : lostPanelOpen(); }};
     MatchHint hint_{room(), match_, input_.board(), input_.stroke(),
                     [] { return instance ? &instance->hint_ : nullptr; }};

@@ -50,7 +50,8 @@ Button& videoButton(World& world, GameObject& row, std::string name, float x, st
 // The level row: 0 number, 1 -> 0 -> 0 multiplier, 2 caption.
 void levelRow(World& world, GameObject& info, ResultPanelView& view) {
     GameObject& row = ui_kit::element(info, "Level", {0, 140}, {800, 90});
-    Text& number = label(row, "Number", {70, 0}, {120, 90}, "1", 64, kInk, TextAlign::Left);
+    // Wide enough for the campaign's three-figure levels, short of the badge at 160.
+    Text& number = label(row, "Number", {85, 0}, {150, 90}, "1", 64, kInk, TextAlign::Left);
     number.bold = true;
     GameObject& badge = ui_kit::image(row, "Multiplier", {240, 0}, {160, 90}, kWhite,
                                       ui_kit::sprite(world, "UI/Hud/LevelBadge"))

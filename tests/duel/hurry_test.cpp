@@ -22,15 +22,19 @@ struct Duel : test::DuelScene {
     void TestBody() override {}
 
     struct Outcome {
-        double liftToPlaced = 0;   // real seconds from the finger's lift to the panel in place
-        double liftToPaid = 0;     // real seconds from the finger's lift to the gold paid
-        bool placedRight = false;  // at that moment: the panel shown and the game in its own time again
+        double liftToPlaced = 0;      // real seconds from the finger's lift to the panel in place
+        double liftToPaid = 0;        // real seconds from the finger's lift to the gold paid
+        double gameLiftToPlaced = 0;  // the same in game time
+        bool placedRight = false;     // at that moment: the panel shown and the game in its own time again
         std::vector<std::string> events;
         int gold = 0, savedLevel = 0, giftMeter = 0;
     };
 
-    // Builds the board and draws the stroke, all of it or its first segment; the real time of the lift.
-    double strokeLifted(int level, bool heroWins, bool complete = false) {
+    struct Lift {
+        double real = 0, game = 0;
+    };
+    // Builds the board and draws the stroke, all of it or its first segment; the time of the lift.
+    Lift strokeLifted(int level, bool heroWins, bool complete = false) {
         finishTutorial();
         gc->menuPanel->setActive(false);
         gc->damageOffer() = {};
@@ -50,7 +54,7 @@ struct Duel : test::DuelScene {
         }
         release();
         EXPECT_TRUE(gc->duelRunning());
-        return w.time().realTime;
+        return {w.time().realTime, w.time().time};
     }
     void tap() {
         tw.pointerDown({100, 100});
@@ -63,14 +67,15 @@ struct Duel : test::DuelScene {
         RecordingAnalyticsSdk sdk;
         AnalyticsSdks::Override route{&sdk};
         Outcome out;
-        const double lift = strokeLifted(level, heroWins, complete);
+        const Lift lift = strokeLifted(level, heroWins, complete);
         const int goldBefore = SaveGame::instance->getKey("Gold", 0);
         if (hurried) {
             tap();
             EXPECT_FLOAT_EQ(w.time().timeScale, DuelHurry::kPace);
         }
         EXPECT_TRUE(tw.stepUntil([&] { return !gc->hurry().accepting(); }, 60 * 30));
-        out.liftToPlaced = w.time().realTime - lift;
+        out.liftToPlaced = w.time().realTime - lift.real;
+        out.gameLiftToPlaced = w.time().time - lift.game;
         const ResultPanelView& view = heroWins ? gc->views.win : gc->views.lost;
         out.placedRight = part(view.panel)->activeSelf() && w.time().timeScale == 1 && !gc->hurry().hurried();
         EXPECT_EQ(gc->match().isWin(), heroWins);
@@ -84,7 +89,7 @@ struct Duel : test::DuelScene {
                 return onward->activeSelf();
             },
             60 * 15));
-        out.liftToPaid = paid.value_or(0) - lift;
+        out.liftToPaid = paid.value_or(0) - lift.real;
         tw.stepSeconds(1);
         if (UIController* ui = UIController::instance; ui->rateGamePanel->activeSelf())
             ui->rateGameScript->RateLater();
@@ -124,12 +129,12 @@ TEST(Hurry, ATapPlaysTheDuelFasterToTheSameResult) {
         const Duel::Outcome hurried = playFresh(c.level, c.heroWins, c.complete, true);
         EXPECT_TRUE(own.placedRight);
         EXPECT_TRUE(hurried.placedRight);
-        // Every part at three times the pace, the dot stream too, so a duel of the first levels' size
-        // is over within 4.5 s.
+        // Every part at three times the pace at least; a big board's dot stream faster still, so
+        // every duel is over within 4.5 s.
         EXPECT_LE(hurried.liftToPlaced, own.liftToPlaced / DuelHurry::kPace + 4.0 / 60);
-        if (own.liftToPlaced <= 3 * 4.5) {
-            EXPECT_LE(hurried.liftToPlaced, 4.5);
-        }
+        EXPECT_LE(hurried.liftToPlaced, 4.5);
+        // The same game time passes, so every timer that counts it (the ads' cooldown) ends alike.
+        EXPECT_NEAR(hurried.gameLiftToPlaced, own.gameLiftToPlaced, 0.25);
         EXPECT_NEAR(own.liftToPlaced, c.untouchedLiftToPlaced, 1.5 / 60);
         EXPECT_NEAR(own.liftToPaid, c.untouchedLiftToPaid, 1.5 / 60);
         // Once in place the panel goes at its own pace: the same wait from the panel to the pay.

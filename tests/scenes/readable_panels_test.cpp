@@ -355,7 +355,8 @@ TEST_P(ReadablePanels, OneLinePillsKeepTheirTextOnOneLine) {
     EXPECT_TRUE(fitsOneLine(ui.noticationText->gameObject(), *ui.noticationTextPanel));
 }
 
-// The pills whose numbers grow hold their longest: the last roll's price, a six-figure balance.
+// The pills whose numbers grow hold their longest: the last roll's price, a six-figure balance, the
+// last level.
 TEST_P(ReadablePanels, GrowingNumbersStayInsideTheirPills) {
     ShopController& shop = *ShopController::instance;
     save().setKey(10, "CountRollSkin");  // ten rolls bought: the eleventh is the dearest
@@ -366,6 +367,16 @@ TEST_P(ReadablePanels, GrowingNumbersStayInsideTheirPills) {
     const GameObject* gold = UIController::instance->goldPos.at(0)->child(0);
     EXPECT_EQ(gold->child(1)->getComponent<Text>()->text, "999999");
     EXPECT_TRUE(fitsOneLine(*gold->child(1), *gold));
+    // The result panels' level row: the campaign's last number, left of the multiplier's badge.
+    for (const ResultPanelView* view : {&gc->views.win, &gc->views.lost}) {
+        GameObject& number = *part(view->levelNumber);
+        number.getComponent<Text>()->text = std::to_string(StaticVar::LevelMax + 1);
+        const GameObject& badge = *part(view->multiplier)->parent()->parent();
+        EXPECT_TRUE(fitsOneLine(number, *number.parent()));
+        const auto drawn = measure.footprint(number);
+        ASSERT_TRUE(drawn);
+        EXPECT_LT(drawn->right, boxOf(badge)->left) << "the level number runs under its multiplier";
+    }
 }
 
 // While a day waits the calendar asks for it to be claimed; "come back tomorrow" comes once it is.
