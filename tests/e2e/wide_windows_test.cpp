@@ -141,8 +141,9 @@ TEST_P(WideWindows, TheArtReachesEveryEdgeAndTheFiguresAndLabelsKeepTheirSizeFor
             }
     }));
 
-    // As large as on the phone, scaled by the height the game has.
-    const float scale = here.areaHeight / phone.areaHeight;
+    // As large as on the phone, scaled by the window's height: the game has all of it.
+    EXPECT_FLOAT_EQ(here.areaHeight, static_cast<float>(shape.height));
+    const float scale = static_cast<float>(shape.height) / 960;
     constexpr float kRounding = 0.99f;
     const struct {
         const char* what;

@@ -10,12 +10,18 @@ namespace dd {
 namespace {
 constexpr Vec2 kReference{1080, 1920};
 constexpr float kMatch = 0.5f;
-// As tall as the room the game's column keeps for it on the reference screen.
+// As tall as the room the game's column keeps for it, on every shape: the banner scales with the
+// column, so it takes the same share of a landscape window as of the phone, and the game never has
+// to give up height for it.
 constexpr float kBannerHeight = ScreenLayout::kBannerRoom;
 
-void setUp(CanvasScaler& scaler) {
+// The full-screen ad scales by both sides, the banner by the column.
+enum class Fit { Screen, Column };
+
+void setUp(CanvasScaler& scaler, Fit fit) {
     scaler.referenceResolution = kReference;
     scaler.matchWidthOrHeight = kMatch;
+    if (fit == Fit::Column) scaler.screenMatchMode = ScreenMatchMode::Expand;
 }
 
 Vec2 canvasSize(World& world, const GameObject& canvasRoot) {
@@ -25,14 +31,14 @@ Vec2 canvasSize(World& world, const GameObject& canvasRoot) {
             static_cast<float>(world.input().screenHeight()) / f};
 }
 
-GameObject& makeCanvas(World& world, const char* name, int sortingOrder) {
+GameObject& makeCanvas(World& world, const char* name, int sortingOrder, Fit fit) {
     GameObject& root = world.createObject(name);
     root.dontDestroyOnLoad();
     auto& canvas = root.addComponent<Canvas>();
     canvas.renderMode = RenderMode::ScreenSpace;
     canvas.sortingOrder = sortingOrder;
     canvas.overWholeWindow = true;  // an SDK's view, not part of the game's layout
-    setUp(root.addComponent<CanvasScaler>());
+    setUp(root.addComponent<CanvasScaler>(), fit);
     root.addComponent<RectTransform>().size = canvasSize(world, root);
     return root;
 }
@@ -66,7 +72,7 @@ Text& label(GameObject& o, std::string text, int fontSize, Color color, bool bol
 ObjectId AdOverlay::openFullScreen(World& world, const std::string& title, const std::string& kind,
                                    bool closable, std::function<void()> onClose) {
     World::BuildScope scope(world);
-    GameObject& root = makeCanvas(world, kFullScreenName, kSortingOrder);
+    GameObject& root = makeCanvas(world, kFullScreenName, kSortingOrder, Fit::Screen);
     auto& group = root.addComponent<CanvasGroup>();
     group.blocksRaycasts = true;
     group.interactable = true;
@@ -93,7 +99,7 @@ ObjectId AdOverlay::openFullScreen(World& world, const std::string& title, const
 
 ObjectId AdOverlay::openBanner(World& world, const std::string& text, bool top) {
     World::BuildScope scope(world);
-    GameObject& root = makeCanvas(world, kBannerName, kSortingOrder - 1);
+    GameObject& root = makeCanvas(world, kBannerName, kSortingOrder - 1, Fit::Column);
     const Vec2 size = canvasSize(world, root);
     const float edge = size.y / 2 - kBannerHeight / 2;
     GameObject& strip = element(world, root, "Strip", {size.x, kBannerHeight}, {0, top ? edge : -edge});
@@ -104,7 +110,7 @@ ObjectId AdOverlay::openBanner(World& world, const std::string& text, bool top) 
 
 float AdOverlay::bannerHeight(Vec2 window) {
     CanvasScaler scaler;
-    setUp(scaler);
+    setUp(scaler, Fit::Column);
     return kBannerHeight * scaler.scaleFactor(window.x, window.y);
 }
 

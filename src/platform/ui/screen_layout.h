@@ -17,7 +17,7 @@ struct PixelArea {
 
 // Where the game lays itself out in the window. The design's 9:16 column keeps its lowest strip
 // (kBannerRoom of its 1920 units) for the banner an ad network draws across the bottom of the window.
-// Where that banner is taller than its room (wider windows, where the banner keeps its size and the
+// Where a banner is taller than its room (a network's fixed-size banner on a wider window, where the
 // column shrinks), the game's area rises off the window's bottom until the room covers the banner, so
 // the board and every control stay above it on every shape. Cameras and the game's canvases map into
 // this area; what lies outside it still shows the world and the backdrops.
