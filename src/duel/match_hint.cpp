@@ -46,9 +46,11 @@ bool MatchHint::offered() const {
 
 void MatchHint::watchVideo() {
     if (!AdsController::instance || !offered()) return;
-    AdsController::instance->showReward([current = current_] {
-        if (MatchHint* hint = current()) hint->show();
-    });
+    AdsController::instance->showReward(
+        [current = current_] {
+            if (MatchHint* hint = current()) hint->show();
+        },
+        room_.live(room_.views().hint.button));
 }
 
 void MatchHint::show() {

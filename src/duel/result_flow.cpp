@@ -182,9 +182,11 @@ Routine ResultFlow::lostRoutine() {
 // goes with it.
 void ResultFlow::watchVideoX3(GameObject* t, bool win) {
     if (!AdsController::instance) return;
-    AdsController::instance->showReward([current = current_, button = MatchRoom::idOf(t), win] {
-        if (ResultFlow* flow = current()) flow->tripleWatched(button, win);
-    });
+    AdsController::instance->showReward(
+        [current = current_, button = MatchRoom::idOf(t), win] {
+            if (ResultFlow* flow = current()) flow->tripleWatched(button, win);
+        },
+        room_.live(resultView(win).panel));
 }
 
 void ResultFlow::tripleWatched(ObjectId button, bool win) {

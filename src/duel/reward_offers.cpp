@@ -162,9 +162,11 @@ void RewardOffers::setProcessGift() {
 void RewardOffers::watchMeterVideo(GameObject* t, bool win) {
     if (!AdsController::instance) return;
     const ObjectId button = MatchRoom::idOf(t);
-    AdsController::instance->showReward([current = current_, button, win] {
-        if (RewardOffers* offers = current()) offers->meterVideoWatched(button, win);
-    });
+    AdsController::instance->showReward(
+        [current = current_, button, win] {
+            if (RewardOffers* offers = current()) offers->meterVideoWatched(button, win);
+        },
+        room_.live((win ? room_.views().win : room_.views().lost).panel));
 }
 
 void RewardOffers::meterVideoWatched(ObjectId button, bool win) {
@@ -180,9 +182,11 @@ void RewardOffers::meterVideoWatched(ObjectId button, bool win) {
 void RewardOffers::watchVideoEarnProcessGift() {
     if (UIController::instance) UIController::instance->buttonMusic();
     if (!AdsController::instance) return;
-    AdsController::instance->showReward([current = current_] {
-        if (RewardOffers* offers = current()) offers->giftClaimed();
-    });
+    AdsController::instance->showReward(
+        [current = current_] {
+            if (RewardOffers* offers = current()) offers->giftClaimed();
+        },
+        room_.live(room_.views().rewards.gift.panel));
 }
 
 void RewardOffers::giftClaimed() {
@@ -226,9 +230,11 @@ Routine RewardOffers::showDamageOffer() {
 // The offer panel's video button: a watched video adds the offered bonus to this attempt's hero.
 void RewardOffers::watchVideoRewardDamage() {
     if (!AdsController::instance) return;
-    AdsController::instance->showReward([current = current_] {
-        if (RewardOffers* offers = current()) offers->damageBonusWatched();
-    });
+    AdsController::instance->showReward(
+        [current = current_] {
+            if (RewardOffers* offers = current()) offers->damageBonusWatched();
+        },
+        room_.live(room_.views().rewards.damage.panel));
 }
 
 void RewardOffers::damageBonusWatched() {

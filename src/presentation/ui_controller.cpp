@@ -37,7 +37,10 @@ void UIController::awake() {
     notices.subscribe<SettingPanelWanted>(*this,
                                           [this](SettingPanelWanted& q) { q.settingPanel = settingPanel; });
     notices.subscribe<RewardVideoMissed>(*this, [this](const RewardVideoMissed& n) {
-        setNoticationText(std::string(missedVideoText(n.why)));
+        const GameObject* screen = world().get(n.screen);
+        // A screen that closed while its video ran leaves nothing on screen for the notice to speak of.
+        if (n.screen.valid() && (!screen || screen->destroyed() || !screen->activeInHierarchy())) return;
+        setNoticationText(std::string(missedVideoText(n.why)), screen);
     });
     notices.subscribe<ScreenResized>(*this, [this](const ScreenResized&) {
         if (!orthographicSize_) return;

@@ -79,7 +79,8 @@ bool AdsController::checkIsShowInter(const std::string&) {
     return true;
 }
 
-void AdsController::showReward(std::function<void()> isDone) {
+void AdsController::showReward(std::function<void()> isDone, const GameObject* askedBy) {
+    askedBy_ = askedBy ? askedBy->id() : ObjectId{};
     // Counted first, so the stored record already holds this video when the reward looks at it.
     auto ran = std::make_shared<bool>(false);
     std::function<void()> wrapper = [isDone = std::move(isDone), ran] {

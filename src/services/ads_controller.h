@@ -27,8 +27,11 @@ public:
     bool checkIsShowInter(const std::string& typeCallShow);
     // `isDone` runs at most once, and only after a video was watched to the end. When the picked
     // network has nothing ready, or the player closes the video early, nothing is paid and the
-    // interface is told (RewardVideoMissed).
-    void showReward(std::function<void()> isDone = {});
+    // interface is told (RewardVideoMissed), with `askedBy`: the screen whose button asked, which the
+    // notice goes with.
+    void showReward(std::function<void()> isDone = {}, const GameObject* askedBy = nullptr);
+    // The screen that asked for the last rewarded video, if it said.
+    ObjectId askedBy() const { return askedBy_; }
     void showBanner(bool isShow);
     void showBannerInvoke();
     Routine countDownTime();
@@ -42,6 +45,7 @@ private:
     void startCooldown();
 
     RoutineHandle cooldown_;
+    ObjectId askedBy_{};
     bool enabledOnce_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/notices.h"
 #include "platform/core/world.h"
+#include "services/ads_controller.h"
 
 namespace dd {
 
@@ -16,7 +17,8 @@ std::string_view missedVideoText(RewardVideoMissed::Why why) {
 }
 
 void tellRewardVideoMissed(World& world, RewardVideoMissed::Why why) {
-    world.system<Notices>().publish(RewardVideoMissed{why});
+    const ObjectId screen = AdsController::instance ? AdsController::instance->askedBy() : ObjectId{};
+    world.system<Notices>().publish(RewardVideoMissed{why, screen});
 }
 
 }  // namespace dd

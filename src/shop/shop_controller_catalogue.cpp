@@ -147,13 +147,15 @@ void ShopController::checkCoin() {
 void ShopController::watchVideo() {
     if (!AdsController::instance) return;
     // The reward reaches the services through their slots: the shop may be gone when the video ends.
-    AdsController::instance->showReward([] {
-        if (SaveGame::instance) SaveGame::instance->changeGold(StaticVar::earnWatchVideo[0]);
-        if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
-        if (AnalyticsLogger::instance)
-            AnalyticsLogger::instance->logEvent(
-                std::string(StaticVar::name(StaticVar::eventKey::A3_WatchRubyInOutfits)));
-    });
+    AdsController::instance->showReward(
+        [] {
+            if (SaveGame::instance) SaveGame::instance->changeGold(StaticVar::earnWatchVideo[0]);
+            if (UIController::instance) UIController::instance->onSound(StaticVar::keySound::Receive);
+            if (AnalyticsLogger::instance)
+                AnalyticsLogger::instance->logEvent(
+                    std::string(StaticVar::name(StaticVar::eventKey::A3_WatchRubyInOutfits)));
+        },
+        skinPanel);
 }
 
 }  // namespace dd

@@ -1,10 +1,11 @@
 // Every rewarded video the game offers: one that pays nothing says why on the notice panel, and the
-// offer stays as it was.
+// offer stays as it was; the notice goes when the player leaves the screen that asked.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,17 @@ struct VideoButton {
     const char* name;
     // Brings the button on screen in a scene whose tutorial is done; returns it.
     std::function<GameObject*(test::RewardsScene&)> reach;
+    // Leaves the button's screen as the player does.
+    std::function<void(test::RewardsScene&)> leave;
 };
+
+void PrintTo(const VideoButton& b, std::ostream* os) {
+    *os << b.name;
+}
+
+void tapPart(test::RewardsScene& s, ObjectId id) {
+    s.tap(*s.part(id));
+}
 
 GameObject* resultButton(test::RewardsScene& s, bool win, bool gift) {
     s.gc->menuPanel->setActive(false);
@@ -34,17 +45,22 @@ GameObject* resultButton(test::RewardsScene& s, bool win, bool gift) {
 }
 
 const VideoButton kButtons[] = {
-    {"triple on the win panel", [](test::RewardsScene& s) { return resultButton(s, true, false); }},
-    {"triple on the lost panel", [](test::RewardsScene& s) { return resultButton(s, false, false); }},
-    {"gift meter on the win panel", [](test::RewardsScene& s) { return resultButton(s, true, true); }},
-    {"gift meter on the lost panel", [](test::RewardsScene& s) { return resultButton(s, false, true); }},
+    {"triple on the win panel", [](test::RewardsScene& s) { return resultButton(s, true, false); },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.win.onward); }},
+    {"triple on the lost panel", [](test::RewardsScene& s) { return resultButton(s, false, false); },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.lost.onward); }},
+    {"gift meter on the win panel", [](test::RewardsScene& s) { return resultButton(s, true, true); },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.win.onward); }},
+    {"gift meter on the lost panel", [](test::RewardsScene& s) { return resultButton(s, false, true); },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.lost.onward); }},
     {"gift claim",
      [](test::RewardsScene& s) {
          s.save().setKey(100, "ProcessGiftAccumulation");
          s.gc->setProcessGift();
          s.tw.stepSeconds(0.6);
          return s.part(s.gc->views.rewards.gift.claim);
-     }},
+     },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.rewards.gift.decline); }},
     {"damage offer",
      [](test::RewardsScene& s) {
          s.gc->damageOffer().recordDefeat({4, 9, 7});
@@ -53,20 +69,24 @@ const VideoButton kButtons[] = {
          s.gc->initCreateMap();
          s.tw.stepSeconds(1.7);
          return s.part(s.gc->views.rewards.damage.video);
-     }},
+     },
+     [](test::RewardsScene& s) { tapPart(s, s.gc->views.rewards.damage.close); }},
     {"shop gold video",
      [](test::RewardsScene& s) {
          s.tap(*ShopController::instance->buttonMenu);
          s.tw.stepSeconds(0.6);
          return s.part(ShopController::instance->view.video);
-     }},
+     },
+     [](test::RewardsScene& s) { tapPart(s, ShopController::instance->view.close); }},
     {"hint",
      [](test::RewardsScene& s) {
          LevelCarrier::instance->level = 2;
-         s.gc->initCreateMap();
-         s.tw.stepSeconds(1.7);
-         return s.part(s.gc->views.hint.button);
-     }},
+         s.gc->play();  // the menu's Play
+         GameObject* hint = s.part(s.gc->views.hint.button);
+         s.tw.stepUntil([&] { return hint->activeInHierarchy(); }, 60 * 5);
+         return hint;
+     },
+     [](test::RewardsScene& s) { s.gc->backMenu(); }},  // the pause panel's Menu
 };
 
 struct MissedVideo : test::RewardsScene, ::testing::WithParamInterface<VideoButton> {
@@ -102,6 +122,9 @@ TEST_P(MissedVideo, SaysWhyAndGivesNothing) {
         EXPECT_EQ(analytics.events, eventsBefore) << "no reward's event";
         EXPECT_TRUE(button->activeInHierarchy()) << "still on offer";
     }
+    GetParam().leave(*this);
+    tw.stepSeconds(1);
+    EXPECT_EQ(notice(), "<no notice>") << "the notice outlived its screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRewardedVideo, MissedVideo, ::testing::ValuesIn(kButtons),
