@@ -17,7 +17,8 @@ namespace dd {
 namespace {
 
 // One duel on the real game scene from a fresh start, hurried by a tap as the finger lifts or left
-// alone: a complete stroke, or a one-segment one with the hero's strength set to win or lose.
+// alone: the solver's stroke (whole to win, three quarters of it to lose), or a one-segment one with the
+// hero's strength set to win or lose.
 struct Duel : test::DuelScene {
     void TestBody() override {}
 
@@ -33,19 +34,21 @@ struct Duel : test::DuelScene {
     struct Lift {
         double real = 0, game = 0;
     };
-    // Builds the board and draws the stroke, all of it or its first segment; the time of the lift.
-    Lift strokeLifted(int level, bool heroWins, bool complete = false) {
+    // Builds the board and draws the stroke, along the solver's or its first segment; the time of the
+    // lift.
+    Lift strokeLifted(int level, bool heroWins, bool solved = false) {
         finishTutorial();
         gc->menuPanel->setActive(false);
         gc->damageOffer() = {};
         build(level);
         settle();
         EXPECT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 10));
-        if (complete) {
+        if (solved) {
             const StrokeSolution solution = solveStroke(*gc->board().map(), gc->strokeStartDot());
             EXPECT_EQ(solution.status, SolveStatus::Solved);
             press(dot(solution.path.front()));
-            for (std::size_t i = 1; i < solution.path.size(); ++i) moveTo(dot(solution.path[i]));
+            const std::size_t end = heroWins ? solution.path.size() : solution.path.size() * 3 / 4;
+            for (std::size_t i = 1; i < end; ++i) moveTo(dot(solution.path[i]));
         } else {
             gc->match().hero().HP = heroWins ? gc->match().enemy().HP : 1;
             const StraightSegment& first = gc->board().map()->listStraightSegment.front();
@@ -63,11 +66,11 @@ struct Duel : test::DuelScene {
         tw.step();
     }
 
-    Outcome play(int level, bool heroWins, bool complete, bool hurried) {
+    Outcome play(int level, bool heroWins, bool solved, bool hurried) {
         RecordingAnalyticsSdk sdk;
         AnalyticsSdks::Override route{&sdk};
         Outcome out;
-        const Lift lift = strokeLifted(level, heroWins, complete);
+        const Lift lift = strokeLifted(level, heroWins, solved);
         const int goldBefore = SaveGame::instance->getKey("Gold", 0);
         if (hurried) {
             tap();
@@ -103,30 +106,30 @@ struct Duel : test::DuelScene {
     }
 };
 
-Duel::Outcome playFresh(int level, bool heroWins, bool complete, bool hurried) {
+Duel::Outcome playFresh(int level, bool heroWins, bool solved, bool hurried) {
     Duel duel;
-    return duel.play(level, heroWins, complete, hurried);
+    return duel.play(level, heroWins, solved, hurried);
 }
 
 struct HurryCase {
     int level;
     bool heroWins;
-    bool complete;  // the whole stroke, every dot flying, or its first segment
+    bool solved;  // along the solver's stroke, almost every dot flying, or its first segment
     // Today's times from the lift, untouched: to the panel shown and to the gold paid.
     double untouchedLiftToPlaced, untouchedLiftToPaid;
 };
 // Short strokes won and lost, complete strokes on level numbers 5, 7 and 9, and the campaign's
-// biggest board, whose dot stream is most of its duel.
+// biggest board won and lost, whose dot stream is most of its duel.
 constexpr HurryCase kCases[] = {{0, true, false, 10.333, 12.767},  {2, false, false, 11.25, 13.433},
                                 {12, true, false, 10.333, 12.767}, {4, true, true, 11.617, 14.05},
                                 {6, true, true, 11.183, 13.617},   {8, true, true, 12.05, 14.483},
-                                {151, true, true, 19.633, 22.067}};
+                                {151, true, true, 19.633, 22.067}, {151, false, true, 18.183, 20.367}};
 
 TEST(Hurry, ATapPlaysTheDuelFasterToTheSameResult) {
     for (const HurryCase& c : kCases) {
         SCOPED_TRACE("level index " + std::to_string(c.level) + (c.heroWins ? " won" : " lost"));
-        const Duel::Outcome own = playFresh(c.level, c.heroWins, c.complete, false);
-        const Duel::Outcome hurried = playFresh(c.level, c.heroWins, c.complete, true);
+        const Duel::Outcome own = playFresh(c.level, c.heroWins, c.solved, false);
+        const Duel::Outcome hurried = playFresh(c.level, c.heroWins, c.solved, true);
         EXPECT_TRUE(own.placedRight);
         EXPECT_TRUE(hurried.placedRight);
         // Every part at three times the pace at least; a big board's dot stream faster still, so
