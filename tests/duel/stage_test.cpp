@@ -19,22 +19,19 @@
 #include "platform/ui/ui_layout.h"
 #include "presentation/rate_game.h"
 #include "support/pointer_drag.h"
+#include "support/screen_shapes.h"
 
 namespace dd {
 namespace {
 
 // The shapes the game is played on.
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kPhone{"540x960", 540, 960};
-constexpr Shape kTallPhone{"540x1170", 540, 1170};
-constexpr Shape kTablet{"768x1024", 768, 1024};
-constexpr Shape kLandscape{"800x600", 800, 600};
+constexpr test::WindowShape kPhone = test::kLayoutShapes[0];
+constexpr test::WindowShape kTallPhone = test::kLayoutShapes[1];
+constexpr test::WindowShape kTablet = test::kLayoutShapes[2];
+constexpr test::WindowShape kLandscape = test::kLayoutShapes[3];
 
 struct DuelCase {
-    Shape shape;
+    test::WindowShape shape;
     int level;
     bool heroWins;
 };
@@ -45,8 +42,8 @@ constexpr DuelCase kDuels[] = {
 };
 
 std::string nameOf(const DuelCase& c) {
-    return std::string(c.shape.name) + " level index " + std::to_string(c.level) +
-           (c.heroWins ? " won" : " lost");
+    return std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) + " level index " +
+           std::to_string(c.level) + (c.heroWins ? " won" : " lost");
 }
 
 // A box on the screen, in pixels.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
 #include "support/pointer_drag.h"
+#include "support/screen_shapes.h"
 #include "support/text_measure.h"
 #include "support/ui_taps.h"
 #include "support/view_parts.h"
@@ -37,22 +37,7 @@
 namespace dd {
 namespace {
 
-struct Shape {
-    int width;
-    int height;
-};
-constexpr Shape kShapes[] = {{540, 960}, {540, 1170}, {768, 1024}, {800, 600}};
-
-void PrintTo(const Shape& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
-
-headless::TestWorld::Options onScreen(Shape shape) {
-    headless::TestWorld::Options o;
-    o.screenWidth = shape.width;
-    o.screenHeight = shape.height;
-    return o;
-}
+using Shape = test::WindowShape;
 
 // A screen rectangle as its edges.
 struct Box {
@@ -80,7 +65,7 @@ std::optional<Box> boxOf(const GameObject& o) {
 }
 
 struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::ViewParts<ReadablePanels> {
-    headless::TestWorld tw{onScreen(GetParam())};
+    headless::TestWorld tw{test::windowOptions(GetParam())};
     World& w = tw.world();
     GameplayController* gc = nullptr;
     test::TextMeasure measure;
@@ -200,7 +185,7 @@ std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ReadablePanels, ::testing::ValuesIn(kShapes), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadablePanels, ::testing::ValuesIn(test::kLayoutShapes), shapeName);
 
 // The shop's three hints (roll, the roll itself, close) show while the player reads the shop: none
 // may lie over its talent line, prices or titles.
