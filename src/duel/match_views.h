@@ -140,6 +140,8 @@ struct MatchViews {
     PauseView pause;
     HintView hint;
     RewardViews rewards;
+
+    const ResultPanelView& result(bool win) const { return win ? this->win : lost; }
 };
 
 }  // namespace dd

@@ -52,13 +52,9 @@ bool ResultFlow::menuShowing() const {
     return menu && menu->activeInHierarchy();
 }
 
-const ResultPanelView& ResultFlow::resultView(bool win) const {
-    return win ? room_.views().win : room_.views().lost;
-}
-
 // Fills and shows a result panel before its count-up; false when the panel is gone.
 bool ResultFlow::showResult(bool win, const Payout& payout) {
-    const ResultPanelView& v = resultView(win);
+    const ResultPanelView& v = room_.views().result(win);
     GameObject* panel = room_.live(v.panel);
     if (!panel) return false;
     for (ObjectId button : {v.onward, v.giftVideo, v.tripleVideo})
@@ -87,7 +83,7 @@ Routine ResultFlow::countUp(ObjectId label, std::string prefix, int amount, int 
 // Counts the match's gold (skipped when there is none) and the total up on a result panel, then pays;
 // a panel gone meanwhile pays nothing more.
 Routine ResultFlow::countAndPay(bool win, Payout payout) {
-    const ResultPanelView& v = resultView(win);
+    const ResultPanelView& v = room_.views().result(win);
     if (payout.coin > 0) {
         auto counting = countUp(v.coins, "+", payout.coin, MatchPayout::coinSteps);
         co_await std::move(counting);
@@ -106,7 +102,7 @@ Routine ResultFlow::countAndPay(bool win, Payout payout) {
 // The meter full opens the gift offer; otherwise the meter video is offered. The triple reward is
 // offered either way. True when the offer opened.
 bool ResultFlow::offerVideos(bool win) {
-    const ResultPanelView& v = resultView(win);
+    const ResultPanelView& v = room_.views().result(win);
     bool opened = false;
     if (const int value = offers_.giftMeter().value(); value >= GiftMeter::full) {
         offers_.showGiftMeter(win, value);
@@ -186,14 +182,14 @@ void ResultFlow::watchVideoX3(GameObject* t, bool win) {
         [current = current_, button = MatchRoom::idOf(t), win] {
             if (ResultFlow* flow = current()) flow->tripleWatched(button, win);
         },
-        room_.live(resultView(win).panel));
+        room_.live(room_.views().result(win).panel));
 }
 
 void ResultFlow::tripleWatched(ObjectId button, bool win) {
     const std::optional<Payout> payout = matchPayout_.takeTriple(win);
     if (!payout) return;
     if (SaveGame::instance) SaveGame::instance->changeGold(payout->tripleExtra());
-    const ResultPanelView& view = resultView(win);
+    const ResultPanelView& view = room_.views().result(win);
     setText(room_.live(view.total), "Total  +" + std::to_string(payout->tripled()));
     // The pill beside the level says what the total now is.
     setText(room_.live(view.multiplier), "x" + std::to_string(Payout::tripleFactor));

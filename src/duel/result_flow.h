@@ -40,7 +40,6 @@ private:
         ResultFlow* flow_;
     };
 
-    const ResultPanelView& resultView(bool win) const;
     Routine countUp(ObjectId label, std::string prefix, int amount, int steps);
     Routine countAndPay(bool win, Payout payout);
     bool showResult(bool win, const Payout& payout);

@@ -127,7 +127,7 @@ void RewardOffers::setDailyPanelClaim(int countEarn) {
 
 // A result panel's gift meter: fill and percent text.
 void RewardOffers::showGiftMeter(bool win, int value) {
-    const ResultPanelView& v = win ? room_.views().win : room_.views().lost;
+    const ResultPanelView& v = room_.views().result(win);
     GameObject* fill = room_.live(v.meterFill);
     if (Image* image = fill ? fill->getComponent<Image>() : nullptr)
         image->fillAmount = static_cast<float>(value) * 0.01f;
@@ -166,7 +166,7 @@ void RewardOffers::watchMeterVideo(GameObject* t, bool win) {
         [current = current_, button, win] {
             if (RewardOffers* offers = current()) offers->meterVideoWatched(button, win);
         },
-        room_.live((win ? room_.views().win : room_.views().lost).panel));
+        room_.live(room_.views().result(win).panel));
 }
 
 void RewardOffers::meterVideoWatched(ObjectId button, bool win) {

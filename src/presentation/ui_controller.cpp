@@ -22,6 +22,13 @@
 
 namespace dd {
 
+namespace {
+// A notice's screen still shows: neither destroyed nor switched off, itself or above.
+bool onScreen(const GameObject* screen) {
+    return screen && !screen->destroyed() && screen->activeInHierarchy();
+}
+}  // namespace
+
 void UIController::awake() {
     if (!claimInstance(instance, this)) {
         gameObject().destroy();
@@ -39,7 +46,7 @@ void UIController::awake() {
     notices.subscribe<RewardVideoMissed>(*this, [this](const RewardVideoMissed& n) {
         const GameObject* screen = world().get(n.screen);
         // A screen that closed while its video ran leaves nothing on screen for the notice to speak of.
-        if (n.screen.valid() && (!screen || screen->destroyed() || !screen->activeInHierarchy())) return;
+        if (n.screen.valid() && !onScreen(screen)) return;
         setNoticationText(std::string(missedVideoText(n.why)), screen);
     });
     notices.subscribe<ScreenResized>(*this, [this](const ScreenResized&) {
@@ -117,8 +124,7 @@ void UIController::closeNotice() {
 // A screen's notice says nothing about the screens after it, however the screen went.
 void UIController::update() {
     if (!noticeScreen_.valid()) return;
-    const GameObject* screen = world().get(noticeScreen_);
-    if (!screen || screen->destroyed() || !screen->activeInHierarchy()) closeNotice();
+    if (!onScreen(world().get(noticeScreen_))) closeNotice();
 }
 
 // A save the store could not use was moved aside, never deleted: the player hears it once a run, with

@@ -79,7 +79,7 @@ struct Duel : test::DuelScene {
         EXPECT_TRUE(tw.stepUntil([&] { return !gc->hurry().accepting(); }, 60 * 30));
         out.liftToPlaced = w.time().realTime - lift.real;
         out.gameLiftToPlaced = w.time().time - lift.game;
-        const ResultPanelView& view = heroWins ? gc->views.win : gc->views.lost;
+        const ResultPanelView& view = gc->views.result(heroWins);
         out.placedRight = part(view.panel)->activeSelf() && w.time().timeScale == 1 && !gc->hurry().hurried();
         EXPECT_EQ(gc->match().isWin(), heroWins);
 

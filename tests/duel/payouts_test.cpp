@@ -127,7 +127,7 @@ TEST_F(TripleReward, PaysOnlyForAVideoWatchedToTheEndAndOnce) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "lost");
         GameObject* panel = win ? gc->winPanel : gc->lostPanel;
-        const ResultPanelView& view = win ? gc->views.win : gc->views.lost;
+        const ResultPanelView& view = gc->views.result(win);
         if (win)
             gc->win();
         else
@@ -164,7 +164,7 @@ TEST_F(TripleReward, TheMultiplierPillAgreesWithTheTotal) {
     } cases[] = {{true, "x1", "Total  +100", "Total  +300"}, {false, "x1", "Total  +30", "Total  +90"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win ? "win" : "lost");
-        const ResultPanelView& view = c.win ? gc->views.win : gc->views.lost;
+        const ResultPanelView& view = gc->views.result(c.win);
         if (c.win)
             gc->win();
         else

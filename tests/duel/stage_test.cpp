@@ -94,7 +94,7 @@ struct Stage : test::DuelScene {
     // defeat, once the panel has had its say (a win may ask for a rating, answered "Later").
     void leaveResult() {
         const bool won = gc->match().isWin();
-        GameObject* onward = part((won ? gc->views.win : gc->views.lost).onward);
+        GameObject* onward = part(gc->views.result(won).onward);
         ASSERT_TRUE(tw.stepUntil([&] { return onward->activeSelf(); }, 60 * 15));
         tw.stepSeconds(1);
         if (UIController* ui = UIController::instance; ui->rateGamePanel->activeSelf())

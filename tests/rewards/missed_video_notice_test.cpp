@@ -36,7 +36,7 @@ void tapPart(test::RewardsScene& s, ObjectId id) {
 GameObject* resultButton(test::RewardsScene& s, bool win, bool gift) {
     s.gc->menuPanel->setActive(false);
     win ? s.gc->win() : s.gc->lostPanelOpen();
-    const ResultPanelView& view = win ? s.gc->views.win : s.gc->views.lost;
+    const ResultPanelView& view = s.gc->views.result(win);
     GameObject* onward = s.part(view.onward);
     if (!s.tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 12)) return nullptr;
     GameObject* button = s.part(gift ? view.giftVideo : view.tripleVideo);
