@@ -146,5 +146,15 @@ TEST_F(FigureGenerator, RefusesWithTheReason) {
     EXPECT_EQ(readFile(dir_ / "Data" / "MapData.json"), readFile(kAssets + "/Data/MapData.json"));
 }
 
+// validate's catalogue rules hold before anything is written: a map beyond the campaign is refused
+// and leaves the folder as it was.
+TEST_F(FigureGenerator, AnIdBeyondTheCampaignIsRefusedBeforeAnythingIsWritten) {
+    const auto result = generate(figure(kHouse), "--id 200 --band 0-100");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("catalogue ID 200 is outside 0..152"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(dir_ / "Data" / "MapText" / "Map_200_House.json"));
+    EXPECT_EQ(readFile(dir_ / "Data" / "MapData.json"), readFile(kAssets + "/Data/MapData.json"));
+}
+
 }  // namespace
 }  // namespace dd

@@ -233,8 +233,8 @@ Json mapObject(const MapData& map) {
     return object;
 }
 
-// Makes a figure's map, writes it and its catalogue entry into the resource folder, then reads both
-// back the way validate does and keeps them only when the map passes every check.
+// Makes a figure's map and checks it, with its catalogue entry, by validate's rules while it is still
+// in memory; only a map that passes every check is written, so a refused one leaves the folder as it was.
 int runGenerate(const fs::path& folder, const std::string& figurePath, int id, std::uint64_t seed,
                 tools::Band band, const std::string& preview) {
     std::ifstream in(figurePath, std::ios::binary);
@@ -247,10 +247,6 @@ int runGenerate(const fs::path& folder, const std::string& figurePath, int id, s
     const auto figure = tools::parseFigure(figureText, error);
     if (!figure) {
         std::cerr << figurePath << ": " << error << "\n";
-        return 1;
-    }
-    if (id < 0) {
-        std::cerr << figurePath << ": map ID " << id << " is negative\n";
         return 1;
     }
     const tools::Generated made = tools::generateMap(*figure, seed, band, id);
@@ -266,27 +262,30 @@ int runGenerate(const fs::path& folder, const std::string& figurePath, int id, s
         return 1;
     }
     const CatalogueEntry entry{id, tools::generatedMapNameId(id, figure->name), made.map->bonus};
-    const fs::path mapPath = folder / "Data" / "MapText" / (entry.nameId + ".json");
-    const fs::path cataloguePath = folder / "Data" / "MapData.json";
-    if (!writeText(mapPath, formatMapFile(mapObject(*made.map)))) {
-        std::cerr << mapPath.string() << ": cannot be written\n";
-        return 1;
-    }
-    std::vector<std::string> faults;
-    const auto written = loadMapFileText(entry, load);
-    const auto map = written ? readLevelMap(id, entry, *written) : std::nullopt;
+    const std::string text = formatMapFile(mapObject(*made.map));
+    // The folder as it will be once the map is written.
+    const std::string mapFile = kMapTextFolder + entry.nameId;
+    const TextLoader withMap = [&](const std::string& path) {
+        return path == mapFile ? std::optional<std::string>(text) : load(path);
+    };
+    std::vector<std::string> faults = validateCatalogueEntry(entry, withMap);
+    const auto map = readLevelMap(id, entry, text);
     if (!map) {
-        faults.push_back("the written map cannot be read back");
+        faults.push_back("the map made cannot be read back");
     } else {
-        faults = validateMapFile(*written, *map);
+        for (auto& fault : validateMapFile(text, *map)) faults.push_back(std::move(fault));
         for (auto& blocker : playBlockers(*map)) faults.push_back(std::move(blocker));
     }
     if (!faults.empty()) {
-        std::error_code ec;
-        fs::remove(mapPath, ec);
         std::cerr << figurePath << ": the map made breaks a rule: " << faults.front() << "\n";
         return 1;
     }
+    const fs::path mapPath = folder / (mapFile + ".json");
+    if (!writeText(mapPath, text)) {
+        std::cerr << mapPath.string() << ": cannot be written\n";
+        return 1;
+    }
+    const fs::path cataloguePath = folder / "Data" / "MapData.json";
     if (!writeText(cataloguePath, catalogueWith(*catalogue, entry))) {
         std::cerr << cataloguePath.string() << ": cannot be written\n";
         return 1;
