@@ -1,37 +1,34 @@
 // What the player must read stays readable on every window shape the game supports: no tutorial
-// hint lies over the shop's texts, one-line pills keep their text on one line inside them, the
-// calendar says what to do and closes from its card, and the rating dialog's Rate button looks
-// pressable only when it is. Rectangles come from the real layout on each shape, text widths from
-// the shipped font at the size the renderer draws it.
+// hint lies over the texts of its screen, the board, the duellists or a popup it does not point into,
+// the first hints stay in sight long enough to read, the level plates clear the figures, one-line
+// texts keep to one line inside their pills, the lost panel says why in one line, the calendar says
+// what to do and closes from its card, and the rating dialog's Rate button looks pressable only when
+// it is. Rectangles come from the real layout on each shape, text widths from the shipped font at the
+// size the renderer draws it; pictures of the screens met are kept under the build folder.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <optional>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/level_carrier.h"
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
-#include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/testing/recording_url_opener.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
 #include "rewards/gift_meter.h"
-#include "scenes/scenes.h"
+#include "scenes/readable_fixture.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
-#include "support/fake_sdks.h"
 #include "support/pointer_drag.h"
 #include "support/screen_shapes.h"
-#include "support/text_measure.h"
 #include "support/ui_taps.h"
-#include "support/view_parts.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
@@ -39,45 +36,11 @@ namespace {
 
 using Shape = test::WindowShape;
 
-// A screen rectangle as its edges.
-struct Box {
-    float left, right, bottom, top;
-    bool overlaps(const Box& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
-    bool holds(const Box& o) const {
-        constexpr float kSlack = 0.5f;  // the renderer's whole-pixel rounding
-        return o.left >= left - kSlack && o.right <= right + kSlack && o.bottom >= bottom - kSlack &&
-               o.top <= top + kSlack;
-    }
-};
-
-// Faults found frame after frame, each named once.
-void noteOnce(std::vector<std::string>& faults, std::string fault) {
-    if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
-}
-
-std::optional<Box> boxOf(const GameObject& o) {
-    const auto rect = ui_layout::screenRect(o);
-    if (!rect) return std::nullopt;
-    const Vec2 a = rect->corner(0, 0), b = rect->corner(1, 1);
-    return Box{a.x, b.x, a.y, b.y};
-}
-
-struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::ViewParts<ReadablePanels> {
-    headless::TestWorld tw{test::windowOptions(GetParam())};
-    World& w = tw.world();
-    GameplayController* gc = nullptr;
-    test::TextMeasure measure;
+struct ReadablePanels : test::ReadableFixture {
     RecordingUrlOpener browser;
 
     ReadablePanels() {
         UrlOpener::install(&browser);
-        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // the clock is set by hand below
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
         tw.stepSeconds(1.1);  // past the start-up calendar check
     }
     ~ReadablePanels() override { UrlOpener::install(nullptr); }
@@ -90,17 +53,10 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
         tw.stepSeconds(0.6);
     }
 
-    GameObject* hint(int step) const { return part(Tutorial::instance->view.hints.at(step)); }
-    bool hintShows(int step) const {
-        const GameObject* card = hint(step);
-        const CanvasGroup* group = card ? card->getComponent<CanvasGroup>() : nullptr;
-        return card && card->activeInHierarchy() && group && group->alpha > 0;
-    }
-
     // Every text switched on under `root` whose box a hint card overlaps.
     std::vector<std::string> textsUnder(const GameObject& card, const GameObject& root) const {
         std::vector<std::string> covered;
-        const auto cardBox = boxOf(card);
+        const auto cardBox = test::screenBoxOf(&card);
         if (!cardBox) return {"<the hint has no layout>"};
         std::vector<const GameObject*> todo{&root};
         while (!todo.empty()) {
@@ -108,7 +64,8 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
             todo.pop_back();
             if (!o->activeInHierarchy()) continue;
             const Text* text = o->getComponent<Text>();
-            if (const auto box = boxOf(*o); text && !text->text.empty() && box && cardBox->overlaps(*box))
+            if (const auto box = test::screenBoxOf(o);
+                text && !text->text.empty() && box && cardBox->overlaps(*box))
                 covered.push_back(o->name() + " \"" + text->text + "\"");
             for (const GameObject* c : o->children()) todo.push_back(c);
         }
@@ -121,14 +78,14 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
     }
 
     // What a showing hint draws: its card, and its arrow while that points.
-    std::vector<Box> hintBoxes(int step) const {
-        std::vector<Box> boxes;
+    std::vector<test::ScreenBox> hintBoxes(int step) const {
+        std::vector<test::ScreenBox> boxes;
         const GameObject* card = hint(step);
-        if (const auto box = boxOf(*card)) boxes.push_back(*box);
+        if (const auto box = test::screenBoxOf(card)) boxes.push_back(*box);
         const GameObject* pointer = card->find("Pointer");
         const GameObject* arrow = pointer ? pointer->child(0) : nullptr;
         if (arrow && arrow->activeInHierarchy())
-            if (const auto box = boxOf(*arrow)) boxes.push_back(*box);
+            if (const auto box = test::screenBoxOf(arrow)) boxes.push_back(*box);
         return boxes;
     }
 
@@ -157,27 +114,13 @@ struct ReadablePanels : ::testing::TestWithParam<Shape>, test::FakeSdks, test::V
                 if (!card || !card->activeInHierarchy()) continue;
                 bool into = false;
                 for (const auto& p : pointInto) into = into || (p.step == step && p.panel == popup.panel);
-                const Box cardBox = *boxOf(*card);
-                for (const Box& box : hintBoxes(step))
+                const test::ScreenBox cardBox = test::requiredBoxOf(card);
+                for (const test::ScreenBox& box : hintBoxes(step))
                     if (!into && box.overlaps(cardBox))
                         found.push_back("hint " + std::to_string(step) + " over " + card->parent()->name());
             }
         }
         return found;
-    }
-
-    // Whether a text sits on one line inside its pill, as drawn.
-    ::testing::AssertionResult fitsOneLine(const GameObject& text, const GameObject& pill) {
-        const auto drawn = measure.footprint(text);
-        const auto box = boxOf(pill);
-        if (!drawn || !box) return ::testing::AssertionFailure() << text.name() << ": no layout";
-        const std::string content = text.getComponent<Text>()->text;
-        if (!drawn->oneLine())
-            return ::testing::AssertionFailure() << "\"" << content << "\" wraps: " << drawn->lineWidth
-                                                 << " px on a line of " << drawn->boxWidth;
-        if (!box->holds({drawn->left, drawn->right, drawn->bottom, drawn->top}))
-            return ::testing::AssertionFailure() << "\"" << content << "\" runs past its pill";
-        return ::testing::AssertionSuccess();
     }
 };
 
@@ -201,7 +144,7 @@ TEST_P(ReadablePanels, NoShopHintCoversTheShopsTexts) {
         ASSERT_TRUE(hintShows(step));
         EXPECT_EQ(textsUnder(*hint(step), panel), std::vector<std::string>{});
         // The talent line by name, whatever else the shop shows.
-        EXPECT_FALSE(boxOf(*hint(step))->overlaps(*boxOf(*part(shop->view.talent))));
+        EXPECT_FALSE(test::requiredBoxOf(hint(step)).overlaps(test::requiredBoxOf(part(shop->view.talent))));
     };
     ASSERT_TRUE(tw.stepUntil([&] { return hintShows(7); }, 60));
     expectClear(7);
@@ -259,45 +202,57 @@ TEST_P(ReadablePanels, NoHintCoversTheTextsOfItsScreen) {
     }
 }
 
-// The board's hints sit clear of every cell of the board and of the duellists' labels, from the
-// board's arrival to the held stroke, as a new player meets them.
-TEST_P(ReadablePanels, NoBoardHintCoversTheBoardOrTheLabels) {
+// The board's hints sit clear of every cell of the board, of the duellists' labels and of the
+// archers themselves (each part's whole canvas, horns and all), from the board's arrival to the held
+// stroke, as a new player meets them.
+TEST_P(ReadablePanels, NoBoardHintCoversTheBoardTheLabelsOrTheArchers) {
     const auto covered = [&](int step) {
         std::vector<std::string> under;
-        const Box card = *boxOf(*hint(step));
-        const BoardView& board = gc->views.board;
-        for (std::size_t i = 0; i < board.cells.size(); ++i)
-            if (card.overlaps(*boxOf(*part(board.cells[i].cell))))
-                under.push_back("cell " + std::to_string(i % board.size + 1) + "," +
-                                std::to_string(i / board.size + 1));
-        for (const SideStatusView& side : gc->views.status.sides)
-            if (card.overlaps(*boxOf(*part(side.box)))) under.push_back("a duellist's label");
+        const test::ScreenBox card = test::requiredBoxOf(hint(step));
+        if (gc->blueDotCell(1)) {  // the board and its labels, once built
+            const BoardView& board = gc->views.board;
+            for (std::size_t i = 0; i < board.cells.size(); ++i)
+                if (card.overlaps(test::requiredBoxOf(part(board.cells[i].cell))))
+                    under.push_back("cell " + std::to_string(i % board.size + 1) + "," +
+                                    std::to_string(i / board.size + 1));
+            for (const SideStatusView& side : gc->views.status.sides)
+                if (card.overlaps(test::requiredBoxOf(part(side.box)))) under.push_back("a duellist's label");
+        }
+        if (overlapsAFigure(card)) under.push_back("an archer");
         return under;
     };
     std::vector<std::string> faults;
-    const auto check = [&](int step) {
-        for (const std::string& c : covered(step))
-            noteOnce(faults, "hint " + std::to_string(step) + ": " + c);
-    };
-    tapAndSettle(*part(gc->views.menu.play));
     bool sawBoardHint = false;
     // Each frame: the board builds and its hints take their places as the steps go by.
+    const auto check = [&] {
+        for (int step : {1, 2, 3}) {
+            if (!hintShows(step)) continue;
+            sawBoardHint = sawBoardHint || gc->blueDotCell(1);
+            for (const std::string& c : covered(step))
+                if (test::noteOnce(faults, "hint " + std::to_string(step) + ": " + c))
+                    capture("hint-" + std::to_string(step) + "-covers");
+        }
+    };
+    tap(*part(gc->views.menu.play));
     ASSERT_TRUE(tw.stepUntil(
         [&] {
-            for (int step : {1, 2})
-                if (hintShows(step) && gc->blueDotCell(1)) {
-                    sawBoardHint = true;
-                    check(step);
-                }
+            check();
             return hintShows(2) && gc->match().isCreateMap();
         },
-        60 * 5));
+        60 * 8));
     EXPECT_TRUE(sawBoardHint);
-    tw.pointerDown(*ui_layout::screenPoint(*gc->blueDotCell(1)));
+    capture("board-hint");
+    const Vec2 start = *ui_layout::screenPoint(*gc->blueDotCell(1));
+    tw.pointerDown(start);
     // The start hint stays until it has been read, then the next comes with a poll.
-    ASSERT_TRUE(tw.stepUntil([&] { return hintShows(3); }, 60 * 3));
-    check(3);
+    ASSERT_TRUE(tw.stepUntil(
+        [&] {
+            check();
+            return hintShows(3);
+        },
+        60 * 3));
     EXPECT_EQ(faults, std::vector<std::string>{});
+    tw.pointerUp(start);
 }
 
 // While a popup is open no hint lies over it, unless the hint points at a control on it: not the
@@ -315,12 +270,67 @@ TEST_P(ReadablePanels, NoHintLiesOverAPopupItDoesNotPointInto) {
     int framesWithContinue = 0;
     ASSERT_TRUE(tw.stepUntil(
         [&] {
-            for (std::string& f : hintsOverPopups()) noteOnce(faults, std::move(f));
+            for (std::string& f : hintsOverPopups()) test::noteOnce(faults, std::move(f));
             if (shown(gc->views.win.onward)) ++framesWithContinue;
             return framesWithContinue > 60;
         },
         60 * 20));
     EXPECT_TRUE(shown(gc->views.rewards.gift.panel)) << "the gift offer opens over the win panel";
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// A new player who acts the moment each hint comes in sight has the board's hints (its arrival, the
+// start dot) in sight for a second and a half each; Play's hint goes with Play as the menu leaves.
+TEST_P(ReadablePanels, TheFirstHintsStayInSightLongEnoughToRead) {
+    std::array<double, 3> sight{};
+    const auto watchUntil = [&](auto done) {
+        return tw.stepUntil(
+            [&] {
+                for (int step = 0; step < 3; ++step)
+                    if (hintShows(step)) sight[static_cast<std::size_t>(step)] += w.time().unscaledDeltaTime;
+                return done();
+            },
+            60 * 10);
+    };
+    ASSERT_TRUE(watchUntil([&] { return hintShows(0); }));
+    tap(*part(gc->views.menu.play));
+    ASSERT_TRUE(watchUntil([&] { return hintShows(2); }));
+    const Vec2 start = *ui_layout::screenPoint(*gc->blueDotCell(1));
+    tw.pointerDown(start);
+    ASSERT_TRUE(watchUntil([&] { return !hint(2)->activeSelf(); }));
+    for (int step = 1; step < 3; ++step)
+        EXPECT_GE(sight[static_cast<std::size_t>(step)], Tutorial::leastOnScreen - 0.05) << "hint " << step;
+    tw.pointerUp(start);
+}
+
+// Over the board the duellists' level plates sit clear of every figure, horns and all, and of the
+// game's own controls, as the figures breathe.
+TEST_P(ReadablePanels, TheLevelPlatesClearTheFigures) {
+    gc->play();
+    const StatusBarView& status = gc->views.status;
+    ASSERT_TRUE(tw.stepUntil(
+        [&] { return gc->match().isCreateMap() && part(status.sides[1].box)->activeInHierarchy(); }, 60 * 5));
+    tw.stepSeconds(1);
+    capture("board");
+    const std::vector<std::pair<const char*, ObjectId>> controls{
+        {"pause", gc->views.pause.button},
+        {"level", gc->levelInGame->gameObject().id()},
+        {"gold", UIController::instance->goldPos.at(0)->child(0)->id()}};
+    std::vector<std::string> faults;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (std::size_t side = 0; side < status.sides.size(); ++side) {
+            const auto plate = test::screenBoxOf(part(status.sides[side].box));
+            ASSERT_TRUE(plate);
+            std::string fault;
+            if (overlapsAFigure(*plate)) fault = "over a figure";
+            for (const auto& [name, control] : controls)
+                if (const auto c = test::screenBoxOf(part(control)); c && c->overlaps(*plate))
+                    fault = std::string("over ") + name;
+            if (plate->max.y > static_cast<float>(GetParam().height)) fault = "above the window";
+            if (!fault.empty()) test::noteOnce(faults, "plate " + std::to_string(side) + " " + fault);
+        }
+        tw.step();
+    }
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
@@ -360,8 +370,50 @@ TEST_P(ReadablePanels, GrowingNumbersStayInsideTheirPills) {
         EXPECT_TRUE(fitsOneLine(number, *number.parent()));
         const auto drawn = measure.footprint(number);
         ASSERT_TRUE(drawn);
-        EXPECT_LT(drawn->right, boxOf(badge)->left) << "the level number runs under its multiplier";
+        EXPECT_LT(drawn->right, test::requiredBoxOf(&badge).min.x)
+            << "the level number runs under its multiplier";
     }
+}
+
+// The lost panel says in one line why the duel went the enemy's way and what wins the next, clear
+// of every other text it shows; the win panel has no such line.
+TEST_P(ReadablePanels, TheLostPanelSaysWhyInOneLine) {
+    openLostPanel();
+    capture("lost");
+    const GameObject* body = part(gc->views.lost.body);
+    const GameObject* reason = body->find("Reason");
+    ASSERT_TRUE(reason && reason->activeInHierarchy());
+    EXPECT_NE(reason->getComponent<Text>()->text.find("more dots"), std::string::npos);
+    EXPECT_TRUE(fitsOneLine(*reason, *body));
+    const auto drawn = measure.footprint(*reason);
+    ASSERT_TRUE(drawn);
+    std::vector<const GameObject*> todo{body};
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        for (const GameObject* c : o->children()) todo.push_back(c);
+        const Text* text = o->getComponent<Text>();
+        if (o == reason || !text || text->text.empty() || !o->activeInHierarchy()) continue;
+        const auto other = measure.footprint(*o);
+        if (!other) continue;
+        const bool apart = other->right <= drawn->left || drawn->right <= other->left ||
+                           other->top <= drawn->bottom || drawn->top <= other->bottom;
+        EXPECT_TRUE(apart) << "over \"" << text->text << "\"";
+    }
+    EXPECT_EQ(part(gc->views.win.body)->find("Reason"), nullptr);
+}
+
+// A locked outfit's notice, the longest of them, reads on one line inside its pill.
+TEST_P(ReadablePanels, ALockedOutfitsNoticeKeepsToOneLine) {
+    ShopController& shop = *ShopController::instance;
+    tap(*shop.buttonMenu);
+    tw.stepSeconds(1);
+    tap(*part(shop.view.cells[5].cell));  // a calendar outfit: the longest way to tell
+    tw.stepSeconds(1);                    // the notice's pop
+    UIController& ui = *UIController::instance;
+    ASSERT_TRUE(ui.noticationTextPanel->activeInHierarchy());
+    capture("locked-outfit");
+    EXPECT_TRUE(fitsOneLine(ui.noticationText->gameObject(), *ui.noticationTextPanel));
 }
 
 // While a day waits the calendar asks for it to be claimed; "come back tomorrow" comes once it is.
@@ -384,9 +436,9 @@ TEST_P(ReadablePanels, TheCalendarSaysWhatToDoAndClosesFromItsCard) {
     const GameObject* look = part(calendar.card)->find("CloseLook");
     ASSERT_TRUE(look);
     EXPECT_TRUE(look->activeInHierarchy());
-    const Box card = *boxOf(*part(calendar.card));
-    EXPECT_TRUE(card.holds(*boxOf(*part(calendar.close))));
-    EXPECT_TRUE(card.holds(*boxOf(*look)));
+    const test::ScreenBox card = test::requiredBoxOf(part(calendar.card));
+    EXPECT_TRUE(test::holds(card, test::requiredBoxOf(part(calendar.close))));
+    EXPECT_TRUE(test::holds(card, test::requiredBoxOf(look)));
     tap(*look);
     EXPECT_FALSE(gc->dailyPanel->activeSelf());
 }
