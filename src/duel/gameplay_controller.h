@@ -52,6 +52,8 @@ public:
     std::string lineGreenObject;
     GameObject* stickPos = nullptr;  // holds both sides' anchors; moved as one in the duel
     Text* levelInGame = nullptr;
+    // The gift and damage-offer panels by their scene names; the rules go by `views.rewards`, whose ids
+    // stay safe once a panel is gone.
     GameObject* processGiftPanel = nullptr;
     GameObject* rewardDamagePanel = nullptr;
     GameObject* textEffectPool = nullptr;
@@ -168,7 +170,7 @@ public:
     void setEffect(std::string_view idName, Vec3 pos) { room().effects().setEffect(idName, pos); }
 
     // Daily reward (its days are in `views.rewards.calendar`).
-    GameObject* dailyPanel = nullptr;
+    GameObject* dailyPanel = nullptr;  // by its scene name, as above
     void checkDaily() { offers_.checkDaily(); }
     void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
 
