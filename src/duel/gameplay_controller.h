@@ -170,7 +170,7 @@ public:
     void setEffect(std::string_view idName, Vec3 pos) { room().effects().setEffect(idName, pos); }
 
     // Daily reward (its days are in `views.rewards.calendar`).
-    GameObject* dailyPanel = nullptr;  // by its scene name, as above
+    GameObject* dailyPanel = nullptr;  // the calendar by its scene name; the rules go by the view
     void checkDaily() { offers_.checkDaily(); }
     void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
 
