@@ -10,7 +10,6 @@
 #include "config/tutorial_record.h"
 #include "duel/line_shape.h"
 #include "duel/templates_list.h"
-#include "duel/tutorial_gate.h"
 #include "levels/stroke_rules.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/core/log.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
+#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -50,9 +50,9 @@ void setImage(GameObject* o, const SpriteRef& sprite) {
 
 }  // namespace
 
-BoardInput::BoardInput(const MatchRoom& room, const BoardArt& art, const StrokeHold& hold,
-                       const DuelStage& stage, std::function<void()> strokeEnded)
-    : room_(room), art_(art), hold_(hold), stage_(stage), strokeEnded_(std::move(strokeEnded)) {}
+BoardInput::BoardInput(const MatchRoom& room, const BoardArt& art, const DuelStage& stage,
+                       std::function<void()> strokeEnded)
+    : room_(room), art_(art), stage_(stage), strokeEnded_(std::move(strokeEnded)) {}
 
 // A board emptied: no dot, line or stroke left, and no hold carried over.
 void BoardInput::clear() {
@@ -70,8 +70,7 @@ void BoardInput::clear() {
     board_.clearCells();
     stroke_ = board_.map() ? Stroke(*board_.map()) : Stroke();
     // A board cleared under a held finger must not carry the stroke over.
-    hold_.isHold = false;
-    hold_.posPointChoose = nullptr;
+    posPointChoose_ = nullptr;
 }
 
 GameObject* BoardInput::getTransformPoint(int x, int y) const {
@@ -194,9 +193,9 @@ void BoardInput::drawLineTwoPoint(Vec2 point_A, Vec2 point_B, GameObject* lineOb
 
 void BoardInput::checkMove() {
     const Input& in = room_.world().input();
-    if (in.pointerDown() && !hold_.isHold) pressPoint();
-    if (hold_.isHold && hold_.posPointChoose) holdPoint();
-    if (in.pointerUp() && hold_.isHold) releasePoint();
+    if (in.pointerDown() && !isHold()) pressPoint();
+    if (isHold()) holdPoint();
+    if (in.pointerUp() && isHold()) releasePoint();
 }
 
 std::optional<Vec2> BoardInput::pointerWorld() const {
@@ -223,7 +222,7 @@ int BoardInput::strokeStartDot() const {
 
 void BoardInput::pressPoint() {
     // Only while no stroke has been drawn: an ended stroke cannot be resumed or started over.
-    if (hold_.posPointChoose || stroke_.path().size() > 1 || !board_.map()) return;
+    if (isHold() || stroke_.path().size() > 1 || !board_.map()) return;
     if (!pressAllowed()) return;
     stroke_ = Stroke(*board_.map());
     const auto P = pointerWorld();
@@ -243,13 +242,12 @@ void BoardInput::pressPoint() {
         GameObject* startCell = strokeCell(s);
         if (!startCell) return;
         const StrokeStep step = stroke_.start(s);
-        hold_.isHold = true;
-        hold_.posPointChoose = startCell;
+        posPointChoose_ = startCell;
         showStartMark(false);
         collectFeedback();
         lightCollected(step);
         vibrate();
-        passTutorialGate(TutorialStep::strokeStarted);
+        Tutorial::setTutorialIsCheckFirstTime(TutorialStep::strokeStarted);
         return;
     }
     // Nothing draws from this dot: say where a stroke starts instead, across the board at the dot's
@@ -264,7 +262,7 @@ void BoardInput::pressPoint() {
 void BoardInput::holdPoint() {
     const auto P = pointerWorld();
     if (!P || !stroke_.started() || !board_.map()) return;
-    const Vec2 end = hold_.posPointChoose->position().xy();
+    const Vec2 end = posPointChoose_->position().xy();
     if (distance(end, *P) == 0) return;
 
     if (GameObject* drag = dragLine()) {
@@ -286,7 +284,7 @@ void BoardInput::holdPoint() {
         const BlueDot& to = map.listBlueDot[n - 1];
         drawLineTwoPoint(getPosPoint(from.x, from.y), getPosPoint(to.x, to.y), art_.strokeLine,
                          room_.live(room_.views().board.strokeLines), false);
-        hold_.posPointChoose = reachedCell;
+        posPointChoose_ = reachedCell;
         const StrokeStep step = stroke_.move(n);
         collectFeedback();
         lightCollected(step);
@@ -294,8 +292,7 @@ void BoardInput::holdPoint() {
 
         if (stroke_.complete()) {
             if (GameObject* drag = dragLine()) drag->setActive(false);
-            hold_.isHold = false;
-            hold_.posPointChoose = nullptr;
+            posPointChoose_ = nullptr;
             strokeEnded_();
         }
         return;
@@ -304,8 +301,7 @@ void BoardInput::holdPoint() {
 
 void BoardInput::releasePoint() {
     if (GameObject* drag = dragLine()) drag->setActive(false);
-    hold_.isHold = false;
-    hold_.posPointChoose = nullptr;
+    posPointChoose_ = nullptr;
 
     // A complete stroke has already ended in holdPoint, which lets go of the hold.
     if (stroke_.path().size() < 2) {

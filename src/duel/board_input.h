@@ -23,12 +23,6 @@ struct BoardArt {
     const std::string& strokeLine;
 };
 
-// The held stroke, as the match controller shows it.
-struct StrokeHold {
-    bool& isHold;
-    GameObject*& posPointChoose;  // cell of the stroke's current end
-};
-
 // The board and the stroke input: the lit dots and guide lines of the current map, and the stroke read
 // from the pointer (its rules live in levels/stroke). A stroke that ends goes to `strokeEnded`.
 class BoardInput {
@@ -38,7 +32,7 @@ public:
     static constexpr float movePickRadius = 0.65f;
     static constexpr int collectVibrationMs = 40;
 
-    BoardInput(const MatchRoom& room, const BoardArt& art, const StrokeHold& hold, const DuelStage& stage,
+    BoardInput(const MatchRoom& room, const BoardArt& art, const DuelStage& stage,
                std::function<void()> strokeEnded);
 
     BoardModel& board() { return board_; }
@@ -64,6 +58,10 @@ public:
 
     // The stroke, read each frame while the board accepts one.
     void checkMove();
+    // A stroke is being drawn: the pointer is held after a valid start, and the cell of the stroke's
+    // current end is set. One is never without the other.
+    bool isHold() const { return posPointChoose_ != nullptr; }
+    GameObject* posPointChoose() const { return posPointChoose_; }
     // The blue dot a stroke must start on now (the tutorial's), or 0 when any will do.
     int strokeStartDot() const;
     // While strokes must start on one dot, its mark shows by it until a stroke starts there.
@@ -84,11 +82,11 @@ private:
 
     MatchRoom room_;
     BoardArt art_;
-    StrokeHold hold_;
     const DuelStage& stage_;
     std::function<void()> strokeEnded_;
     BoardModel board_;
     Stroke stroke_;
+    GameObject* posPointChoose_ = nullptr;
 };
 
 }  // namespace dd

@@ -154,8 +154,6 @@ Routine DuelDirector::delayMovePointToCharacter() {
     if (!stage_.duellistsStand()) co_return;
 
     // Bonuses of this attempt included.
-    if (CharacterController* hero = stage_.character(kHeroSide)) hero->HP = match_.hero().HP;
-    if (CharacterController* enemy = stage_.character(kEnemySide)) enemy->HP = match_.enemy().HP;
     const DuelPlan plan = planDuel(match_.hero().HP, match_.enemy().HP);
     if (plan.heroWins)
         damageOffer_.recordWin();
@@ -205,8 +203,7 @@ GameObject* DuelDirector::launchDot(CollectedDot dot) {
     GameObject* cell = view ? room_.live(view->cell) : nullptr;
     if (!effect || !cell) {
         log::warn("GameplayController: no flight for dot " + std::to_string(dot.id));
-        ++match_.hero().HP;
-        stage_.setLevelLabel(kHeroSide, match_.hero().HP);
+        stage_.addHeroStrength(1);
         return nullptr;
     }
     if (TemplatesList* templates = TemplatesList::instance)

@@ -43,12 +43,13 @@ public:
     void stop();
     bool running() const;
 
-    Routine delayMovePointToCharacter();
-    void startMoveDotToCharacter();
-    void endMoveDotToCharacter(GameObject* g);
     Routine setEffectHP(Image* image, float startValue, float endValue, float time);
 
 private:
+    Routine delayMovePointToCharacter();
+    // A flight's start and its landing, which adds its point to the hero.
+    void startMoveDotToCharacter();
+    void endMoveDotToCharacter(GameObject* g);
     Routine dotsFlyRoutine();
     GameObject* launchDot(CollectedDot dot);
     void flyDotToHero(ObjectId flyer);

@@ -1,7 +1,6 @@
 #include "duel/gameplay_controller.h"
 
 #include "config/developer_options.h"
-#include "duel/tutorial_gate.h"
 #include "levels/playable_map.h"
 #include "platform/core/input.h"
 #include "platform/core/world.h"
@@ -40,10 +39,6 @@ std::optional<MapData> GameplayController::loadMapData(int level_Int, int id_Lev
     const Resources& resources = world().resources();
     return loadPlayableMap(level_Int, id_LevelMap,
                            [&resources](const std::string& path) { return resources.loadText(path); });
-}
-
-void GameplayController::setTutorialIsCheckFirstTime(int i) {
-    passTutorialGate(i);
 }
 
 }  // namespace dd

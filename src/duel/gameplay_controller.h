@@ -22,6 +22,7 @@
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/resources/sprite.h"
+#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -51,6 +52,8 @@ public:
     std::string lineGreenObject;
     GameObject* stickPos = nullptr;  // holds both sides' anchors; moved as one in the duel
     Text* levelInGame = nullptr;
+    // The gift and damage-offer panels by their scene names; the rules go by `views.rewards`, whose ids
+    // stay safe once a panel is gone.
     GameObject* processGiftPanel = nullptr;
     GameObject* rewardDamagePanel = nullptr;
     GameObject* textEffectPool = nullptr;
@@ -84,9 +87,10 @@ public:
     std::vector<GameObject*> blueDotCells() const { return input_.blueDotCells(); }
     std::vector<GameObject*> blackDotCells() const { return input_.blackDotCells(); }
 
-    // Stroke state.
-    bool isHold = false;
-    GameObject* posPointChoose = nullptr;  // cell of the stroke's current end
+    // Stroke state, kept by the board input: a stroke is being drawn, and the cell of its current end
+    // (none whenever no stroke is being drawn).
+    bool isHold() const { return input_.isHold(); }
+    GameObject* posPointChoose() const { return input_.posPointChoose(); }
     // The stroke on the board: its path, the dots collected (in shot order), whether it is complete.
     const Stroke& stroke() const { return input_.stroke(); }
 
@@ -95,7 +99,7 @@ public:
     std::optional<MapData> loadMapData(int level_Int, int id_LevelMap) const;
 
     // Tutorial gate: marks step i done when it is the tutorial's current step.
-    void setTutorialIsCheckFirstTime(int i);
+    void setTutorialIsCheckFirstTime(int i) { Tutorial::setTutorialIsCheckFirstTime(i); }
 
     // Match flow.
     void play();
@@ -151,17 +155,12 @@ public:
     void movePointToCharacter();
 
     // Shots: the collected dots fly to the hero, then both sides shoot.
-    Routine delayMovePointToCharacter() { return director_.delayMovePointToCharacter(); }
-    void startMoveDotToCharacter() { director_.startMoveDotToCharacter(); }
-    void endMoveDotToCharacter(GameObject* g) { director_.endMoveDotToCharacter(g); }
     Routine setEffectHP(Image* image, float startValue, float endValue, float time) {
         return director_.setEffectHP(image, startValue, endValue, time);
     }
     bool duelRunning() const { return director_.running(); }
     // From the stroke's lift until the result panel is in place, a tap or a key hurries the duel.
     const DuelHurry& hurry() const { return hurry_; }
-    // Raises the hero's strength for this attempt; its figure and its label follow.
-    void addHeroStrength(int amount) { stage_.addHeroStrength(amount); }
 
     // Floating texts and named effects from the pools.
     void setEffectText(GameObject* textPool, std::string_view nameEffect, const std::string& content,
@@ -171,11 +170,9 @@ public:
     void setEffect(std::string_view idName, Vec3 pos) { room().effects().setEffect(idName, pos); }
 
     // Daily reward (its days are in `views.rewards.calendar`).
-    GameObject* dailyPanel = nullptr;
+    GameObject* dailyPanel = nullptr;  // the calendar by its scene name; the rules go by the view
     void checkDaily() { offers_.checkDaily(); }
-    void setDailyPanel(int countEarn) { offers_.setDailyPanel(countEarn); }
     void earnDailyPanel(GameObject* t) { offers_.earnDailyPanel(t); }
-    void setDailyPanelClaim(int countEarn) { offers_.setDailyPanelClaim(countEarn); }
 
     // Hint: a watched video shows the next segments of a complete stroke (hint_guide.h) until the
     // stroke has followed or left them. No hint during the tutorial.
@@ -202,7 +199,7 @@ protected:
     void onDestroy() override;
 
 private:
-    // Answers the notices of the layers below (the shop's tutorial gate, daily check and menu lookup).
+    // Answers the notices of the layers below (the shop's daily check) and the interface's new layout.
     void listenToNotices();
 
     // Flow helpers.
@@ -229,7 +226,6 @@ private:
     DuelStage stage_{room(), match_, stickPos, mainCam};
     BoardInput input_{room(),
                       {PointDotPanel, circleImage, circleImageNoColor, lineGrayObject, lineGreenObject},
-                      {isHold, posPointChoose},
                       stage_,
                       [this] { movePointToCharacter(); }};
     DuelDirector director_{room(),

@@ -27,7 +27,7 @@ Routine GameplayController::delayInitCreateMap() {
 
     if (PointDotPanel) PointDotPanel->setLocalScale({1, 1, 1});
     stage_.standOverBoard();
-    GameObject::setActive(processGiftPanel, false);
+    GameObject::setActive(room().live(views.rewards.gift.panel), false);
     input_.board().load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
     if (!input_.board().map()) {
         leaveUnplayableLevel();

@@ -164,9 +164,13 @@ void GameplayController::menu(bool inOut) {
     if (menuAnimator) menuAnimator->play(inOut ? "MenuIn" : "MenuOut");
 }
 
+// Through the interface's pace, so a toggle during a hurried duel pauses it and brings the hurry back.
 void GameplayController::testTimeScale() {
+    UIController* ui = UIController::instance;
     float& scale = world().time().timeScale;
-    scale = scale == 1 ? 0 : 1;
+    const bool pausing = scale == (ui ? ui->pace() : 1);
+    if (ui) return ui->pause(pausing);
+    scale = pausing ? 0 : 1;
 }
 
 // One shortcut a frame, in a fixed order.

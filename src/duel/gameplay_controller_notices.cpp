@@ -9,8 +9,6 @@ namespace dd {
 
 void GameplayController::listenToNotices() {
     Notices& notices = world().system<Notices>();
-    notices.subscribe<TutorialGateReached>(
-        *this, [this](const TutorialGateReached& n) { setTutorialIsCheckFirstTime(n.step); });
     notices.subscribe<DailyCheckWanted>(*this, [this](const DailyCheckWanted&) { checkDaily(); });
     // The interface fitted the new window to the board's camera size; the duel frames its stage again.
     notices.subscribe<ScreenLaidOut>(*this, [this](const ScreenLaidOut&) { stage_.reframe(); });

@@ -7,7 +7,6 @@
 #include "config/save_game.h"
 #include "config/static_var.h"
 #include "config/tutorial_record.h"
-#include "duel/tutorial_gate.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -147,7 +146,7 @@ Routine ResultFlow::winRoutine() {
     if (!room_.live(panel)) co_return;
     if (MatchPayout::considersRateGame(isShowOpenProcessGift, level()) && UIController::instance)
         UIController::instance->checkRateGame();
-    passTutorialGate(TutorialStep::winContinueShown);
+    Tutorial::setTutorialIsCheckFirstTime(TutorialStep::winContinueShown);
 }
 
 Routine ResultFlow::lostRoutine() {

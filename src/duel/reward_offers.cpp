@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "config/static_var.h"
-#include "duel/tutorial_gate.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
 #include "presentation/ui_controller.h"
@@ -72,7 +71,7 @@ void RewardOffers::checkDaily() {
         }));
         return;
     }
-    if (tutorialPosition() == DailyCalendar::tutorialStep) passTutorialGate(DailyCalendar::tutorialStep);
+    Tutorial::setTutorialIsCheckFirstTime(DailyCalendar::tutorialStep);
 }
 
 void RewardOffers::setDailyPanel(int countEarn) {
@@ -100,7 +99,7 @@ void RewardOffers::earnDailyPanel(GameObject* t) {
         dailyCalendar_.claim(d, [d](const DailyCalendar::Reward& r) {
             if (!r.outfit.empty() && ShopController::instance)
                 ShopController::instance->unlockOutfit(r.outfit);
-            if (d == 0) passTutorialGate(DailyCalendar::tutorialStep);
+            if (d == 0) Tutorial::setTutorialIsCheckFirstTime(DailyCalendar::tutorialStep);
         });
     if (!reward) return;
 

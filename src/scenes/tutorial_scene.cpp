@@ -76,8 +76,8 @@ GameObject* firstDot() {
 // The blue dot nearest the stroke's end that the stroke has not reached yet.
 GameObject* nextDot() {
     GameplayController* gc = match();
-    if (!gc || !gc->posPointChoose) return firstDot();
-    const Vec3 from = gc->posPointChoose->position();
+    if (!gc || !gc->posPointChoose()) return firstDot();
+    const Vec3 from = gc->posPointChoose()->position();
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     const int dots = static_cast<int>(gc->board().blueCells().size());

@@ -49,17 +49,13 @@ void ShopController::dress(GameObject* character, const std::string& id) {
     StaticVar::changeSkin(lobby->listSpriteRenderer, id, false);
 }
 
-void ShopController::tutorialGate(int step) {
-    world().system<Notices>().publish(TutorialGateReached{step});
-}
-
 void ShopController::openShop() {
     if (!skinPanel) return;
     if (UIController::instance) UIController::instance->buttonMusic();
     skinPanel->setActive(true);
     loadShop();
     if (UIController::instance) UIController::instance->popupScale(skinPanel);
-    tutorialGate(TutorialStep::shopOpened);
+    Tutorial::setTutorialIsCheckFirstTime(TutorialStep::shopOpened);
 }
 
 void ShopController::closeShop() {
@@ -72,7 +68,7 @@ void ShopController::closeShop() {
     }
     const bool finishesStepNine =
         Tutorial::instance && Tutorial::instance->checkTutorial("") == TutorialStep::shopClosed;
-    tutorialGate(TutorialStep::shopClosed);
+    Tutorial::setTutorialIsCheckFirstTime(TutorialStep::shopClosed);
     // The next hint asks for the daily reward, which the menu otherwise checks only at start and on a
     // return from a match: check now, so the calendar opens (or, with no web clock, the step passes).
     if (finishesStepNine) world().system<Notices>().publish(DailyCheckWanted{});

@@ -74,8 +74,6 @@ private:
     // The one outfit grant of the roll, the gift and the calendar, written into the caller's batch:
     // appends the outfit to the owned list, then wears it, so the worn outfit is always owned.
     void grantOutfit(std::string_view id);
-    // The match controller's tutorial gate: marks the step when it is the current one.
-    void tutorialGate(int step);
 
     bool rolling_ = false;
     bool enabledOnce_ = false;

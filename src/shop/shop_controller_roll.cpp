@@ -10,6 +10,7 @@
 #include "presentation/ui_controller.h"
 #include "services/analytics_logger.h"
 #include "shop/shop_controller.h"
+#include "tutorial/tutorial.h"
 
 namespace dd {
 
@@ -71,7 +72,7 @@ void ShopController::rollSkin() {
     if (AnalyticsLogger::instance)
         AnalyticsLogger::instance->logEvent(
             std::string(StaticVar::name(StaticVar::eventKey::A3_RollOutffit)));
-    tutorialGate(TutorialStep::rollPaid);
+    Tutorial::setTutorialIsCheckFirstTime(TutorialStep::rollPaid);
     startRoutine(rollSkinRoutine(id, std::move(keyLockNumber)));
 }
 
@@ -129,7 +130,7 @@ Routine ShopController::rollSkinRoutine(int id, std::vector<int> keyLockNumber) 
     loadShop();
     co_await seconds(0.5);
 
-    tutorialGate(TutorialStep::rollEnded);
+    Tutorial::setTutorialIsCheckFirstTime(TutorialStep::rollEnded);
 }
 
 }  // namespace dd

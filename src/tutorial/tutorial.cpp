@@ -100,6 +100,10 @@ Routine Tutorial::delayCheckTutorial() {
     checkTutorial();
 }
 
+void Tutorial::setTutorialIsCheckFirstTime(int i) {
+    if (instance && i == instance->checkTutorial("")) instance->setTutorial(i);
+}
+
 void Tutorial::setTutorial(int i) {
     if (!SaveGame::instance) return;
     TutorialRecord record = readRecord();

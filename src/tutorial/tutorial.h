@@ -27,6 +27,9 @@ public:
     Routine delayCheckTutorial();
     // Marks steps 0..i done and hides hint i; step 11 finishes the tutorial.
     void setTutorial(int i);
+    // The gate the game's screens call: marks step i done only when it is the current step; nothing
+    // without a tutorial in the scene.
+    static void setTutorialIsCheckFirstTime(int i);
 
 protected:
     void awake() override;

@@ -26,11 +26,11 @@ TEST_F(DuelScene, StartAndMoveRadiiAreStrict) {
         build(0);
         if (!c.move) {
             pressPixel(screenAbove(dot(1), c.distance));
-            EXPECT_EQ(gc->isHold, c.reached);
+            EXPECT_EQ(gc->isHold(), c.reached);
             EXPECT_EQ(gc->stroke().path(), c.reached ? std::vector<int>{1} : std::vector<int>{});
         } else {
             press(dot(1));
-            ASSERT_TRUE(gc->isHold);
+            ASSERT_TRUE(gc->isHold());
             movePixel(screenAbove(dot(2), c.distance));
             EXPECT_EQ(gc->stroke().path(), c.reached ? std::vector<int>({1, 2}) : std::vector<int>{1});
         }
@@ -71,8 +71,8 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     EXPECT_EQ(gc->stroke().path(), std::vector<int>({1, 2, 3, 1}));
     EXPECT_EQ(gc->stroke().collected(),
               (Dots{{kBlue, 1}, {kBlack, 1}, {kBlue, 2}, {kBlack, 3}, {kBlue, 3}, {kBlack, 2}}));
-    EXPECT_FALSE(gc->isHold);
-    EXPECT_EQ(gc->posPointChoose, nullptr);
+    EXPECT_FALSE(gc->isHold());
+    EXPECT_EQ(gc->posPointChoose(), nullptr);
     EXPECT_FALSE(dragLine()->activeSelf());
     EXPECT_EQ(boardGroup(1)->childCount(), 3);
     for (GameObject* cell : gc->blueDotCells()) EXPECT_TRUE(lit(cell, 2));
@@ -82,7 +82,7 @@ TEST_F(DuelScene, CompleteStrokeEndsAtOnceAndRevisitsCollectNothing) {
     release();
     press(dot(2));
     EXPECT_EQ(shots(), 1);
-    EXPECT_FALSE(gc->isHold);
+    EXPECT_FALSE(gc->isHold());
     EXPECT_EQ(gc->stroke().path().size(), 4u);
 }
 
@@ -126,7 +126,7 @@ TEST_F(DuelScene, DuringTheTutorialOnlyDotOneStartsAStroke) {
         if (c.tutorialDone) finishTutorial();
         build(0);
         press(dot(c.dot));
-        EXPECT_EQ(gc->isHold, c.starts);
+        EXPECT_EQ(gc->isHold(), c.starts);
         release();
     }
 }
@@ -146,7 +146,7 @@ TEST_F(DuelScene, APressOnADotThatCannotStartSaysWhyAndDrawsNothing) {
             EXPECT_EQ(test::textOf(why->child(0))->text, "Start at the ringed dot");
             EXPECT_NEAR(why->position().y, dot(2).y, 0.01f);
         }
-        EXPECT_EQ(gc->isHold, tutorialDone);
+        EXPECT_EQ(gc->isHold(), tutorialDone);
         EXPECT_EQ(gc->stroke().path(), tutorialDone ? std::vector<int>({2, 3}) : std::vector<int>{});
         EXPECT_EQ(boardGroup(1)->childCount(), tutorialDone ? 1 : 0);
         EXPECT_EQ(dragLine()->activeSelf(), tutorialDone);
@@ -205,7 +205,7 @@ TEST_F(DuelScene, ReleaseAfterAMoveEndsThePartialStroke) {
     EXPECT_FALSE(dragLine()->activeSelf());
 
     press(dot(1));  // an ended stroke cannot be resumed
-    EXPECT_FALSE(gc->isHold);
+    EXPECT_FALSE(gc->isHold());
     EXPECT_EQ(shots(), 1);
 }
 
@@ -216,11 +216,11 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
     ASSERT_TRUE(lit(gc->blueDotCell(1), 2));
     release();
     EXPECT_EQ(shots(), 0);
-    EXPECT_FALSE(gc->isHold);
+    EXPECT_FALSE(gc->isHold());
     EXPECT_FALSE(lit(gc->blueDotCell(1), 2));
 
     press(dot(2));
-    EXPECT_TRUE(gc->isHold);
+    EXPECT_TRUE(gc->isHold());
     EXPECT_EQ(gc->stroke().path(), std::vector<int>{2});
     EXPECT_EQ(gc->stroke().collected(), (Dots{{kBlue, 2}}));
 }
@@ -228,10 +228,10 @@ TEST_F(DuelScene, LiftingWithoutAMoveLeavesTheBoardReady) {
 TEST_F(DuelScene, ABoardRebuiltMidStrokeStartsWithNoStrokeHeld) {
     build(2);
     press(dot(1));
-    ASSERT_TRUE(gc->isHold);
+    ASSERT_TRUE(gc->isHold());
     build(2);  // the finger is still down
-    EXPECT_FALSE(gc->isHold);
-    EXPECT_EQ(gc->posPointChoose, nullptr);
+    EXPECT_FALSE(gc->isHold());
+    EXPECT_EQ(gc->posPointChoose(), nullptr);
     moveTo(dot(2));
     EXPECT_TRUE(gc->stroke().path().empty());
     release();
@@ -246,20 +246,20 @@ TEST_F(DuelScene, PressesOverTheInterfaceOrAnAdStartNoStroke) {
 
     pausePanel->setActive(true);
     press(dot(1));
-    EXPECT_FALSE(gc->isHold);
+    EXPECT_FALSE(gc->isHold());
     release();
     pausePanel->setActive(false);
 
     const ObjectId ad = AdOverlay::openFullScreen(w, "Ad", "interstitial", false, {});
     tw.step();
     press(dot(1));
-    EXPECT_FALSE(gc->isHold);
+    EXPECT_FALSE(gc->isHold());
     release();
     AdOverlay::close(w, ad);
     tw.step();
 
     press(dot(1));
-    EXPECT_TRUE(gc->isHold);
+    EXPECT_TRUE(gc->isHold());
 }
 
 }  // namespace

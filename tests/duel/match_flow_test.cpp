@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/testing/recording_analytics_sdk.h"
 #include "platform/ui/ui_layout.h"
+#include "presentation/ui_controller.h"
 
 namespace dd {
 namespace {
@@ -230,6 +231,13 @@ TEST_F(MatchFlow, TestTimeScaleToggles) {
     w.time().timeScale = 0.5f;
     gc->testTimeScale();
     EXPECT_EQ(w.time().timeScale, 1);
+
+    // At a hurried duel's pace it pauses and brings the pace back, as the pause does.
+    UIController::instance->setPace(DuelHurry::kPace);
+    gc->testTimeScale();
+    EXPECT_EQ(w.time().timeScale, 0);
+    gc->testTimeScale();
+    EXPECT_EQ(w.time().timeScale, DuelHurry::kPace);
 }
 
 TEST_F(MatchFlow, AWinSendsItsEventsInOrderOnce) {

@@ -71,6 +71,21 @@ TEST_F(Shots, ACompleteStrokeFliesEveryDotToTheHeroAndWins) {
     EXPECT_FALSE(gc->duelRunning());
 }
 
+// Dots with no idle flight left still count, on the figure as on its label.
+TEST_F(Shots, DotsWithoutAFlightStillStrengthenTheHeroAndItsFigure) {
+    gc->bowEffectPool = nullptr;
+    gc->ArrowEffectPool = nullptr;
+    press(dot(1));
+    moveTo(dot(2));
+    moveTo(dot(3));
+    moveTo(dot(1));
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().hero().HP == 7; }, 60 * 10));
+    EXPECT_EQ(gc->playerCharacter()->HP, 7);
+    EXPECT_EQ(label(0), "Lv.7");
+    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isWin(); }, 60 * 30));
+    EXPECT_EQ(gc->playerCharacter()->HP, 7);
+}
+
 TEST_F(Shots, AShortStrokeWoundsTheEnemyWhoShootsBack) {
     press(dot(1));
     moveTo(dot(2));

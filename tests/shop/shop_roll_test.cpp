@@ -220,5 +220,24 @@ TEST_F(ShopScene, OpeningRollingAndLeavingTheShopWalkTheTutorialFromStepSixToNin
     EXPECT_EQ(tutorial.checkTutorial(""), 11);
 }
 
+// The shop's steps are the tutorial's own: a shop without the match controller beside it passes them.
+TEST_F(ShopScene, TheShopPassesItsTutorialStepsWithoutTheMatchController) {
+    Tutorial& tutorial = *Tutorial::instance;
+    tutorial.setTutorial(5);
+    save().setKey(1000, "Gold");
+    GameplayController::instance->gameObject().destroy();
+    tw.step(1);
+    ASSERT_EQ(GameplayController::instance, nullptr);
+
+    openShop();
+    EXPECT_EQ(tutorial.checkTutorial(""), 7);
+    tap(*rollButton());
+    EXPECT_EQ(tutorial.checkTutorial(""), 8);
+    playRoll();
+    EXPECT_EQ(tutorial.checkTutorial(""), 9);
+    tapAndSettle(*closeButton());
+    EXPECT_EQ(tutorial.checkTutorial(""), 10) << "the daily check is the match controller's";
+}
+
 }  // namespace
 }  // namespace dd
