@@ -77,7 +77,7 @@ struct DuelScene : ::testing::Test, ViewParts<DuelScene> {
         release();
         ASSERT_TRUE(gc->duelRunning());
     }
-    // A tap away from every button, as a player hurries a duel.
+    // A tap anywhere hurries a duel; this one is at the window's corner.
     void hurryTap() { tapAt(tw, {1, 1}); }
     // On from the result panel as the player goes: the next board after a win, the same after a
     // defeat, once the panel has had its say (a win may ask for a rating, answered "Later").
