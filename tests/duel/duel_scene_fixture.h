@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/first_match.h"
+#include "support/ui_taps.h"
 #include "support/view_parts.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +9,18 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 #include "config/level_carrier.h"
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/ui/ui.h"
+#include "presentation/rate_game.h"
 #include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "tutorial/tutorial.h"
 
 namespace dd::test {
@@ -31,11 +34,7 @@ struct DuelScene : ::testing::Test, ViewParts<DuelScene> {
     Vec2 pointer;
 
     DuelScene() {
-        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock in these runs
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
+        gc = startGameplay(tw);
         UIController::instance->setOrthographicSize(0.6f);
     }
 
@@ -55,6 +54,52 @@ struct DuelScene : ::testing::Test, ViewParts<DuelScene> {
     }
     // Lets the rest of the routine (offer or talent) play out.
     void settle() { tw.stepSeconds(1.5); }
+
+    // A level's board ready for a stroke, as Play leaves it past the tutorial: the result panels open
+    // over the stage, no bonus offer over the board, and an interstitial after the last result played
+    // out first.
+    void boardReady(int level) {
+        finishTutorial();
+        gc->menuPanel->setActive(false);
+        gc->damageOffer() = {};
+        ASSERT_NO_FATAL_FAILURE(build(level));
+        settle();
+        ASSERT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 10));
+    }
+    // A duel on one short stroke, the board's first segment, with the hero's strength set so that
+    // the stroke wins or loses.
+    void startDuel(int level, bool heroWins) {
+        ASSERT_NO_FATAL_FAILURE(boardReady(level));
+        gc->match().hero().HP = heroWins ? gc->match().enemy().HP : 1;
+        const StraightSegment& first = gc->board().map()->listStraightSegment.front();
+        press(dot(first.a));
+        moveTo(dot(first.b));
+        release();
+        ASSERT_TRUE(gc->duelRunning());
+    }
+    // A tap anywhere hurries a duel; this one is at the window's corner.
+    void hurryTap() { tapAt(tw, {1, 1}); }
+    // On from the result panel as the player goes: the next board after a win, the same after a
+    // defeat, once the panel has had its say (a win may ask for a rating, answered "Later").
+    // `eachFrame` sees every frame until the panel lets the player on.
+    void leaveResult(const std::function<void()>& eachFrame = [] {}) {
+        const bool won = gc->match().isWin();
+        GameObject* onward = part(gc->views.result(won).onward);
+        ASSERT_TRUE(tw.stepUntil(
+            [&] {
+                eachFrame();
+                return onward->activeSelf();
+            },
+            60 * 15));
+        tw.stepSeconds(1);
+        if (UIController* ui = UIController::instance; ui->rateGamePanel->activeSelf())
+            ui->rateGameScript->RateLater();
+        if (won)
+            gc->nextMap();
+        else
+            gc->replayMap();
+        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
+    }
 
     Vec2 dot(int id) const { return gc->blueDotCell(id)->position().xy(); }
     static Vec2 toward(Vec2 from, Vec2 to, float d) {

@@ -7,11 +7,9 @@
 #include "config/save_game.h"
 #include "duel_scene_fixture.h"
 #include "levels/map_solver.h"
-#include "platform/ads/ad_overlay.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/core/input.h"
 #include "platform/testing/recording_analytics_sdk.h"
-#include "presentation/rate_game.h"
 
 namespace dd {
 namespace {
@@ -37,33 +35,19 @@ struct Duel : test::DuelScene {
     // Builds the board and draws the stroke, along the solver's or its first segment; the time of the
     // lift.
     Lift strokeLifted(int level, bool heroWins, bool solved = false) {
-        finishTutorial();
-        gc->menuPanel->setActive(false);
-        gc->damageOffer() = {};
-        build(level);
-        settle();
-        EXPECT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 10));
         if (solved) {
+            boardReady(level);
             const StrokeSolution solution = solveStroke(*gc->board().map(), gc->strokeStartDot());
             EXPECT_EQ(solution.status, SolveStatus::Solved);
             press(dot(solution.path.front()));
             const std::size_t end = heroWins ? solution.path.size() : solution.path.size() * 3 / 4;
             for (std::size_t i = 1; i < end; ++i) moveTo(dot(solution.path[i]));
+            release();
+            EXPECT_TRUE(gc->duelRunning());
         } else {
-            gc->match().hero().HP = heroWins ? gc->match().enemy().HP : 1;
-            const StraightSegment& first = gc->board().map()->listStraightSegment.front();
-            press(dot(first.a));
-            moveTo(dot(first.b));
+            startDuel(level, heroWins);
         }
-        release();
-        EXPECT_TRUE(gc->duelRunning());
         return {w.time().realTime, w.time().time};
-    }
-    void tap() {
-        tw.pointerDown({100, 100});
-        tw.step();
-        tw.pointerUp({100, 100});
-        tw.step();
     }
 
     Outcome play(int level, bool heroWins, bool solved, bool hurried) {
@@ -73,7 +57,7 @@ struct Duel : test::DuelScene {
         const Lift lift = strokeLifted(level, heroWins, solved);
         const int goldBefore = SaveGame::instance->getKey("Gold", 0);
         if (hurried) {
-            tap();
+            hurryTap();
             EXPECT_FLOAT_EQ(w.time().timeScale, DuelHurry::kPace);
         }
         EXPECT_TRUE(tw.stepUntil([&] { return !gc->hurry().accepting(); }, 60 * 30));
@@ -85,19 +69,10 @@ struct Duel : test::DuelScene {
 
         // On as the player goes, once the panel has had its say.
         std::optional<double> paid;
-        GameObject* onward = part(view.onward);
-        EXPECT_TRUE(tw.stepUntil(
-            [&] {
-                if (!paid && SaveGame::instance->getKey("Gold", 0) != goldBefore) paid = w.time().realTime;
-                return onward->activeSelf();
-            },
-            60 * 15));
+        leaveResult([&] {
+            if (!paid && SaveGame::instance->getKey("Gold", 0) != goldBefore) paid = w.time().realTime;
+        });
         out.liftToPaid = paid.value_or(0) - lift.real;
-        tw.stepSeconds(1);
-        if (UIController* ui = UIController::instance; ui->rateGamePanel->activeSelf())
-            ui->rateGameScript->RateLater();
-        heroWins ? gc->nextMap() : gc->replayMap();
-        EXPECT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
         out.events = sdk.events;
         out.gold = SaveGame::instance->getKey("Gold", 0);
         out.savedLevel = SaveGame::instance->getKey("LevelCampaign", 0);
@@ -177,7 +152,7 @@ TEST(Hurry, APauseStopsAHurriedDuelAndItsEndBringsTheHurryBack) {
     EXPECT_TRUE(duel.gc->lostPanel->activeSelf());
     EXPECT_FLOAT_EQ(w.time().timeScale, 1);
     // Later taps and pauses keep the game's own time.
-    duel.tap();
+    duel.hurryTap();
     ui.pause(true);
     ui.pause(false);
     EXPECT_FLOAT_EQ(w.time().timeScale, 1);

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-
 #include "config/level_carrier.h"
 #include "config/mode.h"
 #include "config/save_game.h"
@@ -23,6 +20,8 @@
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
+#include "support/saved_keys.h"
+#include "support/time_page.h"
 #include "support/view_parts.h"
 
 namespace dd::test {
@@ -33,7 +32,7 @@ struct MatchHost : Component {};
 // A match room without the game scene: the services a collaborator calls (save, ads on scriptable
 // networks, analytics, the outfit shop, the web clock already read) and bare result and reward panels
 // holding only the parts the views name. No menu, no board, no effect pools.
-struct MatchRoomAlone : ::testing::Test, FakeSdks, ViewParts<MatchRoomAlone> {
+struct MatchRoomAlone : ::testing::Test, FakeSdks, SavedKeys, ViewParts<MatchRoomAlone> {
     headless::TestWorld tw;
     World& w = tw.world();
     GameObject& services = w.createObject("Services");
@@ -54,20 +53,13 @@ struct MatchRoomAlone : ::testing::Test, FakeSdks, ViewParts<MatchRoomAlone> {
         services.addComponent<ShopController>();
         services.addComponent<LevelCarrier>();
         services.addComponent<RealTime>();
-        setDate(1623916800, "17:06:2021");
+        setDate(kJune17At8Utc, "17:06:2021");
         tw.step();
     }
 
     void setDate(long long seconds, const char* date) {
         RealTime::instance->secondsOnline = seconds;
         RealTime::instance->dateOnline = date;
-    }
-    std::string stored(const char* key) { return save.getKey(key).value_or("<absent>"); }
-    int gold() { return save.getKey("Gold", 0); }
-    int events(std::string_view name) const {
-        int n = 0;
-        for (const std::string& e : analytics.events) n += e == name;
-        return n;
     }
     bool shown(ObjectId id) const { return part(id) && part(id)->activeSelf(); }
 

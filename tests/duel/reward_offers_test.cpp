@@ -66,7 +66,7 @@ TEST_F(RewardOffersAlone, TheCalendarOffersOneDayADateAndPaysItOnce) {
     tw.stepSeconds(0.6);
     EXPECT_FALSE(shown(calendar().panel)) << "today's day is claimed";
 
-    setDate(1623916800 + 86400, "18:06:2021");
+    setDate(test::kJune17At8Utc + test::kDay, "18:06:2021");
     offers.checkDaily();
     tw.stepSeconds(0.6);
     EXPECT_EQ(marks(), "vc.....");

@@ -12,23 +12,20 @@
 #include "duel/stage_framing.h"
 #include "duel_scene_fixture.h"
 #include "levels/map_solver.h"
-#include "platform/ads/ad_overlay.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/animation/animation_system.h"
 #include "platform/physics/physics_collider.h"
 #include "platform/ui/ui_layout.h"
-#include "presentation/rate_game.h"
 #include "support/pointer_drag.h"
 #include "support/screen_shapes.h"
 
 namespace dd {
 namespace {
 
-// The shapes the game is played on.
-constexpr test::WindowShape kPhone = test::kLayoutShapes[0];
-constexpr test::WindowShape kTallPhone = test::kLayoutShapes[1];
-constexpr test::WindowShape kTablet = test::kLayoutShapes[2];
-constexpr test::WindowShape kLandscape = test::kLayoutShapes[3];
+using test::kLandscape;
+using test::kPortraitPhone;
+using test::kTablet;
+using test::kTallPhone;
 
 struct DuelCase {
     test::WindowShape shape;
@@ -37,8 +34,8 @@ struct DuelCase {
 };
 // Wins and defeats on every shape, over boards of a few sizes.
 constexpr DuelCase kDuels[] = {
-    {kPhone, 0, true},   {kPhone, 2, false},  {kTallPhone, 12, true}, {kTallPhone, 30, false},
-    {kTablet, 44, true}, {kTablet, 5, false}, {kLandscape, 20, true}, {kLandscape, 2, false},
+    {kPortraitPhone, 0, true}, {kPortraitPhone, 2, false}, {kTallPhone, 12, true}, {kTallPhone, 30, false},
+    {kTablet, 44, true},       {kTablet, 5, false},        {kLandscape, 20, true}, {kLandscape, 2, false},
 };
 
 std::string nameOf(const DuelCase& c) {
@@ -70,41 +67,13 @@ struct Stage : test::DuelScene {
 
     // A hurried duel is tapped as the finger lifts and plays at the hurried pace.
     void startDuel(const DuelCase& c, bool hurried = false) {
-        gc->damageOffer() = {};  // no bonus offer over the board
         w.input().setScreenSize(c.shape.width, c.shape.height);
-        ASSERT_NO_FATAL_FAILURE(build(c.level));
-        settle();
-        // An interstitial after the last result plays out first.
-        ASSERT_TRUE(tw.stepUntil([&] { return !AdOverlay::fullScreenShowing(w); }, 60 * 10));
-        gc->match().hero().HP = c.heroWins ? gc->match().enemy().HP : 1;
-        const StraightSegment& first = gc->board().map()->listStraightSegment.front();
-        press(dot(first.a));
-        moveTo(dot(first.b));
-        release();
-        ASSERT_TRUE(gc->duelRunning());
+        ASSERT_NO_FATAL_FAILURE(DuelScene::startDuel(c.level, c.heroWins));
         if (!hurried) return;
-        tw.pointerDown({1, 1});
-        tw.step();
-        tw.pointerUp({1, 1});
-        tw.step();
+        hurryTap();
         ASSERT_FLOAT_EQ(w.time().timeScale, DuelHurry::kPace);
     }
     bool resultOpen() const { return gc->winPanel->activeSelf() || gc->lostPanel->activeSelf(); }
-    // On from the result panel as the player goes: the next board after a win, the same after a
-    // defeat, once the panel has had its say (a win may ask for a rating, answered "Later").
-    void leaveResult() {
-        const bool won = gc->match().isWin();
-        GameObject* onward = part(gc->views.result(won).onward);
-        ASSERT_TRUE(tw.stepUntil([&] { return onward->activeSelf(); }, 60 * 15));
-        tw.stepSeconds(1);
-        if (UIController* ui = UIController::instance; ui->rateGamePanel->activeSelf())
-            ui->rateGameScript->RateLater();
-        if (won)
-            gc->nextMap();
-        else
-            gc->replayMap();
-        ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
-    }
     CameraView cameraView() const {
         return {gc->mainCam->gameObject().position().xy(), gc->mainCam->orthographicSize};
     }

@@ -11,14 +11,10 @@
 #include <vector>
 
 #include "duel/gameplay_controller.h"
-#include "platform/ads/ad_overlay.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "support/first_match.h"
 #include "support/screen_shapes.h"
 #include "support/ui_taps.h"
@@ -44,21 +40,14 @@ void PrintTo(const Case& c, std::ostream* out) {
 // One run of the game at a window shape, driven to a moment of play.
 class Game {
 public:
-    explicit Game(Shape shape) : tw_(test::windowOptions(shape)) {
-        Settings::of(w_).set("timePage", "http://127.0.0.1:1/");  // no web clock, so no calendar on top
-        registerGameScenes(w_);
-        w_.scenes().loadScene("Gameplay");
-        tw_.step(2);
-        gc_ = GameplayController::instance;
-    }
+    explicit Game(Shape shape) : tw_(test::windowOptions(shape)) { gc_ = test::startGameplay(tw_); }
 
     void resize(Shape shape) { w_.input().setScreenSize(shape.width, shape.height); }
 
     // Started, with the banner up and the menu slid in.
     void toMenu() {
         ASSERT_TRUE(gc_);
-        ASSERT_TRUE(tw_.stepUntil([&] { return banner() != nullptr; }, 60 * 5)) << "no banner";
-        tw_.stepSeconds(2);
+        test::waitForMenu(tw_);
     }
     void openSettings() {
         test::tap(tw_, *w_.find("SettingsButton"));
@@ -82,7 +71,7 @@ public:
     std::vector<std::pair<std::string, std::optional<Box>>> controls(Moment moment) const {
         const MatchViews& v = gc_->views;
         std::vector<std::pair<std::string, std::optional<Box>>> boxes{
-            {"banner", test::screenBoxOf(banner())},
+            {"banner", test::screenBoxOf(test::bannerStrip(w_))},
             {"gold", test::screenBoxOf(UIController::instance->goldPos[0])}};
         const auto add = [&](std::string name, const GameObject* o) {
             boxes.emplace_back(name, test::screenBoxOf(o));
@@ -110,11 +99,6 @@ public:
     }
 
 private:
-    GameObject* banner() const {
-        GameObject* root = w_.find(AdOverlay::kBannerName);
-        return root ? root->find("Strip") : nullptr;
-    }
-
     headless::TestWorld tw_;
     World& w_ = tw_.world();
     GameplayController* gc_ = nullptr;
@@ -178,22 +162,26 @@ TEST_P(LiveResize, LaysTheGameOutAsAFreshStartAtTheNewSize) {
     expectSameBoxes(resized.duelEnd, fresh.duelEnd);
 }
 
-constexpr Shape kPhone{540, 960}, kTallPhone{540, 1170}, kTablet{768, 1024}, kLandscape{800, 600};
+using test::kLandscape;
+using test::kPortraitPhone;
+using test::kTablet;
+using test::kTallPhone;
 
 // Each shape reached from one on the other side of 9:16 where there is one, so the interface changes
 // from matching the width to matching the height or back.
 INSTANTIATE_TEST_SUITE_P(Shapes, LiveResize,
-                         ::testing::Values(Case{Moment::Menu, kLandscape, kPhone, "MenuToPhone"},
-                                           Case{Moment::Board, kTallPhone, kPhone, "BoardToPhone"},
-                                           Case{Moment::Duel, kLandscape, kPhone, "DuelToPhone"},
+                         ::testing::Values(Case{Moment::Menu, kLandscape, kPortraitPhone, "MenuToPhone"},
+                                           Case{Moment::Board, kTallPhone, kPortraitPhone, "BoardToPhone"},
+                                           Case{Moment::Duel, kLandscape, kPortraitPhone, "DuelToPhone"},
                                            Case{Moment::Menu, kLandscape, kTallPhone, "MenuToTallPhone"},
                                            Case{Moment::Board, kTablet, kTallPhone, "BoardToTallPhone"},
                                            Case{Moment::Duel, kLandscape, kTallPhone, "DuelToTallPhone"},
                                            Case{Moment::Menu, kTallPhone, kTablet, "MenuToTablet"},
                                            Case{Moment::Board, kTallPhone, kTablet, "BoardToTablet"},
-                                           Case{Moment::Duel, kPhone, kTablet, "DuelToTablet"},
+                                           Case{Moment::Duel, kPortraitPhone, kTablet, "DuelToTablet"},
                                            Case{Moment::Menu, kTallPhone, kLandscape, "MenuToLandscape"},
-                                           Case{Moment::Board, kPhone, kLandscape, "BoardToLandscape"},
+                                           Case{Moment::Board, kPortraitPhone, kLandscape,
+                                                "BoardToLandscape"},
                                            Case{Moment::Duel, kTallPhone, kLandscape, "DuelToLandscape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

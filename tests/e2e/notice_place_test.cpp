@@ -14,15 +14,14 @@
 #include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "shop/shop_controller.h"
+#include "support/first_match.h"
 #include "support/screen_shapes.h"
 #include "support/ui_taps.h"
 
@@ -41,17 +40,10 @@ struct NoticePlace : ::testing::TestWithParam<test::WindowShape> {
 
     // A player past the tutorial with too little gold for a roll, on the menu.
     void startGame() {
-        Settings::of(w).set("timePage", std::string("http://127.0.0.1:1/"));
-        std::string tutorial = StaticVar::turtorialKey;
-        for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) tutorial[2 * step] = '1';
-        w.store().setString("Turtorial", tutorial);
-        w.store().setInt("IsDoneTurtorial", 0);
+        test::tutorialFinishedBefore(w.store());
         w.store().setInt("Gold", 100);
         w.store().flush();
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
+        gc = test::startGameplay(tw);
         ui = UIController::instance;
         ASSERT_TRUE(gc && ui && ui->noticationTextPanel);
         tw.stepSeconds(2);
@@ -119,9 +111,7 @@ TEST_P(NoticePlace, TheShopsNoticeGoesWithTheShopAndNoNoticeCoversTheBoard) {
     EXPECT_FALSE(noticeTakesPressOn(*hint));
     EXPECT_FALSE(noticeTakesPressOn(*pause));
     const Vec2 window{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    EXPECT_TRUE(notice.min.x >= -0.5f && notice.min.y >= -0.5f && notice.max.x <= window.x + 0.5f &&
-                notice.max.y <= window.y + 0.5f)
-        << "the notice " << notice << " leaves the window";
+    EXPECT_TRUE(notice.inside(window)) << "the notice " << notice << " leaves the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NoticePlace, ::testing::ValuesIn(test::kLayoutShapes), [](const auto& info) {

@@ -13,48 +13,42 @@
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
-#include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/fake_sdks.h"
+#include "support/first_match.h"
 #include "support/loopback_http_server.h"
 #include "support/pointer_drag.h"
+#include "support/saved_keys.h"
 #include "support/step_until_done.h"
+#include "support/time_page.h"
 #include "support/ui_taps.h"
 #include "tutorial/tutorial.h"
 
 namespace dd {
 namespace {
 
-constexpr long long kNow = 1623916800;  // 17 June 2021, 08:00 UTC, as the time page tells it
+constexpr long long kNow = test::kJune17At8Utc;  // as the time page tells it
 
 // The game scene as the game builds it over what an earlier run left in the store, with a web clock on
 // a loopback time page and scriptable ad networks. Everything the player does goes through the screen.
-struct RewardsShop : ::testing::Test, test::FakeSdks {
+struct RewardsShop : ::testing::Test, test::FakeSdks, test::SavedKeys {
     test::LoopbackHttpServer server;
     headless::TestWorld tw;
     World& w = tw.world();
     GameplayController* gc = nullptr;
     ShopController* shop = nullptr;
 
-    RewardsShop() {
-        server.route("/time",
-                     {200, "<input type=\"hidden\" name=\"stamp\" value=\"" + std::to_string(kNow) + "\">"});
-        Settings::of(w).set("timePage", server.url("/time"));
-    }
+    RewardsShop() { server.route("/time", {200, test::timePageAnswer(kNow)}); }
 
     void start(const std::function<void(KeyValueStore&)>& earlierRun = {}) {
         if (earlierRun) {
             earlierRun(w.store());
             w.store().flush();
         }
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
+        gc = test::startGameplay(tw, server.url("/time"));
         shop = ShopController::instance;
         ASSERT_TRUE(gc && shop);
         ASSERT_TRUE(test::stepUntilDone(
@@ -63,9 +57,7 @@ struct RewardsShop : ::testing::Test, test::FakeSdks {
     }
 
     SaveGame& save() { return *SaveGame::instance; }
-    int gold() { return save().getKey("Gold", 0); }
     int meter() { return save().getKey("ProcessGiftAccumulation", 0); }
-    std::string stored(const char* key) { return save().getKey(key).value_or("<absent>"); }
     int tutorialStep() { return Tutorial::instance->checkTutorial(""); }
 
     GameObject& named(const char* name) {
@@ -210,10 +202,7 @@ TEST_F(RewardsShop, ANewPlayerWinsRollsChoosesAnOutfitAndClaimsTheFirstDay) {
 // a watched video grants it, and the next duel is fought in it.
 TEST_F(RewardsShop, AWinThatFillsTheGiftMeterOffersAnOutfitThatAVideoGrants) {
     start([](KeyValueStore& store) {
-        std::string tutorial = StaticVar::turtorialKey;
-        for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) tutorial[2 * step] = '1';
-        store.setString("Turtorial", tutorial);
-        store.setInt("IsDoneTurtorial", 0);
+        test::tutorialFinishedBefore(store);
         store.setInt("ProcessGiftAccumulation", 95);
         store.setInt("CountEarnDaily", 0);
         store.setString("DateEarnDaily", localDateText(kNow).value_or(""));  // today's day is taken

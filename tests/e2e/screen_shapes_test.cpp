@@ -13,24 +13,22 @@
 #include <utility>
 #include <vector>
 
-#include "config/static_var.h"
 #include "duel/gameplay_controller.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
+#include "support/first_match.h"
 #include "support/loopback_http_server.h"
-#include "support/pointer_drag.h"
 #include "support/screen_shapes.h"
 #include "support/step_until_done.h"
+#include "support/time_page.h"
 #include "support/ui_taps.h"
 
 namespace dd {
@@ -77,28 +75,18 @@ struct ScreenShapes : ::testing::TestWithParam<test::WindowShape> {
     // one, the game's time waits for its answer, so the start-up daily check sees it.
     void startGame(const std::function<void(KeyValueStore&)>& earlierRun = {},
                    const std::optional<std::string>& timePage = std::nullopt) {
-        Settings::of(w).set("timePage", timePage.value_or("http://127.0.0.1:1/"));
         if (earlierRun) {
             earlierRun(w.store());
             w.store().flush();
         }
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
+        gc = test::startGameplay(tw, timePage.value_or(test::kNoTimePage));
         ASSERT_TRUE(gc);
         if (timePage) {
             ASSERT_TRUE(test::stepHeldUntilDone(tw, [] {
                 return RealTime::instance && RealTime::instance->secondsOnline > 0;
             })) << "no answer from the time page";
         }
-        ASSERT_TRUE(tw.stepUntil([&] { return bannerStrip() != nullptr; }, 60 * 5)) << "no banner";
-        tw.stepSeconds(2);
-    }
-
-    GameObject* bannerStrip() const {
-        GameObject* root = w.find(AdOverlay::kBannerName);
-        return root ? root->find("Strip") : nullptr;
+        test::waitForMenu(tw);
     }
 
     // Draws the frame, keeps it for the pixel checks and writes it for a person to look at.
@@ -143,13 +131,6 @@ struct ScreenShapes : ::testing::TestWithParam<test::WindowShape> {
                     layer.max.y >= window().y)
             << "the dark layer " << layer << " leaves part of the window bright";
     }
-
-    void drawTheFirstLevel() {
-        std::vector<Vec2> points;
-        for (int id : {1, 2, 3})
-            points.push_back(ui_layout::screenPoint(*gc->blueDotCell(id)).value_or(Vec2{}));
-        test::dragThrough(tw, points);
-    }
 };
 
 TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBanner) {
@@ -157,7 +138,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
 
     // The menu: Play, the shop and the settings buttons above the banner, each drawn where it is laid out.
     capture("menu");
-    const Box banner = requiredBoxOf(bannerStrip());
+    const Box banner = requiredBoxOf(test::bannerStrip(w));
     const Box play = requiredBoxOf(w.get(gc->views.menu.play));
     const Box shop = requiredBoxOf(w.find("ShopButton"));
     const Box settings = requiredBoxOf(w.find("SettingsButton"));
@@ -169,9 +150,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
             << name << " shows " << describe(pixel(box.at(0.5f, 0.2f)));
 
     // The board: every cell, the pause button and the banner apart; the dots are drawn at their cells.
-    test::tap(tw, *w.get(gc->views.menu.play));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
-    tw.stepSeconds(1.5);
+    ASSERT_NO_FATAL_FAILURE(test::playToFirstBoard(tw, *gc));
     capture("board");
     Box cells = requiredBoxOf(gc->blueDotCell(1));
     for (const CellView& cell : gc->views.board.cells) cells = cells.merged(requiredBoxOf(w.get(cell.cell)));
@@ -212,7 +191,7 @@ TEST_P(ScreenShapes, TheMenuTheBoardAndTheWinPanelStayInTheWindowAndClearOfTheBa
     ASSERT_FALSE(w.get(gc->views.pause.panel)->activeInHierarchy());
 
     // The duel's end: the win panel's buttons above the banner, and its dark layer over the whole window.
-    drawTheFirstLevel();
+    test::strokeFirstLevel(tw, *gc);
     GameObject* onward = w.get(gc->views.win.onward);
     ASSERT_TRUE(tw.stepUntil([&] { return onward->activeInHierarchy(); }, 60 * 15));
     tw.stepSeconds(1);
@@ -255,7 +234,7 @@ TEST_P(ScreenShapes, TheLoadingScreenShowsItsTitleAndItsBarInsideTheWindow) {
 
 TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner) {
     startGame();
-    const Box banner = requiredBoxOf(bannerStrip());
+    const Box banner = requiredBoxOf(test::bannerStrip(w));
 
     GameObject* settings = UIController::instance->settingPanel;
     test::tap(tw, *w.find("SettingsButton"));
@@ -287,20 +266,15 @@ TEST_P(ScreenShapes, TheSettingsAndTheShopOpenInsideTheWindowAndClearOfTheBanner
 
 // A returning player past the tutorial, with a day to claim and the gift meter nearly full.
 TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheBanner) {
-    constexpr long long kNow = 1623916800;
     test::LoopbackHttpServer timePage;
-    timePage.route("/time",
-                   {200, "<input type=\"hidden\" name=\"stamp\" value=\"" + std::to_string(kNow) + "\">"});
+    timePage.route("/time", {200, test::timePageAnswer(test::kJune17At8Utc)});
     startGame(
         [](KeyValueStore& store) {
-            std::string tutorial = StaticVar::turtorialKey;
-            for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) tutorial[2 * step] = '1';
-            store.setString("Turtorial", tutorial);
-            store.setInt("IsDoneTurtorial", 0);
+            test::tutorialFinishedBefore(store);
             store.setInt("ProcessGiftAccumulation", 95);
         },
         timePage.url("/time"));
-    const Box banner = requiredBoxOf(bannerStrip());
+    const Box banner = requiredBoxOf(test::bannerStrip(w));
 
     const CalendarView& calendar = gc->views.rewards.calendar;
     ASSERT_TRUE(tw.stepUntil([&] { return gc->dailyPanel->activeInHierarchy(); }, 60 * 10)) << "no calendar";
@@ -317,10 +291,8 @@ TEST_P(ScreenShapes, TheCalendarAndTheGiftOfferOpenInsideTheWindowAndClearOfTheB
     ASSERT_TRUE(tw.stepUntil([&] { return !gc->dailyPanel->activeInHierarchy(); }, 60 * 6));
     tw.stepSeconds(0.6);
 
-    test::tap(tw, *w.get(gc->views.menu.play));
-    ASSERT_TRUE(tw.stepUntil([&] { return gc->match().isCreateMap(); }, 60 * 3));
-    tw.stepSeconds(1.5);
-    drawTheFirstLevel();
+    ASSERT_NO_FATAL_FAILURE(test::playToFirstBoard(tw, *gc));
+    test::strokeFirstLevel(tw, *gc);
     const GiftOfferView& gift = gc->views.rewards.gift;
     ASSERT_TRUE(tw.stepUntil([&] { return gc->processGiftPanel->activeInHierarchy(); }, 60 * 15))
         << "no gift";

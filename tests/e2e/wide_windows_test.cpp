@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "duel/gameplay_controller.h"
-#include "platform/ads/ad_overlay.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/screen_layout.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
-#include "scenes/scenes.h"
 #include "support/first_match.h"
 #include "support/screen_shapes.h"
-#include "support/ui_taps.h"
 
 namespace dd {
 namespace {
@@ -67,17 +62,12 @@ class Game {
 public:
     explicit Game(Shape shape)
         : tw_(test::windowOptions(shape)), target_(OffscreenTarget::create(shape.width, shape.height)) {
-        Settings::of(w_).set("timePage", "http://127.0.0.1:1/");
-        registerGameScenes(w_);
-        w_.scenes().loadScene("Gameplay");
-        tw_.step(2);
-        gc_ = GameplayController::instance;
+        gc_ = test::startGameplay(tw_);
     }
 
     void toMenu() {
         ASSERT_TRUE(gc_);
-        ASSERT_TRUE(tw_.stepUntil([&] { return w_.find(AdOverlay::kBannerName); }, 60 * 5)) << "no banner";
-        tw_.stepSeconds(2);
+        test::waitForMenu(tw_);
     }
     void toBoard() { test::playToFirstBoard(tw_, *gc_); }
     void toDuel() { test::strokeToFirstDuel(tw_, *gc_); }
@@ -128,7 +118,7 @@ struct WideWindows : ::testing::TestWithParam<Shape> {};
 TEST_P(WideWindows, TheArtReachesEveryEdgeAndTheFiguresAndLabelsKeepTheirSizeForTheHeight) {
     const Shape shape = GetParam();
     Sizes phone, here;
-    ASSERT_NO_FATAL_FAILURE(measure({540, 960, "phone"}, phone));
+    ASSERT_NO_FATAL_FAILURE(measure(test::kPortraitPhone, phone));
     ASSERT_NO_FATAL_FAILURE(measure(shape, here, [&](const Sprite& shot, const char* screen) {
         ASSERT_EQ(shot.width, shape.width);
         // The sky at the top of the window, from its left edge to its right, never a flat band of grass
@@ -163,8 +153,8 @@ TEST_P(WideWindows, TheArtReachesEveryEdgeAndTheFiguresAndLabelsKeepTheirSizeFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WideWindows,
-                         ::testing::Values(Shape{540, 960, "PortraitPhone"}, Shape{768, 1024, "Tablet"},
-                                           Shape{800, 600, "Landscape"}, Shape{1000, 500, "WideLandscape"}),
+                         ::testing::Values(test::kPortraitPhone, test::kTablet, test::kLandscape,
+                                           Shape{1000, 500, "WideLandscape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

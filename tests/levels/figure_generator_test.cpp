@@ -1,16 +1,17 @@
 // The level tool's figure generator, run as designers run it: figure file in, map file, catalogue
 // entry and preview out, or a refusal with its reason.
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
+#include "platform/temp_assets.h"
+#include "support/difficulty_table.h"
 #include "support/shell_run.h"
 
 namespace dd {
@@ -32,26 +33,16 @@ line 2,3 5,3
 using test::runShell;
 using test::shellQuoted;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 // A copy of the shipped resources the generator may write into.
 class FigureGenerator : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("dotduel-generate-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(kAssets + "/Data", dir_ / "Data", fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::copy(kAssets + "/Data", dir_ / "Data", fs::copy_options::recursive); }
 
     fs::path figure(const std::string& text) {
         const fs::path path = dir_ / "figure.txt";
-        std::ofstream(path) << text;
+        test::writeText(path, text);
         return path;
     }
     test::ShellRun generate(const fs::path& figurePath, const std::string& options) {
@@ -59,7 +50,8 @@ protected:
                         " --assets " + shellQuoted(dir_));
     }
 
-    fs::path dir_;
+    test::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 // Replacing the first map keeps the campaign's length, so the tool's checks read it as one of its own.
@@ -76,15 +68,13 @@ TEST_F(FigureGenerator, WrittenMapPassesValidateAndLandsInTheBand) {
     EXPECT_EQ(runShell(shellQuoted(kTool) + " solve 0 --start 1 --assets " + shellQuoted(dir_)).exitCode, 0);
 
     const auto table = runShell(shellQuoted(kTool) + " difficulty --assets " + shellQuoted(dir_));
-    std::istringstream rows(table.output);
-    std::string row;
-    std::getline(rows, row);
-    std::getline(rows, row);
-    ASSERT_NE(row.find("House"), std::string::npos) << table.output;
-    const auto percent = row.find(" %");
-    const double share = std::stod(row.substr(row.rfind(' ', percent - 1) + 1));
-    EXPECT_GE(share, 2.0);
-    EXPECT_LE(share, 8.0);
+    const std::vector<std::string> rows = test::difficultyRows(table.output);
+    ASSERT_FALSE(rows.empty()) << table.output;
+    ASSERT_NE(rows.front().find("House"), std::string::npos) << table.output;
+    const std::optional<double> share = test::winShare(rows.front());
+    ASSERT_TRUE(share) << rows.front();
+    EXPECT_GE(*share, 2.0);
+    EXPECT_LE(*share, 8.0);
 
     // The other entries stay as they were.
     const auto before = readFile(kAssets + "/Data/MapData.json");

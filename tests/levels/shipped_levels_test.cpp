@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <sstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "levels/map_solver.h"
 #include "levels/map_validator.h"
 #include "levels/stroke.h"
+#include "support/difficulty_table.h"
 #include "support/shell_run.h"
 
 namespace dd {
@@ -149,13 +150,10 @@ TEST(ShippedLevels, DifficultyRampHasNoSpikes) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(second.output, first.output);
     std::vector<double> shares;
-    std::istringstream lines(first.output);
-    std::string line;
-    std::getline(lines, line);  // the header
-    while (std::getline(lines, line)) {
-        const auto percent = line.find(" %");
-        ASSERT_NE(percent, std::string::npos) << line;
-        shares.push_back(std::stod(line.substr(line.rfind(' ', percent - 1) + 1)));
+    for (const std::string& row : test::difficultyRows(first.output)) {
+        const std::optional<double> share = test::winShare(row);
+        ASSERT_TRUE(share) << row;
+        shares.push_back(*share);
     }
     ASSERT_EQ(shares.size(), static_cast<std::size_t>(kLastMapId + 1));
     // The late hand-made levels are all hard and close together; the ramp is read where it climbs,

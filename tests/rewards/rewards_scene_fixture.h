@@ -1,6 +1,9 @@
 #pragma once
 
 #include "support/fake_sdks.h"
+#include "support/first_match.h"
+#include "support/saved_keys.h"
+#include "support/time_page.h"
 #include "support/ui_taps.h"
 #include "support/view_parts.h"
 
@@ -20,12 +23,10 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_headless.h"
 #include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
 #include "platform/temp_assets.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "services/real_time.h"
 #include "shop/shop_controller.h"
 #include "support/loopback_http_server.h"
@@ -35,26 +36,17 @@
 
 namespace dd::test {
 
-// 17 June 2021, 08:00 UTC, and the days after it.
-constexpr long long kJune17At8Utc = 1623916800;
-constexpr long long kDay = 24 * 60 * 60;
-
 // The game scene as the game assembles it, with a web clock on a loopback time page (or none),
 // scriptable ad networks and a recording analytics SDK; taps go to interface elements.
-struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
+struct RewardsScene : ::testing::Test, FakeSdks, SavedKeys, ViewParts<RewardsScene> {
     LoopbackHttpServer server;
     headless::TestWorld tw{withAssets(DOTDUEL_SOURCE_DIR "/assets")};
     World& w = tw.world();
     GameplayController* gc = nullptr;
 
     explicit RewardsScene(bool online = true) {
-        server.route("/time", {200, "<input type=\"hidden\" name=\"stamp\" value=\"" +
-                                        std::to_string(kJune17At8Utc) + "\">"});
-        Settings::of(w).set("timePage", online ? server.url("/time") : server.closedUrl());
-        registerGameScenes(w);
-        w.scenes().loadScene("Gameplay");
-        tw.step(2);
-        gc = GameplayController::instance;
+        server.route("/time", {200, timePageAnswer(kJune17At8Utc)});
+        gc = startGameplay(tw, online ? server.url("/time") : server.closedUrl());
         // Past the start-up calendar check, which a fresh store's tutorial at step 0 turns down.
         tw.stepSeconds(1.1);
     }
@@ -72,19 +64,12 @@ struct RewardsScene : ::testing::Test, FakeSdks, ViewParts<RewardsScene> {
     std::string today() const { return RealTime::instance->dateOnline.value_or("<none>"); }
 
     SaveGame& save() { return *SaveGame::instance; }
-    int gold() { return save().getKey("Gold", 0); }
-    std::string stored(const char* key) { return save().getKey(key).value_or("<absent>"); }
     int tutorialStep() { return Tutorial::instance->checkTutorial(""); }
     // Steps 0..9 done: the tutorial waits at the calendar.
     void tutorialAtDaily() { Tutorial::instance->setTutorial(9); }
     void finishTutorial() { Tutorial::instance->setTutorial(StaticVar::maxTutorialStep); }
     int sounds(std::string_view clip) {
         return dynamic_cast<HeadlessAudio&>(w.system<Audio>().backend()).starts(clip);
-    }
-    int events(const std::string& name) const {
-        int n = 0;
-        for (const std::string& e : analytics.events) n += e == name;
-        return n;
     }
 
     const CalendarView& calendarView() const { return gc->views.rewards.calendar; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/testing/ad_fake_network_one.h"
@@ -16,6 +19,13 @@ struct FakeSdks {
     RecordingAnalyticsSdk analytics;
     AdNetworks::Override routeAds{&one, &two};
     AnalyticsSdks::Override routeAnalytics{&analytics};
+
+    // How many times an analytics event of that name was sent.
+    int events(std::string_view name) const {
+        int n = 0;
+        for (const std::string& e : analytics.events) n += e == name;
+        return n;
+    }
 };
 
 }  // namespace dd::test

@@ -25,9 +25,13 @@ inline void PrintTo(const WindowShape& s, std::ostream* out) {
     *out << s.width << "x" << s.height;
 }
 
-// The shapes a layout must hold at: a phone, a tall phone, a tablet and a landscape window.
-inline constexpr std::array<WindowShape, 4> kLayoutShapes{
-    {{540, 960, "PortraitPhone"}, {540, 1170, "TallPhone"}, {768, 1024, "Tablet"}, {800, 600, "Landscape"}}};
+// The shapes a layout must hold at: the design's 9:16 phone, a taller phone, a tablet and a landscape
+// window.
+inline constexpr WindowShape kPortraitPhone{540, 960, "PortraitPhone"};
+inline constexpr WindowShape kTallPhone{540, 1170, "TallPhone"};
+inline constexpr WindowShape kTablet{768, 1024, "Tablet"};
+inline constexpr WindowShape kLandscape{800, 600, "Landscape"};
+inline constexpr std::array<WindowShape, 4> kLayoutShapes{kPortraitPhone, kTallPhone, kTablet, kLandscape};
 
 inline headless::TestWorld::Options windowOptions(WindowShape shape) {
     headless::TestWorld::Options o;

@@ -12,13 +12,17 @@ inline Vec2 centreOf(const GameObject& element) {
     return rect ? rect->corner(0.5f, 0.5f) : Vec2{-1, -1};
 }
 
-// Presses and releases the pointer on an element, a frame each, as a finger would.
-inline void tap(headless::TestWorld& tw, const GameObject& element) {
-    const Vec2 at = centreOf(element);
+// Presses and releases the pointer at a pixel, a frame each, as a finger would.
+inline void tapAt(headless::TestWorld& tw, Vec2 at) {
     tw.pointerDown(at);
     tw.step();
     tw.pointerUp(at);
     tw.step();
+}
+
+// The same on an element's centre.
+inline void tap(headless::TestWorld& tw, const GameObject& element) {
+    tapAt(tw, centreOf(element));
 }
 
 }  // namespace dd::test
