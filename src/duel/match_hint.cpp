@@ -38,9 +38,15 @@ MatchHint::MatchHint(const MatchRoom& room, const MatchState& match, const Board
                      const Stroke& stroke, Current current)
     : room_(room), match_(match), board_(board), stroke_(stroke), current_(std::move(current)) {}
 
+void MatchHint::boardLoaded() {
+    // Its one full search is paid here, while the board is built, not on the frame a video ends.
+    hinter_.reset();
+    if (board_.map()) hinter_.emplace(*board_.map());
+}
+
 bool MatchHint::offered() const {
     // The save is asked last: this runs every frame, and off the board the answer is already no.
-    return match_.isCreateMap() && board_.map() && !stroke_.complete() && SaveGame::instance &&
+    return match_.isCreateMap() && hinter_ && !stroke_.complete() && SaveGame::instance &&
            SaveGame::instance->checkTutorialDone();
 }
 
@@ -56,7 +62,7 @@ void MatchHint::watchVideo() {
 void MatchHint::show() {
     // The board may have moved on while the video ran.
     if (!offered()) return;
-    if (!guide_.show(*board_.map(), stroke_)) {
+    if (!guide_.show(*hinter_, stroke_)) {
         log::info("map \"" + board_.map()->mapName + "\": no complete stroke to hint at");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "duel/board_model.h"
@@ -9,6 +10,7 @@
 #include "duel/match_room.h"
 #include "duel/match_state.h"
 #include "levels/stroke.h"
+#include "levels/stroke_hint.h"
 
 namespace dd {
 
@@ -22,6 +24,8 @@ public:
     MatchHint(const MatchRoom& room, const MatchState& match, const BoardModel& board, const Stroke& stroke,
               Current current);
 
+    // Called once the board has loaded its map: the hinter of that map, or none when loading failed.
+    void boardLoaded();
     bool offered() const;
     void watchVideo();
     // Each frame: the highlight shows the hinted segments still ahead of the stroke while it leads
@@ -40,6 +44,7 @@ private:
     const BoardModel& board_;
     const Stroke& stroke_;
     Current current_;
+    std::optional<StrokeHinter> hinter_;  // the loaded board's
     HintGuide guide_;
     std::vector<int> drawn_;       // the dots the highlight runs through now
     std::vector<ObjectId> lines_;  // one a segment, the scene's line first
