@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "duel/board_model.h"
@@ -21,8 +22,9 @@ namespace dd {
 class MatchHint {
 public:
     using Current = std::function<MatchHint*()>;
+    // `strokeLine` names the stroke line's template, the highlight's further segments are made from.
     MatchHint(const MatchRoom& room, const MatchState& match, const BoardModel& board, const Stroke& stroke,
-              Current current);
+              const std::string& strokeLine, Current current);
 
     // Called once the board has loaded its map: the hinter of that map, or none when loading failed.
     void boardLoaded();
@@ -43,6 +45,7 @@ private:
     const MatchState& match_;
     const BoardModel& board_;
     const Stroke& stroke_;
+    const std::string& strokeLine_;
     Current current_;
     std::optional<StrokeHinter> hinter_;  // the loaded board's
     HintGuide guide_;
