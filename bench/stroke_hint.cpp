@@ -18,16 +18,21 @@
 
 namespace {
 
+// A hint by the full search: a hinter with no budget, made for this hint alone.
+dd::StrokeRoute searchedHint(const dd::MapData& map, const std::vector<int>& path) {
+    return dd::StrokeHinter(map, dd::kNoSearchBudget).route(path);
+}
+
 void BM_HintOnTheSlowestMap(benchmark::State& state) {
     const std::optional<dd::MapData> map = dd::bench::slowestShippedMap(
-        [](const dd::MapData& m) { benchmark::DoNotOptimize(dd::hintFor(m, {})); });
+        [](const dd::MapData& m) { benchmark::DoNotOptimize(searchedHint(m, {})); });
     if (!map) {
         state.SkipWithError("no shipped maps");
         return;
     }
     state.SetLabel(map->mapName);
     const std::vector<int> fresh;
-    for (auto _ : state) benchmark::DoNotOptimize(dd::hintFor(*map, fresh));
+    for (auto _ : state) benchmark::DoNotOptimize(searchedHint(*map, fresh));
 }
 BENCHMARK(BM_HintOnTheSlowestMap)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +92,7 @@ std::vector<dd::MapData> shippedMaps() {
 void BM_HintAfterDeadEndOnTheSlowestMap(benchmark::State& state) {
     const auto maps = shippedMaps();
     const auto search = [](const dd::MapData& map, const std::vector<int>& path) {
-        benchmark::DoNotOptimize(dd::hintFor(map, path));
+        benchmark::DoNotOptimize(searchedHint(map, path));
     };
     const SlowestHint worst = slowestHint(maps, search);
     state.SetLabel(worst.map->mapName + ", " + std::to_string(worst.path.size()) + " dots drawn");
@@ -100,7 +105,7 @@ void BM_HinterAfterDeadEnd(benchmark::State& state, std::vector<dd::MapData> map
     std::vector<dd::StrokeHinter> hinters;
     for (const auto& map : maps) hinters.emplace_back(map);
     const auto ask = [&](const dd::MapData& map, const std::vector<int>& path) {
-        benchmark::DoNotOptimize(hinters[static_cast<std::size_t>(&map - maps.data())].hint(path));
+        benchmark::DoNotOptimize(hinters[static_cast<std::size_t>(&map - maps.data())].route(path));
     };
     const SlowestHint worst = slowestHint(maps, ask);
     state.SetLabel(worst.map->mapName + ", " + std::to_string(worst.path.size()) + " dots drawn");
@@ -124,9 +129,9 @@ BENCHMARK(BM_HinterAfterDeadEndOnGeneratedMaps)
 void BM_HinterForAFreshStrokeOnGeneratedMaps(benchmark::State& state) {
     const auto maps = dd::bench::generatedMaps(static_cast<int>(state.range(0)), dd::bench::Growth::Trail);
     const dd::MapData* slowest = dd::bench::slowestOf(
-        maps, [](const dd::MapData& map) { benchmark::DoNotOptimize(dd::StrokeHinter(map).hint({})); });
+        maps, [](const dd::MapData& map) { benchmark::DoNotOptimize(dd::StrokeHinter(map).route({})); });
     state.SetLabel(slowest->mapName);
-    for (auto _ : state) benchmark::DoNotOptimize(dd::StrokeHinter(*slowest).hint({}));
+    for (auto _ : state) benchmark::DoNotOptimize(dd::StrokeHinter(*slowest).route({}));
 }
 BENCHMARK(BM_HinterForAFreshStrokeOnGeneratedMaps)
     ->Arg(16)

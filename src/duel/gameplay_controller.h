@@ -237,8 +237,8 @@ private:
                            offers_.damageOffer(),
                            hurry_,
                            [this](bool heroWins) { heroWins ? win() : lostPanelOpen(); }};
-    MatchHint hint_{room(), match_, input_.board(), input_.stroke(),
-                    [] { return instance ? &instance->hint_ : nullptr; }};
+    MatchHint hint_{room(),          match_,          input_.board(),
+                    input_.stroke(), lineGreenObject, [] { return instance ? &instance->hint_ : nullptr; }};
 };
 
 }  // namespace dd

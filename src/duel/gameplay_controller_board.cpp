@@ -29,6 +29,7 @@ Routine GameplayController::delayInitCreateMap() {
     stage_.standOverBoard();
     GameObject::setActive(room().live(views.rewards.gift.panel), false);
     input_.board().load(LevelCarrier::instance ? LevelCarrier::instance->level : 0, loadLevelMap());
+    hint_.boardLoaded();
     if (!input_.board().map()) {
         leaveUnplayableLevel();
         co_return;

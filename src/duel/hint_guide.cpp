@@ -8,16 +8,16 @@ std::size_t hintedSegments(std::size_t left) {
     return std::min(left, std::max<std::size_t>(3, (left + 2) / 3));
 }
 
-StrokeHint HintGuide::show(const MapData& map, const Stroke& stroke) {
+StrokeHint HintGuide::show(const StrokeHinter& hinter, const Stroke& stroke) {
     clear();
     // Shown on the frame the video ends: the board's own stroke and a budgeted search keep it well
     // under a millisecond, starting over when the stroke as drawn would need a longer search.
-    const StrokeRoute route = StrokeHinter(map).route(stroke.path());
+    const StrokeRoute route = hinter.route(stroke.path());
     if (!route) return hint_;
     const std::size_t end = route.from + hintedSegments(route.path.size() - 1 - route.from);
     target_.assign(route.path.begin(), route.path.begin() + static_cast<long>(end) + 1);
     shownAt_ = stroke.path();
-    hint_ = {route.path[route.from], route.path[route.from + 1], route.startOver};
+    hint_ = route.first();
     return hint_;
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "levels/map_data.h"
 #include "levels/stroke.h"
 #include "levels/stroke_hint.h"
 
@@ -18,9 +17,10 @@ std::size_t hintedSegments(std::size_t left);
 // them or has drawn them all.
 class HintGuide {
 public:
-    // Works out the hint for `stroke` and keeps it on show; nothing (and nothing on show) for a
-    // complete stroke or a map without one. The answer is the first hinted segment.
-    StrokeHint show(const MapData& map, const Stroke& stroke);
+    // Works out the hint for `stroke` with its board's hinter and keeps it on show; nothing (and
+    // nothing on show) for a complete stroke or a map without one. The answer is the first hinted
+    // segment.
+    StrokeHint show(const StrokeHinter& hinter, const Stroke& stroke);
     // Whether the hint on show still leads `stroke`: the stroke is as it was when the hint came, or
     // on its way along the hinted segments and not yet at their end.
     bool leads(const Stroke& stroke) const;

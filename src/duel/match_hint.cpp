@@ -35,12 +35,23 @@ Vec2 pointAlong(const std::vector<Vec2>& points, float distance) {
 }  // namespace
 
 MatchHint::MatchHint(const MatchRoom& room, const MatchState& match, const BoardModel& board,
-                     const Stroke& stroke, Current current)
-    : room_(room), match_(match), board_(board), stroke_(stroke), current_(std::move(current)) {}
+                     const Stroke& stroke, const std::string& strokeLine, Current current)
+    : room_(room),
+      match_(match),
+      board_(board),
+      stroke_(stroke),
+      strokeLine_(strokeLine),
+      current_(std::move(current)) {}
+
+void MatchHint::boardLoaded() {
+    // Its one full search is paid here, while the board is built, not on the frame a video ends.
+    hinter_.reset();
+    if (board_.map()) hinter_.emplace(*board_.map());
+}
 
 bool MatchHint::offered() const {
     // The save is asked last: this runs every frame, and off the board the answer is already no.
-    return match_.isCreateMap() && board_.map() && !stroke_.complete() && SaveGame::instance &&
+    return match_.isCreateMap() && hinter_ && !stroke_.complete() && SaveGame::instance &&
            SaveGame::instance->checkTutorialDone();
 }
 
@@ -56,7 +67,7 @@ void MatchHint::watchVideo() {
 void MatchHint::show() {
     // The board may have moved on while the video ran.
     if (!offered()) return;
-    if (!guide_.show(*board_.map(), stroke_)) {
+    if (!guide_.show(*hinter_, stroke_)) {
         log::info("map \"" + board_.map()->mapName + "\": no complete stroke to hint at");
         return;
     }
@@ -67,10 +78,8 @@ void MatchHint::show() {
 }
 
 Vec2 MatchHint::dotPosition(int id) const {
-    const BlueDot& dot = board_.map()->listBlueDot[static_cast<std::size_t>(id - 1)];
-    const CellView* cell = room_.views().board.cell(dot.x, dot.y);
-    GameObject* o = cell ? room_.live(cell->cell) : nullptr;
-    return o ? o->position().xy() : Vec2{};
+    GameObject* cell = room_.live(board_.blueCell(id));
+    return cell ? cell->position().xy() : Vec2{};
 }
 
 // Segment i of the highlight, made from the scene's line the first time a hint needs it and kept
@@ -82,7 +91,7 @@ GameObject* MatchHint::line(std::size_t i) {
     GameObject* highlight = room_.live(view.highlight);
     if (!first || !highlight) return nullptr;
     while (lines_.size() <= i) {
-        GameObject* made = room_.world().instantiate("LineGreen", highlight);
+        GameObject* made = room_.world().instantiate(strokeLine_, highlight);
         if (!made) return nullptr;
         made->setName(first->name());
         made->setSiblingIndex(first->siblingIndex() + static_cast<int>(lines_.size()));

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "duel/board_model.h"
@@ -9,6 +11,7 @@
 #include "duel/match_room.h"
 #include "duel/match_state.h"
 #include "levels/stroke.h"
+#include "levels/stroke_hint.h"
 
 namespace dd {
 
@@ -19,9 +22,12 @@ namespace dd {
 class MatchHint {
 public:
     using Current = std::function<MatchHint*()>;
+    // `strokeLine` names the stroke line's template, the highlight's further segments are made from.
     MatchHint(const MatchRoom& room, const MatchState& match, const BoardModel& board, const Stroke& stroke,
-              Current current);
+              const std::string& strokeLine, Current current);
 
+    // Called once the board has loaded its map: the hinter of that map, or none when loading failed.
+    void boardLoaded();
     bool offered() const;
     void watchVideo();
     // Each frame: the highlight shows the hinted segments still ahead of the stroke while it leads
@@ -39,7 +45,9 @@ private:
     const MatchState& match_;
     const BoardModel& board_;
     const Stroke& stroke_;
+    const std::string& strokeLine_;
     Current current_;
+    std::optional<StrokeHinter> hinter_;  // the loaded board's
     HintGuide guide_;
     std::vector<int> drawn_;       // the dots the highlight runs through now
     std::vector<ObjectId> lines_;  // one a segment, the scene's line first

@@ -7,14 +7,13 @@
 
 namespace dd {
 
+StrokeHint StrokeRoute::first() const {
+    if (path.empty()) return {};
+    return {path[from], path[from + 1], startOver};
+}
+
 StrokeHinter::StrokeHinter(const MapData& map, long budget)
     : map_(map), budget_(budget), stroke_(solveStroke(map).path) {}
-
-StrokeHint StrokeHinter::hint(const std::vector<int>& path) const {
-    const StrokeRoute r = route(path);
-    if (!r) return {};
-    return {r.path[r.from], r.path[r.from + 1], r.startOver};
-}
 
 StrokeRoute StrokeHinter::route(const std::vector<int>& path) const {
     if (stroke_.empty() || isCompleteStroke(map_, path)) return {};
@@ -27,10 +26,6 @@ StrokeRoute StrokeHinter::route(const std::vector<int>& path) const {
         if (onward.status == SolveStatus::Solved) return {std::move(onward.path), path.size() - 1, false};
     }
     return {stroke_, 0, true};
-}
-
-StrokeHint hintFor(const MapData& map, const std::vector<int>& path) {
-    return StrokeHinter(map, kNoSearchBudget).hint(path);
 }
 
 }  // namespace dd

@@ -24,24 +24,24 @@ struct StrokeRoute {
     std::size_t from = 0;   // index in path of the dot the hint begins at
     bool startOver = false;
     explicit operator bool() const { return !path.empty(); }
+    // The segment the hint begins with; none for no route.
+    StrokeHint first() const;
 };
 
 // Stroke states a hint may search on the frame it is asked for: well under a millisecond in a
 // release build on a desktop, whatever the board.
 inline constexpr long kHintSearchBudget = 1000;
 
-// Hints for one board. It finds one complete stroke when made, so a hint along that stroke and every
-// start over are instant; a stroke that has left it gets a search of at most `budget` states, and
-// when that cannot say whether the stroke still finishes, the hint starts over along the board's
-// stroke. Within the budget its answers are hintFor's.
+// Hints for one board, made with the board: it finds one complete stroke then, so a hint along that
+// stroke and every start over are instant; a stroke that has left it gets a search of at most
+// `budget` states, and when that cannot say whether the stroke still finishes, the hint starts over
+// along the board's stroke. Within the budget it leads where completeStroke() does.
 class StrokeHinter {
 public:
     explicit StrokeHinter(const MapData& map, long budget = kHintSearchBudget);
 
-    // The hint for a stroke whose path (as Stroke::path() records it) is `path`; none for a complete
-    // path or a map without a complete stroke.
-    StrokeHint hint(const std::vector<int>& path) const;
-    // The complete stroke that hint's segment belongs to; none where hint gives none.
+    // The complete stroke to lead a stroke whose path (as Stroke::path() records it) is `path`
+    // along; none for a complete path or a map without a complete stroke.
     StrokeRoute route(const std::vector<int>& path) const;
     // The board's complete stroke; empty when there is none.
     const std::vector<int>& stroke() const { return stroke_; }
@@ -51,10 +51,5 @@ private:
     long budget_ = kHintSearchBudget;
     std::vector<int> stroke_;
 };
-
-// The hint for a stroke whose path (as Stroke::path() records it) is `path`: the solver's next move
-// from it, or the first move of a complete stroke from scratch. A complete path gets none. It
-// searches as long as it takes.
-StrokeHint hintFor(const MapData& map, const std::vector<int>& path);
 
 }  // namespace dd

@@ -12,6 +12,8 @@
 namespace dd {
 namespace {
 
+using test::strokeAlong;
+
 const std::string kAssets = DOTDUEL_SOURCE_DIR "/assets";
 
 // A trail of 22 blue dots, 1 - 2 - ... - 22: its only complete strokes run end to end, 21 segments.
@@ -26,15 +28,6 @@ std::vector<int> dots(int from, int to) {
     const int step = to >= from ? 1 : -1;
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = from + step * static_cast<int>(i);
     return out;
-}
-
-Stroke strokeAlong(const MapData& map, const std::vector<int>& path) {
-    Stroke stroke(map);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const bool accepted = static_cast<bool>(i == 0 ? stroke.start(path[i]) : stroke.move(path[i]));
-        EXPECT_TRUE(accepted) << "the fixture's stroke at dot " << path[i];
-    }
-    return stroke;
 }
 
 // What a watched video shows: a third of what is left, at least three segments, and never more than
@@ -57,11 +50,12 @@ TEST(HintGuide, ShowsAThirdOfWhatIsLeftAndAtLeastThreeSegments) {
         {"a start in the middle never finishes", {5}, dots(1, 8), true},
     };
     const MapData map = trail();
+    const StrokeHinter hinter(map);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Stroke stroke = strokeAlong(map, c.drawn);
         HintGuide guide;
-        const StrokeHint first = guide.show(map, stroke);
+        const StrokeHint first = guide.show(hinter, stroke);
         ASSERT_TRUE(first);
         EXPECT_EQ(first.startOver, c.startOver);
         EXPECT_EQ(first.from, c.shown[0]);
@@ -70,7 +64,7 @@ TEST(HintGuide, ShowsAThirdOfWhatIsLeftAndAtLeastThreeSegments) {
         EXPECT_EQ(guide.ahead(stroke), c.shown);
     }
     HintGuide guide;
-    EXPECT_FALSE(guide.show(map, strokeAlong(map, dots(1, 22)))) << "a complete stroke needs no hint";
+    EXPECT_FALSE(guide.show(hinter, strokeAlong(map, dots(1, 22)))) << "a complete stroke needs no hint";
     EXPECT_FALSE(guide.showing());
 }
 
@@ -78,8 +72,9 @@ TEST(HintGuide, ShowsAThirdOfWhatIsLeftAndAtLeastThreeSegments) {
 // back is ahead again, and a stroke that leaves it loses it.
 TEST(HintGuide, ShrinksAsTheStrokeFollowsAndGoesWhenItLeaves) {
     const MapData map = trail();
+    const StrokeHinter hinter(map);
     HintGuide guide;
-    ASSERT_TRUE(guide.show(map, strokeAlong(map, dots(1, 8))));
+    ASSERT_TRUE(guide.show(hinter, strokeAlong(map, dots(1, 8))));
     const struct {
         const char* what;
         std::vector<int> path;
@@ -100,7 +95,7 @@ TEST(HintGuide, ShrinksAsTheStrokeFollowsAndGoesWhenItLeaves) {
     }
 
     // A hint that starts over leads a fresh stroke from its first dot, and not one from another dot.
-    ASSERT_TRUE(guide.show(map, strokeAlong(map, {5})));
+    ASSERT_TRUE(guide.show(hinter, strokeAlong(map, {5})));
     EXPECT_EQ(guide.ahead(Stroke(map)), dots(1, 8));
     EXPECT_EQ(guide.ahead(strokeAlong(map, {1, 2})), dots(2, 8));
     EXPECT_TRUE(guide.ahead(strokeAlong(map, {6})).empty());
@@ -129,10 +124,11 @@ TEST(HintGuide, DrawingTheHintedSegmentsCompletesTheStroke) {
         const auto map = loadMapData(c.level, c.level, load);
         ASSERT_TRUE(map);
         Stroke stroke = strokeAlong(*map, c.drawn);
+        const StrokeHinter hinter(*map);
         HintGuide guide;
         for (std::size_t hints = 0; !stroke.complete(); ++hints) {
             ASSERT_LE(hints, map->listStraightSegment.size()) << "each hint draws a segment at least";
-            const StrokeHint hint = guide.show(*map, stroke);
+            const StrokeHint hint = guide.show(hinter, stroke);
             ASSERT_TRUE(hint);
             if (hint.startOver) {
                 ASSERT_EQ(hints, 0u) << "a hinted stroke ran into a dead end";

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "levels/map_data.h"
+#include "levels/stroke.h"
 
 namespace dd::test {
 
@@ -47,6 +50,16 @@ inline std::vector<BlackDot> blackDotsOn(std::vector<std::pair<int, int>> pairs)
     std::vector<BlackDot> out;
     for (std::size_t i = 0; i < pairs.size(); ++i) out.push_back({1, 11, static_cast<int>(i) + 1, pairs[i]});
     return out;
+}
+
+// The stroke that draws `path` on `map`, each dot of which the stroke must accept.
+inline Stroke strokeAlong(const MapData& map, const std::vector<int>& path) {
+    Stroke stroke(map);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const bool accepted = static_cast<bool>(i == 0 ? stroke.start(path[i]) : stroke.move(path[i]));
+        EXPECT_TRUE(accepted) << "the fixture's stroke at dot " << path[i];
+    }
+    return stroke;
 }
 
 }  // namespace dd::test

@@ -29,11 +29,8 @@ bool completes(Stroke& stroke) {
 
 // The reference answer for a stroke that begins with `prefix`: replayed, then searched exhaustively.
 bool completesFrom(const MapData& map, const std::vector<int>& prefix) {
-    Stroke stroke(map);
-    if (prefix.empty() || !stroke.start(prefix.front())) return false;
-    for (std::size_t i = 1; i < prefix.size(); ++i)
-        if (!stroke.move(prefix[i])) return false;
-    return stroke.complete() ? prefix.size() > 1 : completes(stroke);
+    Stroke stroke = test::strokeAlong(map, prefix);
+    return stroke.complete() ? prefix.size() > 1 : stroke.started() && completes(stroke);
 }
 
 TEST(MapSolver, SmallBoards) {

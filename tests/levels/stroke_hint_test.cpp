@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "level_fixtures.h"
 #include "levels/map_data.h"
 #include "levels/map_folder.h"
 #include "levels/stroke.h"
@@ -36,17 +40,17 @@ TEST(StrokeHint, FollowingHintsCompletesTheStroke) {
                      " dots drawn");
         const auto map = loadMapData(c.level, c.level, load);
         ASSERT_TRUE(map);
-        Stroke stroke(*map);
-        for (std::size_t i = 0; i < c.path.size(); ++i)
-            ASSERT_TRUE(i == 0 ? stroke.start(c.path[i]) : stroke.move(c.path[i])) << "the fixture's stroke";
+        Stroke stroke = test::strokeAlong(*map, c.path);
+        ASSERT_EQ(stroke.path(), c.path);
         ASSERT_FALSE(stroke.complete());
 
+        const StrokeHinter hinter(*map, kNoSearchBudget);
         bool first = true;
         // Each hint draws a new segment, so the hints end within the map's segment count; one start
         // over at most, since a hinted stroke never runs into a dead end.
         for (std::size_t hints = 0; !stroke.complete(); ++hints) {
             ASSERT_LE(hints, map->listStraightSegment.size());
-            const StrokeHint hint = hintFor(*map, stroke.path());
+            const StrokeHint hint = hinter.route(stroke.path()).first();
             ASSERT_TRUE(hint);
             if (first) {
                 EXPECT_EQ(hint.startOver, c.startOver);
@@ -64,37 +68,63 @@ TEST(StrokeHint, FollowingHintsCompletesTheStroke) {
             stroke.move(hint.to);
         }
         EXPECT_TRUE(isCompleteStroke(*map, stroke.path()));
-        EXPECT_FALSE(hintFor(*map, stroke.path())) << "a complete stroke needs no hint";
+        EXPECT_FALSE(hinter.route(stroke.path())) << "a complete stroke needs no hint";
     }
 }
 
-bool sameHint(const StrokeHint& a, const StrokeHint& b) {
-    return a.from == b.from && a.to == b.to && a.startOver == b.startOver;
+// Where the solver leads a stroke whose path is `path`: on from its end when the full search
+// completes it, else a start over along the board's first complete stroke.
+StrokeRoute searchedRoute(const MapData& map, const std::vector<int>& path) {
+    if (isCompleteStroke(map, path)) return {};
+    if (!path.empty())
+        if (StrokeSolution onward = completeStroke(map, path); onward.status == SolveStatus::Solved)
+            return {onward.path, path.size() - 1, false};
+    return {solveStroke(map).path, 0, true};
 }
 
-// A board's hinter within its budget says what the full search says, at every stage of strokes that
-// follow its own stroke, leave it, and run into dead ends.
-TEST(StrokeHint, HinterAgreesWithTheFullSearch) {
+void expectSameRoute(const StrokeRoute& a, const StrokeRoute& b) {
+    EXPECT_EQ(a.path, b.path);
+    EXPECT_EQ(a.from, b.from);
+    EXPECT_EQ(a.startOver, b.startOver);
+}
+
+// A board's hinter leads where the full search does, at every stage of strokes that follow its own
+// stroke, leave it, and run into dead ends; with the game's budget it may only start over instead.
+TEST(StrokeHint, HinterLeadsWhereTheFullSearchDoes) {
     const TextLoader load = folderTextLoader(kAssets);
     for (const int level : {0, 5, 9, 30, 56}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const auto map = loadMapData(level, level, load);
         ASSERT_TRUE(map);
-        const StrokeHinter hinter(*map, kNoSearchBudget);
-        ASSERT_TRUE(isCompleteStroke(*map, hinter.stroke()));
+        const StrokeHinter unbudgeted(*map, kNoSearchBudget);
+        const StrokeHinter game(*map);
+        ASSERT_TRUE(isCompleteStroke(*map, unbudgeted.stroke()));
+        ASSERT_EQ(game.stroke(), unbudgeted.stroke());
         const int dots = static_cast<int>(map->listBlueDot.size());
+        std::vector<std::vector<int>> paths{{}, unbudgeted.stroke()};
+        for (std::size_t drawn = 1; drawn < unbudgeted.stroke().size(); ++drawn)
+            paths.emplace_back(unbudgeted.stroke().begin(),
+                               unbudgeted.stroke().begin() + static_cast<long>(drawn));
         for (int start = 1; start <= dots; ++start) {
             // Always the lowest free dot next: a stroke of its own, rarely the hinter's.
             Stroke stroke(*map);
             stroke.start(start);
             for (bool moved = true; moved && !stroke.complete();) {
-                ASSERT_TRUE(sameHint(hinter.hint(stroke.path()), hintFor(*map, stroke.path())))
-                    << stroke.path().size() << " dots drawn from " << start;
+                paths.push_back(stroke.path());
                 moved = false;
                 for (int to = 1; to <= dots && !moved; ++to) moved = static_cast<bool>(stroke.move(to));
             }
         }
-        EXPECT_FALSE(hinter.hint(hinter.stroke()));
+        for (const auto& path : paths) {
+            SCOPED_TRACE(std::to_string(path.size()) + " dots drawn from " +
+                         (path.empty() ? std::string("none") : std::to_string(path.front())));
+            const StrokeRoute searched = searchedRoute(*map, path);
+            expectSameRoute(unbudgeted.route(path), searched);
+            if (const StrokeRoute hinted = game.route(path); hinted.startOver && !searched.startOver)
+                expectSameRoute(hinted, {game.stroke(), 0, true});
+            else
+                expectSameRoute(hinted, searched);
+        }
     }
 }
 
@@ -107,14 +137,15 @@ TEST(StrokeHint, HinterOutOfBudgetStartsOverAlongItsStroke) {
     const std::vector<int>& stroke = hinter.stroke();
     for (std::size_t drawn = 1; drawn < stroke.size(); ++drawn) {
         const std::vector<int> along(stroke.begin(), stroke.begin() + static_cast<long>(drawn));
-        const StrokeHint hint = hinter.hint(along);
+        const StrokeHint hint = hinter.route(along).first();
         EXPECT_FALSE(hint.startOver);
         EXPECT_EQ(hint.from, along.back());
         EXPECT_EQ(hint.to, stroke[drawn]);
     }
     const int elsewhere = stroke.front() == 1 ? 2 : 1;
-    ASSERT_NE(hintFor(*map, {elsewhere}).startOver, true) << "the full search finishes from there";
-    const StrokeHint fallback = hinter.hint({elsewhere});
+    ASSERT_EQ(completeStroke(*map, {elsewhere}).status, SolveStatus::Solved)
+        << "the full search finishes from there";
+    const StrokeHint fallback = hinter.route({elsewhere}).first();
     EXPECT_TRUE(fallback.startOver);
     EXPECT_EQ(fallback.from, stroke[0]);
     EXPECT_EQ(fallback.to, stroke[1]);
