@@ -196,6 +196,8 @@ std::optional<Size> checkedSize(const fs::path& file, std::string& fault) {
 
 namespace {
 
+SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format);
+
 struct Ahead {
     Size size;
     Uint32 format = 0;
@@ -207,32 +209,41 @@ class DecodedAhead {
 public:
     ~DecodedAhead() { drop(); }
 
-    void add(const fs::path& file, Ahead ahead) {
+    bool add(const fs::path& file, Size size, Uint32 format) {
         const std::lock_guard lock(mutex_);
-        if (const auto it = pending_.find(file); it != pending_.end()) free(it->second);
-        pending_.insert_or_assign(file, std::move(ahead));
+        if (pending_.count(file) > 0) return false;
+        pending_.emplace(file,
+                         Ahead{size, format, std::async(std::launch::async, decodeNow, file, size, format)});
+        return true;
     }
-    std::optional<Ahead> take(const fs::path& file) {
+    // The picture decoded ahead for `file` when it was decoded at `size` in `format`; one at another
+    // size stays for drop, which may find it done by then.
+    std::optional<std::future<SDL_Surface*>> take(const fs::path& file, Size size, Uint32 format) {
         const std::lock_guard lock(mutex_);
         const auto it = pending_.find(file);
-        if (it == pending_.end()) return std::nullopt;
-        Ahead ahead = std::move(it->second);
+        if (it == pending_.end() || it->second.size.width != size.width ||
+            it->second.size.height != size.height || it->second.format != format)
+            return std::nullopt;
+        auto surface = std::move(it->second.surface);
         pending_.erase(it);
-        return ahead;
+        ++taken_;
+        return surface;
     }
     void drop() {
         const std::lock_guard lock(mutex_);
-        for (auto& [_, ahead] : pending_) free(ahead);
+        for (auto& [_, ahead] : pending_)
+            if (SDL_Surface* s = ahead.surface.get()) SDL_FreeSurface(s);
         pending_.clear();
     }
-
-    static void free(Ahead& ahead) {
-        if (SDL_Surface* s = ahead.surface.get()) SDL_FreeSurface(s);
+    AheadCounts counts() {
+        const std::lock_guard lock(mutex_);
+        return {pending_.size(), taken_};
     }
 
 private:
     std::mutex mutex_;
     std::map<fs::path, Ahead> pending_;
+    std::size_t taken_ = 0;
 };
 
 DecodedAhead& decodedAhead() {
@@ -241,29 +252,23 @@ DecodedAhead& decodedAhead() {
     return pictures;
 }
 
-SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format);
-
 }  // namespace
 
 SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
-    if (auto ahead = decodedAhead().take(file)) {
-        if (ahead->size.width == size.width && ahead->size.height == size.height && ahead->format == format)
-            return ahead->surface.get();
-        DecodedAhead::free(*ahead);
-    }
+    if (auto ahead = decodedAhead().take(file, size, format)) return ahead->get();
     return decodeNow(file, size, format);
 }
 
-void decodeAhead(const fs::path& file, Size size, Uint32 format) {
-#ifndef __EMSCRIPTEN__
-    decodedAhead().add(file, {size, format, std::async(std::launch::async, decodeNow, file, size, format)});
-#else
-    (void)file, (void)size, (void)format;
-#endif
+bool decodeAhead(const fs::path& file, Size size, Uint32 format) {
+    return decodedAhead().add(file, size, format);
 }
 
 void dropDecodedAhead() {
     decodedAhead().drop();
+}
+
+AheadCounts aheadCounts() {
+    return decodedAhead().counts();
 }
 
 namespace {
