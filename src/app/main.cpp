@@ -181,12 +181,14 @@ int main(int argc, char** argv) {
     world.scenes().loadScene("Loading");
     world.scenes().finishFrame();  // built now, so that the first frame shows it
 
-    // The first frame's pictures decode while the window's renderer is made.
+    // The first frame's pictures decode while the window opens: at once at the size asked for, and again
+    // for the size it opened at when that differs (a small display, a high-density one).
     std::function<void(dd::SdlBackend::Size)> decodeAhead;
 #ifndef __EMSCRIPTEN__  // the page has no threads to decode on
     decodeAhead = [&world](dd::SdlBackend::Size pixels) {
         dd::SdlRenderer::decodeAhead(world, pixels.width, pixels.height);
     };
+    if (!cl->headless) decodeAhead({cl->windowWidth, cl->windowHeight});
 #endif
     Output out;
     if (!cl->headless &&

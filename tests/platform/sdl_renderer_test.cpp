@@ -819,8 +819,8 @@ TEST_F(RenderFixture, TheFirstFrameIsTheSameWithItsPicturesDecodedAhead) {
     EXPECT_TRUE(ahead.rgba == own->rgba);
 }
 
-// A window too tall for the display opens smaller: the pictures are decoded ahead for the window that
-// opened, and its first frame takes them all.
+// A window too tall for the display opens smaller: the pictures decoded ahead at the size asked for are
+// decoded again for the window that opened, and its first frame takes them all.
 TEST_F(RenderFixture, AWindowDecodesAheadAtTheSizeItOpenedAt) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     test::TempDir assets;
@@ -834,6 +834,7 @@ TEST_F(RenderFixture, AWindowDecodesAheadAtTheSizeItOpenedAt) {
     sprite(ring, {0, -2, 0});
     image_file::dropDecodedAhead();
     const auto before = image_file::aheadCounts();
+    EXPECT_EQ(SdlRenderer::decodeAhead(w, 4 * kW, 4 * kH), 1u);
     std::optional<SdlBackend::Size> heard;
     std::size_t started = 0;
     auto window = SdlBackend::open({4 * kW, 4 * kH, true}, [&](SdlBackend::Size pixels) {

@@ -133,7 +133,7 @@ TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
         SCOPED_TRACE(c.what);
         SDL_Surface* own = image_file::decode(box->file, c.wanted, c.wantedFormat);
         const auto before = image_file::aheadCounts();
-        EXPECT_TRUE(image_file::decodeAhead(box->file, c.ahead, c.aheadFormat));
+        image_file::decodeAhead(box->file, c.ahead, c.aheadFormat);
         SDL_Surface* got = image_file::decode(box->file, c.wanted, c.wantedFormat);
         const auto after = image_file::aheadCounts();
         EXPECT_EQ(after.taken - before.taken, c.taken ? 1u : 0u);
@@ -148,16 +148,22 @@ TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
         image_file::dropDecodedAhead();
         EXPECT_EQ(image_file::aheadCounts().held, 0u);
     }
-    // The first asked for stands; one never taken is freed when the first frame is shown.
-    EXPECT_TRUE(image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888));
-    EXPECT_FALSE(image_file::decodeAhead(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888));
+    // Asked again at the same size it is kept; at another (the window opened smaller than guessed) the
+    // new one replaces it. What is never taken is freed when the first frame is shown.
+    image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888);
+    image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(image_file::aheadCounts().held, 1u);
+    image_file::decodeAhead(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(image_file::aheadCounts().held, 2u);
+    const auto before = image_file::aheadCounts();
+    SDL_Surface* replaced = image_file::decode(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->w, 40);
+    SDL_FreeSurface(replaced);
+    EXPECT_EQ(image_file::aheadCounts().taken - before.taken, 1u);
     EXPECT_EQ(image_file::aheadCounts().held, 1u);
     image_file::dropDecodedAhead();
     EXPECT_EQ(image_file::aheadCounts().held, 0u);
-    SDL_Surface* after = image_file::decode(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->w, 40);
-    SDL_FreeSurface(after);
 }
 
 // What is decoded ahead at a sprite's first raster size is what its first draw takes, however large it
@@ -182,7 +188,7 @@ TEST_F(SpriteTexturesTest, TheFirstRasterSizeIsTheOneTheFirstDrawDecodes) {
         const image_file::Size first = SpriteTextures::firstRasterSize(*box, c.screen, c.shown);
         EXPECT_EQ((Size{first.width, first.height}), c.raster);
         const auto before = image_file::aheadCounts();
-        ASSERT_TRUE(image_file::decodeAhead(box->file, first, SDL_PIXELFORMAT_ARGB8888));
+        image_file::decodeAhead(box->file, first, SDL_PIXELFORMAT_ARGB8888);
         const auto texture = textures.get(box, c.shown, 1);
         ASSERT_TRUE(texture);
         EXPECT_EQ(sizeOf(texture->texture), c.raster);

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/checked_file.h"
 #include "platform/core/log.h"
@@ -202,28 +203,36 @@ struct Ahead {
     Size size;
     Uint32 format = 0;
     std::future<SDL_Surface*> surface;
+
+    bool fits(Size wanted, Uint32 wantedFormat) const {
+        return size.width == wanted.width && size.height == wanted.height && format == wantedFormat;
+    }
 };
+
+void release(std::future<SDL_Surface*>& surface) {
+    if (SDL_Surface* s = surface.get()) SDL_FreeSurface(s);
+}
 
 // The pictures being decoded ahead, by file.
 class DecodedAhead {
 public:
     ~DecodedAhead() { drop(); }
 
-    bool add(const fs::path& file, Size size, Uint32 format) {
+    void add(const fs::path& file, Size size, Uint32 format) {
         const std::lock_guard lock(mutex_);
-        if (pending_.count(file) > 0) return false;
-        pending_.emplace(file,
-                         Ahead{size, format, std::async(std::launch::async, decodeNow, file, size, format)});
-        return true;
+        const auto it = pending_.find(file);
+        if (it != pending_.end() && it->second.fits(size, format)) return;
+        // Replaced, not waited for: the drop frees it, most likely done by then.
+        if (it != pending_.end()) stale_.push_back(std::move(it->second.surface));
+        pending_.insert_or_assign(
+            file, Ahead{size, format, std::async(std::launch::async, decodeNow, file, size, format)});
     }
     // The picture decoded ahead for `file` when it was decoded at `size` in `format`; one at another
-    // size stays for drop, which may find it done by then.
+    // size stays for the drop.
     std::optional<std::future<SDL_Surface*>> take(const fs::path& file, Size size, Uint32 format) {
         const std::lock_guard lock(mutex_);
         const auto it = pending_.find(file);
-        if (it == pending_.end() || it->second.size.width != size.width ||
-            it->second.size.height != size.height || it->second.format != format)
-            return std::nullopt;
+        if (it == pending_.end() || !it->second.fits(size, format)) return std::nullopt;
         auto surface = std::move(it->second.surface);
         pending_.erase(it);
         ++taken_;
@@ -231,18 +240,20 @@ public:
     }
     void drop() {
         const std::lock_guard lock(mutex_);
-        for (auto& [_, ahead] : pending_)
-            if (SDL_Surface* s = ahead.surface.get()) SDL_FreeSurface(s);
+        for (auto& [_, ahead] : pending_) release(ahead.surface);
+        for (auto& surface : stale_) release(surface);
         pending_.clear();
+        stale_.clear();
     }
     AheadCounts counts() {
         const std::lock_guard lock(mutex_);
-        return {pending_.size(), taken_};
+        return {pending_.size() + stale_.size(), taken_};
     }
 
 private:
     std::mutex mutex_;
     std::map<fs::path, Ahead> pending_;
+    std::vector<std::future<SDL_Surface*>> stale_;
     std::size_t taken_ = 0;
 };
 
@@ -259,8 +270,8 @@ SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
     return decodeNow(file, size, format);
 }
 
-bool decodeAhead(const fs::path& file, Size size, Uint32 format) {
-    return decodedAhead().add(file, size, format);
+void decodeAhead(const fs::path& file, Size size, Uint32 format) {
+    decodedAhead().add(file, size, format);
 }
 
 void dropDecodedAhead() {

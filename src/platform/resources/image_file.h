@@ -37,10 +37,10 @@ SDL_Surface* decode(const std::filesystem::path& file, Size size, Uint32 format)
 
 // Starts decoding `file` at `size` into `format` on a worker thread, so that the start-up's first frame
 // need not wait for it. The next decode of that file at the same size and format takes the result
-// (waiting for it if need be); a decode at another size leaves it and decodes anew. The first picture
-// asked ahead for a file stands: false for a later one. Needs threads: the web page has none, and does
-// not call it.
-bool decodeAhead(const std::filesystem::path& file, Size size, Uint32 format);
+// (waiting for it if need be); a decode at another size leaves it and decodes anew. Asked again at
+// another size (the window opened smaller than guessed), the new one replaces it. Needs threads: the
+// web page has none, and does not call it.
+void decodeAhead(const std::filesystem::path& file, Size size, Uint32 format);
 // Frees what was decoded ahead and not taken, waiting for decodes still running.
 void dropDecodedAhead();
 

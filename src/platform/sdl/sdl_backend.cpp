@@ -270,8 +270,7 @@ void SdlBackend::draw(World& world) {
         // The start-up's end, for whoever times it (bench_window_startup waits for this line).
         const image_file::AheadCounts ahead = image_file::aheadCounts();
         log::info("the first frame is shown; it took " + std::to_string(ahead.taken) +
-                  " pictures decoded ahead, and " + std::to_string(ahead.held) +
-                  " it did not show are dropped");
+                  " pictures decoded ahead, and " + std::to_string(ahead.held) + " not taken are dropped");
         image_file::dropDecodedAhead();  // what the first frame did not show is decoded when it does
     }
 }

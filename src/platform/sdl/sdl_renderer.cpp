@@ -10,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -103,7 +104,7 @@ struct SdlRenderer::Impl {
     bool keepsPixels = false;  // the software renderer's target holds the last frame until drawn over
     // A pass that draws nothing and only starts decoding the pictures a first frame asks for.
     bool decodingAhead = false;
-    std::size_t decodesStarted = 0;
+    std::set<std::filesystem::path> askedAhead;  // the first sight of a picture is the size it decodes at
     bool mustDraw = true;
     bool drew = false;
     // What the target holds: the screen, backdrop and textures of the last frame drawn.
@@ -236,12 +237,11 @@ struct SdlRenderer::Impl {
         const float scale = shownScale(shown, *sprite);
         if (decodingAhead) {
             // At the size get() first decodes it at, in the texture format SDL's renderers list first.
-            if (!sprite->file.empty() &&
+            if (!sprite->file.empty() && askedAhead.insert(sprite->file).second)
                 image_file::decodeAhead(
                     sprite->file,
                     SpriteTextures::firstRasterSize(*sprite, screenScaleOf(width, height), scale),
-                    SDL_PIXELFORMAT_ARGB8888))
-                ++decodesStarted;
+                    SDL_PIXELFORMAT_ARGB8888);
             return std::nullopt;
         }
         const auto texture = sprites->get(sprite, scale, frame);
@@ -623,7 +623,7 @@ std::size_t SdlRenderer::decodeAhead(World& world, int width, int height) {
     pass.width = width;
     pass.height = height;
     pass.build(world);
-    return pass.decodesStarted;
+    return pass.askedAhead.size();
 }
 
 void SdlRenderer::draw(World& world) {

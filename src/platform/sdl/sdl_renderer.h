@@ -29,7 +29,8 @@ public:
     // Starts decoding, on worker threads, the loaded pictures a frame of the world drawn now on a screen
     // of `width` x `height` pixels shows, at the sizes that frame decodes them at: the window's first
     // frame then takes them ready instead of decoding them one by one. Sets the world's screen to that
-    // size, as the first frame has it. How many decodes it started. Needs threads (not on the web page).
+    // size, as the first frame has it. How many pictures it asked for. Needs threads (not on the web
+    // page).
     static std::size_t decodeAhead(World& world, int width, int height);
 
     // Draws one frame into the current target; presenting it is the caller's business.
