@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "app/autoplay.h"
@@ -180,10 +181,18 @@ int main(int argc, char** argv) {
     world.scenes().loadScene("Loading");
     world.scenes().finishFrame();  // built now, so that the first frame shows it
 
-    // The first frame's pictures decode while the window opens.
-    if (!cl->headless) dd::SdlRenderer::decodeAhead(world, cl->windowWidth, cl->windowHeight);
+    // The first frame's pictures decode while the window opens: at once at the size asked for, and again
+    // for the size it opened at when that differs (a small display, a high-density one).
+    std::function<void(dd::SdlBackend::Size)> decodeAhead;
+#ifndef __EMSCRIPTEN__  // the page has no threads to decode on
+    decodeAhead = [&world](dd::SdlBackend::Size pixels) {
+        dd::SdlRenderer::decodeAhead(world, pixels.width, pixels.height);
+    };
+    if (!cl->headless) decodeAhead({cl->windowWidth, cl->windowHeight});
+#endif
     Output out;
-    if (!cl->headless && !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}))) {
+    if (!cl->headless &&
+        !(out.window = dd::SdlBackend::open({cl->windowWidth, cl->windowHeight}, decodeAhead))) {
         std::fprintf(stderr,
                      "dotduel: cannot open a window (see the line above); to run without one, add --headless "
                      "with --frames N, --script FILE or --autoplay N\n");

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/headless/test_world.h"
+#include "platform/resources/image_file.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/offscreen.h"
@@ -784,9 +786,43 @@ TEST_F(RenderFixture, AnEnlargedBackdropInAWindowIsScaledWithoutATemporarySurfac
     EXPECT_TRUE(same);
 }
 
-// The window's first frame takes its pictures decoded ahead while the window opened: the frame is
-// byte for byte the one drawn without.
+// The window's first frame takes every picture decoded ahead while the window opened, at the sizes it
+// draws them at (the ring shows in the world at twice the screen's scale, before the canvas shows it at
+// that scale), and the frame is byte for byte the one drawn without.
 TEST_F(RenderFixture, TheFirstFrameIsTheSameWithItsPicturesDecodedAhead) {
+    test::TempDir assets;
+    test::writeText(
+        assets.path() / "Art/Ring.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">)"
+        R"(<circle cx="150" cy="100" r="90" fill="#20c040" stroke="#102040" stroke-width="12"/></svg>)");
+    test::writeText(assets.path() / "Art/Bar.svg",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="60">)"
+                    R"(<rect x="10" y="10" width="380" height="40" rx="20" fill="#c04020"/></svg>)");
+    const SpriteRef ring = Resources(assets.path()).loadSprite("Art/Ring");
+    const SpriteRef bar = Resources(assets.path()).loadSprite("Art/Bar");
+    ASSERT_TRUE(ring && bar);
+    GameObject& canvas = screenCanvas();
+    image(canvas, {0, 200}, {300, 200}, kWhite, ring);
+    image(canvas, {0, -300}, {400, 60}, kWhite, bar);
+    sprite(ring, {0, -2, 0});
+    image_file::dropDecodedAhead();
+    const auto before = image_file::aheadCounts();
+    EXPECT_EQ(SdlRenderer::decodeAhead(w, kW, kH), 2u);
+    const Sprite ahead = frame();
+    const auto after = image_file::aheadCounts();
+    EXPECT_EQ(after.taken - before.taken, 2u);
+    EXPECT_EQ(after.held, 0u);
+    auto other = OffscreenTarget::create(kW, kH);
+    other->draw(w);
+    const auto own = other->capture();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(ahead.rgba == own->rgba);
+}
+
+// A window too tall for the display opens smaller: the pictures decoded ahead at the size asked for are
+// decoded again for the window that opened, and its first frame takes them all.
+TEST_F(RenderFixture, AWindowDecodesAheadAtTheSizeItOpenedAt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     test::TempDir assets;
     test::writeText(
         assets.path() / "Art/Ring.svg",
@@ -794,16 +830,24 @@ TEST_F(RenderFixture, TheFirstFrameIsTheSameWithItsPicturesDecodedAhead) {
         R"(<circle cx="150" cy="100" r="90" fill="#20c040" stroke="#102040" stroke-width="12"/></svg>)");
     const SpriteRef ring = Resources(assets.path()).loadSprite("Art/Ring");
     ASSERT_TRUE(ring);
-    GameObject& canvas = screenCanvas();
-    image(canvas, {0, 200}, {300, 200}, kWhite, ring);
+    image(screenCanvas(), {0, 200}, {300, 200}, kWhite, ring);
     sprite(ring, {0, -2, 0});
-    SdlRenderer::decodeAhead(w, kW, kH);
-    const Sprite ahead = frame();
-    auto other = OffscreenTarget::create(kW, kH);
-    other->draw(w);
-    const auto own = other->capture();
-    ASSERT_TRUE(own);
-    EXPECT_TRUE(ahead.rgba == own->rgba);
+    image_file::dropDecodedAhead();
+    const auto before = image_file::aheadCounts();
+    EXPECT_EQ(SdlRenderer::decodeAhead(w, 4 * kW, 4 * kH), 1u);
+    std::optional<SdlBackend::Size> heard;
+    std::size_t started = 0;
+    auto window = SdlBackend::open({4 * kW, 4 * kH, true}, [&](SdlBackend::Size pixels) {
+        heard = pixels;
+        started = SdlRenderer::decodeAhead(w, pixels.width, pixels.height);
+    });
+    ASSERT_TRUE(window && heard);
+    EXPECT_EQ(*heard, window->outputSize());
+    EXPECT_LT(heard->height, 4 * kH) << "the display is expected to be smaller than the window asked for";
+    EXPECT_EQ(started, 1u);
+    ASSERT_TRUE(window->pumpEvents(w));
+    window->draw(w);
+    EXPECT_EQ(image_file::aheadCounts().taken - before.taken, 1u);
 }
 
 TEST_F(RenderFixture, WindowBackendKeepsTheScreenAwakeOnlyWhenAsked) {

@@ -99,9 +99,11 @@ TEST_F(SpriteTexturesTest, TurnedCopiesHaveTheTurnedShape) {
 }
 
 // The start-up decodes the first frame's pictures ahead on a worker; whatever size and format were
-// guessed, a decode gives what it asks for, and the same pixels a decode of its own would.
+// guessed, a decode gives what it asks for, and the same pixels a decode of its own would. A guess that
+// does not fit is left for the drop rather than waited for.
 TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
     ASSERT_TRUE(box);
+    image_file::dropDecodedAhead();
     const auto pixelsOf = [](SDL_Surface* s) {
         std::vector<std::uint8_t> rows;
         for (int y = 0; y < s->h; ++y) {
@@ -116,20 +118,26 @@ TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
         Uint32 aheadFormat;
         image_file::Size wanted;
         Uint32 wantedFormat;
+        bool taken;
     } cases[] = {
         {"the size and format guessed",
          {100, 50},
          SDL_PIXELFORMAT_ARGB8888,
          {100, 50},
-         SDL_PIXELFORMAT_ARGB8888},
-        {"another size", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {160, 80}, SDL_PIXELFORMAT_ARGB8888},
-        {"another format", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {100, 50}, SDL_PIXELFORMAT_ABGR8888},
+         SDL_PIXELFORMAT_ARGB8888,
+         true},
+        {"another size", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {160, 80}, SDL_PIXELFORMAT_ARGB8888, false},
+        {"another format", {100, 50}, SDL_PIXELFORMAT_ARGB8888, {100, 50}, SDL_PIXELFORMAT_ABGR8888, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SDL_Surface* own = image_file::decode(box->file, c.wanted, c.wantedFormat);
+        const auto before = image_file::aheadCounts();
         image_file::decodeAhead(box->file, c.ahead, c.aheadFormat);
         SDL_Surface* got = image_file::decode(box->file, c.wanted, c.wantedFormat);
+        const auto after = image_file::aheadCounts();
+        EXPECT_EQ(after.taken - before.taken, c.taken ? 1u : 0u);
+        EXPECT_EQ(after.held, c.taken ? 0u : 1u);
         ASSERT_TRUE(own && got);
         EXPECT_EQ(got->w, c.wanted.width);
         EXPECT_EQ(got->h, c.wanted.height);
@@ -137,14 +145,58 @@ TEST_F(SpriteTexturesTest, APictureDecodedAheadIsTakenOnlyWhenItFits) {
         EXPECT_EQ(pixelsOf(got), pixelsOf(own));
         SDL_FreeSurface(own);
         SDL_FreeSurface(got);
+        image_file::dropDecodedAhead();
+        EXPECT_EQ(image_file::aheadCounts().held, 0u);
     }
-    // One never asked for is freed when the first frame is shown.
+    // Asked again at the same size it is kept; at another (the window opened smaller than guessed) the
+    // new one replaces it. What is never taken is freed when the first frame is shown.
     image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888);
+    image_file::decodeAhead(box->file, {100, 50}, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(image_file::aheadCounts().held, 1u);
+    image_file::decodeAhead(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(image_file::aheadCounts().held, 2u);
+    const auto before = image_file::aheadCounts();
+    SDL_Surface* replaced = image_file::decode(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->w, 40);
+    SDL_FreeSurface(replaced);
+    EXPECT_EQ(image_file::aheadCounts().taken - before.taken, 1u);
+    EXPECT_EQ(image_file::aheadCounts().held, 1u);
     image_file::dropDecodedAhead();
-    SDL_Surface* after = image_file::decode(box->file, {40, 20}, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->w, 40);
-    SDL_FreeSurface(after);
+    EXPECT_EQ(image_file::aheadCounts().held, 0u);
+}
+
+// What is decoded ahead at a sprite's first raster size is what its first draw takes, however large it
+// shows: at the screen's scale, or widened past it (a backdrop covering a wider screen).
+TEST_F(SpriteTexturesTest, TheFirstRasterSizeIsTheOneTheFirstDrawDecodes) {
+    ASSERT_TRUE(sdl && box);
+    struct Case {
+        const char* what;
+        float screen, shown;
+        Size raster;
+    } cases[] = {
+        {"at the screen's scale", 0.5f, 0.5f, {100, 50}},
+        {"a little larger", 0.5f, 0.6f, {100, 50}},
+        {"widened well past it", 0.5f, 0.9f, {180, 90}},
+        {"larger than its own size", 0.25f, 3, {200, 100}},
+    };
+    image_file::dropDecodedAhead();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteTextures textures(sdl, true);
+        textures.setScreenScale(c.screen);
+        const image_file::Size first = SpriteTextures::firstRasterSize(*box, c.screen, c.shown);
+        EXPECT_EQ((Size{first.width, first.height}), c.raster);
+        const auto before = image_file::aheadCounts();
+        image_file::decodeAhead(box->file, first, SDL_PIXELFORMAT_ARGB8888);
+        const auto texture = textures.get(box, c.shown, 1);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(sizeOf(texture->texture), c.raster);
+        const auto after = image_file::aheadCounts();
+        EXPECT_EQ(after.taken - before.taken, 1u);
+        EXPECT_EQ(after.held, 0u);
+        image_file::dropDecodedAhead();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/checked_file.h"
 #include "platform/core/log.h"
@@ -196,43 +197,64 @@ std::optional<Size> checkedSize(const fs::path& file, std::string& fault) {
 
 namespace {
 
+SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format);
+
 struct Ahead {
     Size size;
     Uint32 format = 0;
     std::future<SDL_Surface*> surface;
+
+    bool fits(Size wanted, Uint32 wantedFormat) const {
+        return size.width == wanted.width && size.height == wanted.height && format == wantedFormat;
+    }
 };
+
+void release(std::future<SDL_Surface*>& surface) {
+    if (SDL_Surface* s = surface.get()) SDL_FreeSurface(s);
+}
 
 // The pictures being decoded ahead, by file.
 class DecodedAhead {
 public:
     ~DecodedAhead() { drop(); }
 
-    void add(const fs::path& file, Ahead ahead) {
-        const std::lock_guard lock(mutex_);
-        if (const auto it = pending_.find(file); it != pending_.end()) free(it->second);
-        pending_.insert_or_assign(file, std::move(ahead));
-    }
-    std::optional<Ahead> take(const fs::path& file) {
+    void add(const fs::path& file, Size size, Uint32 format) {
         const std::lock_guard lock(mutex_);
         const auto it = pending_.find(file);
-        if (it == pending_.end()) return std::nullopt;
-        Ahead ahead = std::move(it->second);
+        if (it != pending_.end() && it->second.fits(size, format)) return;
+        // Replaced, not waited for: the drop frees it, most likely done by then.
+        if (it != pending_.end()) stale_.push_back(std::move(it->second.surface));
+        pending_.insert_or_assign(
+            file, Ahead{size, format, std::async(std::launch::async, decodeNow, file, size, format)});
+    }
+    // The picture decoded ahead for `file` when it was decoded at `size` in `format`; one at another
+    // size stays for the drop.
+    std::optional<std::future<SDL_Surface*>> take(const fs::path& file, Size size, Uint32 format) {
+        const std::lock_guard lock(mutex_);
+        const auto it = pending_.find(file);
+        if (it == pending_.end() || !it->second.fits(size, format)) return std::nullopt;
+        auto surface = std::move(it->second.surface);
         pending_.erase(it);
-        return ahead;
+        ++taken_;
+        return surface;
     }
     void drop() {
         const std::lock_guard lock(mutex_);
-        for (auto& [_, ahead] : pending_) free(ahead);
+        for (auto& [_, ahead] : pending_) release(ahead.surface);
+        for (auto& surface : stale_) release(surface);
         pending_.clear();
+        stale_.clear();
     }
-
-    static void free(Ahead& ahead) {
-        if (SDL_Surface* s = ahead.surface.get()) SDL_FreeSurface(s);
+    AheadCounts counts() {
+        const std::lock_guard lock(mutex_);
+        return {pending_.size() + stale_.size(), taken_};
     }
 
 private:
     std::mutex mutex_;
     std::map<fs::path, Ahead> pending_;
+    std::vector<std::future<SDL_Surface*>> stale_;
+    std::size_t taken_ = 0;
 };
 
 DecodedAhead& decodedAhead() {
@@ -241,29 +263,23 @@ DecodedAhead& decodedAhead() {
     return pictures;
 }
 
-SDL_Surface* decodeNow(const fs::path& file, Size size, Uint32 format);
-
 }  // namespace
 
 SDL_Surface* decode(const fs::path& file, Size size, Uint32 format) {
-    if (auto ahead = decodedAhead().take(file)) {
-        if (ahead->size.width == size.width && ahead->size.height == size.height && ahead->format == format)
-            return ahead->surface.get();
-        DecodedAhead::free(*ahead);
-    }
+    if (auto ahead = decodedAhead().take(file, size, format)) return ahead->get();
     return decodeNow(file, size, format);
 }
 
 void decodeAhead(const fs::path& file, Size size, Uint32 format) {
-#ifndef __EMSCRIPTEN__
-    decodedAhead().add(file, {size, format, std::async(std::launch::async, decodeNow, file, size, format)});
-#else
-    (void)file, (void)size, (void)format;
-#endif
+    decodedAhead().add(file, size, format);
 }
 
 void dropDecodedAhead() {
     decodedAhead().drop();
+}
+
+AheadCounts aheadCounts() {
+    return decodedAhead().counts();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,11 +36,18 @@ std::optional<Size> checkedSize(const std::filesystem::path& file, std::string& 
 SDL_Surface* decode(const std::filesystem::path& file, Size size, Uint32 format);
 
 // Starts decoding `file` at `size` into `format` on a worker thread, so that the start-up's first frame
-// need not wait for it. The next decode of that file takes the result (waiting for it if need be) when
-// it asks for the same size and format, and otherwise decodes anew. Does nothing where there are no
-// threads (the web page).
+// need not wait for it. The next decode of that file at the same size and format takes the result
+// (waiting for it if need be); a decode at another size leaves it and decodes anew. Asked again at
+// another size (the window opened smaller than guessed), the new one replaces it. Needs threads: the
+// web page has none, and does not call it.
 void decodeAhead(const std::filesystem::path& file, Size size, Uint32 format);
-// Frees what was decoded ahead and not taken.
+// Frees what was decoded ahead and not taken, waiting for decodes still running.
 void dropDecodedAhead();
+
+struct AheadCounts {
+    std::size_t held = 0;   // decoded ahead (or decoding) and not taken
+    std::size_t taken = 0;  // decodes that took a picture decoded ahead, in this run
+};
+AheadCounts aheadCounts();
 
 }  // namespace dd::image_file

@@ -94,14 +94,14 @@ bool visibleSpan(int& srcStart, int& srcSize, float& dstStart, float& dstSize, i
 
 // An upright unmirrored copy. Scaled across the target's edge, the software renderer would scale the
 // whole picture into a temporary surface before cutting it (the duel's enlarged backdrop: 14 MB a
-// frame at 1080 x 1920), so only the texels that land on the target are copied, to where they land.
-void uprightCopy(SDL_Renderer* sdl, SDL_Texture* texture, SDL_Rect src, SDL_FRect dst) {
-    int width = 0, height = 0;
-    if (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h)
-        if (SDL_GetRendererOutputSize(sdl, &width, &height) == 0 &&
-            (!visibleSpan(src.x, src.w, dst.x, dst.w, width) ||
-             !visibleSpan(src.y, src.h, dst.y, dst.h, height)))
-            return;
+// frame at 1080 x 1920), so there only the texels that land on the target are copied, to where they
+// land. A graphics card cuts a copy to the target by itself.
+void uprightCopy(SDL_Renderer* sdl, SDL_Texture* texture, SDL_Rect src, SDL_FRect dst,
+                 const DrawTarget& target) {
+    if (target.software && (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) &&
+        (!visibleSpan(src.x, src.w, dst.x, dst.w, target.width) ||
+         !visibleSpan(src.y, src.h, dst.y, dst.h, target.height)))
+        return;
     SDL_RenderCopyF(sdl, texture, &src, &dst);
 }
 
@@ -112,10 +112,9 @@ std::pair<int, int> shownColumns(const SDL_FRect& dst, int width) {
 }
 
 // False when the item is not drawn that way (DrawItem::mirroredByColumns).
-bool mirroredColumns(SDL_Renderer* sdl, const DrawItem& item) {
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(sdl, &width, &height) != 0 || !item.mirroredByColumns(width)) return false;
-    const auto [first, end] = shownColumns(item.dst, width);
+bool mirroredColumns(SDL_Renderer* sdl, const DrawItem& item, const DrawTarget& target) {
+    if (!target.software || !item.mirroredByColumns(target.width)) return false;
+    const auto [first, end] = shownColumns(item.dst, target.width);
     const int x = static_cast<int>(item.dst.x);
     for (int column = first; column < end; ++column) {
         const SDL_Rect src{item.src.x + item.src.w - 1 - (column - x), item.src.y, 1, item.src.h};
@@ -125,7 +124,7 @@ bool mirroredColumns(SDL_Renderer* sdl, const DrawItem& item) {
     return true;
 }
 
-void copy(SDL_Renderer* sdl, const DrawItem& item) {
+void copy(SDL_Renderer* sdl, const DrawItem& item, const DrawTarget& target) {
     SDL_Texture* texture = item.turned ? item.turned : item.texture;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -145,12 +144,20 @@ void copy(SDL_Renderer* sdl, const DrawItem& item) {
     if (!upright)
         turnedQuad(sdl, item, tw, th);
     else if (item.turned || item.flip == SDL_FLIP_NONE)
-        uprightCopy(sdl, texture, src, dst);
-    else if (!mirroredColumns(sdl, item))
+        uprightCopy(sdl, texture, src, dst, target);
+    else if (!mirroredColumns(sdl, item, target))
         SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, item.flip);
 }
 
 }  // namespace
+
+DrawTarget DrawTarget::of(SDL_Renderer* sdl) {
+    DrawTarget target;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererOutputSize(sdl, &target.width, &target.height) != 0) target.width = target.height = 0;
+    target.software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return target;
+}
 
 bool DrawItem::coversItsRectangle() const {
     if (color.a != 255) return false;
@@ -212,12 +219,12 @@ bool DrawList::hideCovered(int screenWidth, int screenHeight) {
     return std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(screen); });
 }
 
-void DrawList::run(SDL_Renderer* sdl) {
+void DrawList::run(SDL_Renderer* sdl, const DrawTarget& target) {
     for (const DrawItem& item : items_) {
         if (item.hidden) continue;
         switch (item.kind) {
             case DrawItem::Kind::Copy:
-                copy(sdl, item);
+                copy(sdl, item, target);
                 break;
             case DrawItem::Kind::Fill:
                 SDL_SetRenderDrawColor(sdl, item.color.r, item.color.g, item.color.b, item.color.a);

@@ -33,9 +33,20 @@ struct DrawItem {
     // Whether it replaces every pixel of its rectangle (nothing under it shows through).
     bool coversItsRectangle() const;
     // Whether it is a copy mirrored left to right, texel for texel, of which so few columns land on a
-    // target `width` wide that they are drawn one by one from the upright texture: a mirrored copy of
-    // the whole picture would be held for them (a backdrop's mirror at the screen's edge: 8 MB).
+    // software target `width` wide that they are drawn one by one from the upright texture: a mirrored
+    // copy of the whole picture would be held for them (a backdrop's mirror at the screen's edge: 8 MB).
     bool mirroredByColumns(int width) const;
+};
+
+// What a list is drawn into: its size in pixels, and whether SDL's software renderer draws it (which
+// some copies are cut for, see uprightCopy in draw_list.cpp).
+struct DrawTarget {
+    int width = 0;
+    int height = 0;
+    bool software = false;
+
+    // Asked of the renderer, for callers that do not keep it.
+    static DrawTarget of(SDL_Renderer* sdl);
 };
 
 // The frame's drawing in order, from the bottom of the picture up. Built first, then run, so that what
@@ -52,7 +63,8 @@ public:
     // one covers the whole screen, so that nothing under the items shows either.
     bool hideCovered(int screenWidth, int screenHeight);
     // Draws the items that are not hidden.
-    void run(SDL_Renderer* sdl);
+    void run(SDL_Renderer* sdl, const DrawTarget& target);
+    void run(SDL_Renderer* sdl) { run(sdl, DrawTarget::of(sdl)); }
 
     // The screen areas, apart from each other, where this list's picture may differ from `before`'s
     // (none when it cannot); nullopt when the lists are not item for item alike, so anywhere may.

@@ -129,7 +129,7 @@ std::optional<std::filesystem::path> sdlPrefPath() {
     return folder;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
+std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options, const std::function<void(Size)>& sized) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("cannot start video: ") + SDL_GetError());
         return nullptr;
@@ -149,6 +149,11 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options) {
         return nullptr;
     }
     fitToDisplay(impl->window, wanted, area ? &*area : nullptr);
+    if (sized) {
+        Size pixels;  // more than the window's size on a high-density display
+        SDL_GetWindowSizeInPixels(impl->window, &pixels.width, &pixels.height);
+        sized(pixels);
+    }
     // Created without vertical sync; the game's setting is applied from the first frame on.
     impl->renderer = createRenderer(impl->window);
     if (!impl->renderer) {
@@ -262,9 +267,11 @@ void SdlBackend::draw(World& world) {
     SDL_RenderPresent(impl_->renderer);
     if (!impl_->shown) {
         impl_->shown = true;
-        image_file::dropDecodedAhead();  // what the first frame did not show is decoded when it does
         // The start-up's end, for whoever times it (bench_window_startup waits for this line).
-        log::info("the first frame is shown");
+        const image_file::AheadCounts ahead = image_file::aheadCounts();
+        log::info("the first frame is shown; it took " + std::to_string(ahead.taken) +
+                  " pictures decoded ahead, and " + std::to_string(ahead.held) + " not taken are dropped");
+        image_file::dropDecodedAhead();  // what the first frame did not show is decoded when it does
     }
 }
 

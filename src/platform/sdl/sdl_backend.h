@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,8 +30,10 @@ public:
     };
 
     // Logs and returns nullptr when no window can be opened. A window larger than the display's
-    // usable area opens scaled down to fit it, keeping its shape.
-    static std::unique_ptr<SdlBackend> open(const Options& options);
+    // usable area opens scaled down to fit it, keeping its shape. `sized` hears the window's size in
+    // pixels as soon as it is known, before the renderer is made, for work that can go on meanwhile.
+    static std::unique_ptr<SdlBackend> open(const Options& options,
+                                            const std::function<void(Size pixels)>& sized = {});
     // The largest size of the wanted shape, at most the wanted size, inside `usable`.
     static Size fitInside(Size wanted, Size usable);
     // The window's drawable size in pixels.

@@ -10,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -101,6 +102,9 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> fan;
     bool skipUnchanged = false;
     bool keepsPixels = false;  // the software renderer's target holds the last frame until drawn over
+    // A pass that draws nothing and only starts decoding the pictures a first frame asks for.
+    bool decodingAhead = false;
+    std::set<std::filesystem::path> askedAhead;  // the first sight of a picture is the size it decodes at
     bool mustDraw = true;
     bool drew = false;
     // What the target holds: the screen, backdrop and textures of the last frame drawn.
@@ -230,7 +234,17 @@ struct SdlRenderer::Impl {
     // The sprite's texture for a picture shown `shown` pixels large; nullopt when it cannot be drawn.
     std::optional<Source> spriteSource(const SpriteRef& sprite, Vec2 shown) {
         if (!sprite || sprite->width <= 0 || sprite->height <= 0) return std::nullopt;
-        const auto texture = sprites->get(sprite, shownScale(shown, *sprite), frame);
+        const float scale = shownScale(shown, *sprite);
+        if (decodingAhead) {
+            // At the size get() first decodes it at, in the texture format SDL's renderers list first.
+            if (!sprite->file.empty() && askedAhead.insert(sprite->file).second)
+                image_file::decodeAhead(
+                    sprite->file,
+                    SpriteTextures::firstRasterSize(*sprite, screenScaleOf(width, height), scale),
+                    SDL_PIXELFORMAT_ARGB8888);
+            return std::nullopt;
+        }
+        const auto texture = sprites->get(sprite, scale, frame);
         if (!texture) return std::nullopt;
         return Source{texture->texture, &sprite, texture->opaque, true};
     }
@@ -401,7 +415,7 @@ struct SdlRenderer::Impl {
     void drawText(World& world, const GameObject& o, const Text& text, float alpha) {
         Color color = text.color;
         color.a *= alpha;
-        if (text.text.empty() || color.a <= 0) return;
+        if (text.text.empty() || color.a <= 0 || decodingAhead) return;
         const auto rect = ui_layout::screenRect(o);
         const auto* rt = o.getComponent<RectTransform>();
         if (!rect || !rt) return;
@@ -525,18 +539,24 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void draw(World& world) {
-        ++frame;
-        stats.textRenders = 0;
-        SDL_GetRendererOutputSize(sdl, &width, &height);
-        sprites->setScreenScale(screenScaleOf(width, height));
-        std::swap(list, previous);
+    // The frame's list at the current output size; the camera it was drawn through, if any.
+    const Camera* build(World& world) {
         list.clear();
         const Camera* camera = world.mainCamera();
         if (camera) drawWorld(world, *camera);
         // Screen-space canvases need no camera.
         for (const Canvas* canvas : ui_layout::canvasesInDrawOrder(world))
             if (canvas->renderMode == RenderMode::ScreenSpace) drawCanvas(world, *canvas);
+        return camera;
+    }
+
+    void draw(World& world) {
+        ++frame;
+        stats.textRenders = 0;
+        SDL_GetRendererOutputSize(sdl, &width, &height);
+        sprites->setScreenScale(screenScaleOf(width, height));
+        std::swap(list, previous);
+        const Camera* camera = build(world);
         const bool covered = list.hideCovered(width, height);
 
         const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
@@ -560,7 +580,7 @@ struct SdlRenderer::Impl {
                         SDL_RenderClear(sdl);
                 }
                 SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-                list.run(sdl);
+                list.run(sdl, {width, height, keepsPixels});
             };
             if (areas && keepsPixels) {
                 for (const SDL_Rect& area : *areas) paint(&area);
@@ -586,10 +606,8 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>()) {
     impl_->sdl = target;
-    SDL_RendererInfo info{};
     // Turning a surface on the processor every frame is what turned copies save a software renderer.
-    const bool software =
-        target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = target && DrawTarget::of(target).software;
     impl_->sprites = std::make_unique<SpriteTextures>(target, software);
     impl_->keepsPixels = software;
     impl_->ttf = TTF_Init() == 0;  // counted: every renderer pairs it with its own TTF_Quit
@@ -598,31 +616,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>())
 
 SdlRenderer::~SdlRenderer() = default;
 
-void SdlRenderer::decodeAhead(World& world, int width, int height) {
-    const float scale = screenScaleOf(width, height);
-    const auto ahead = [&](const SpriteRef& sprite) {
-        if (sprite && !sprite->file.empty() && sprite->width > 0 && sprite->height > 0)
-            // The software renderer's texture format.
-            image_file::decodeAhead(sprite->file, SpriteTextures::firstRasterSize(*sprite, scale),
-                                    SDL_PIXELFORMAT_ARGB8888);
-    };
-    std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        for (const auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-                if (image->color.a > 0 && (!image->filled || image->fillAmount > 0)) ahead(image->sprite);
-            } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
-                if (raw->color.a > 0) ahead(raw->texture);
-            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (sprite->color.a > 0) ahead(sprite->sprite);
-            }
-        }
-        stack.insert(stack.end(), o->children().begin(), o->children().end());
-    }
+std::size_t SdlRenderer::decodeAhead(World& world, int width, int height) {
+    world.input().setScreenSize(width, height);  // the layout the first frame has
+    Impl pass;
+    pass.decodingAhead = true;
+    pass.width = width;
+    pass.height = height;
+    pass.build(world);
+    return pass.askedAhead.size();
 }
 
 void SdlRenderer::draw(World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,10 +26,12 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Starts decoding, on worker threads, the loaded pictures the world's active sprites and images
-    // show, at the size a software renderer on a screen of `width` x `height` first draws them: the
-    // window's first frame then takes them ready instead of decoding them while the window opens.
-    static void decodeAhead(World& world, int width, int height);
+    // Starts decoding, on worker threads, the loaded pictures a frame of the world drawn now on a screen
+    // of `width` x `height` pixels shows, at the sizes that frame decodes them at: the window's first
+    // frame then takes them ready instead of decoding them one by one. Sets the world's screen to that
+    // size, as the first frame has it. How many pictures it asked for. Needs threads (not on the web
+    // page).
+    static std::size_t decodeAhead(World& world, int width, int height);
 
     // Draws one frame into the current target; presenting it is the caller's business.
     void draw(World& world) override;

@@ -19,6 +19,11 @@ bool scalable(const Sprite& sprite) {
     return sprite.file.extension() == ".svg";
 }
 
+// The scale a scalable sprite rasterised at `current` and shown at `shown` is rasterised at.
+float grown(float current, float shown) {
+    return shown > current * kGrowth ? std::min(1.0f, shown) : current;
+}
+
 // The first format the renderer takes that has an alpha channel, as SDL_CreateTextureFromSurface picks.
 Uint32 nativeFormat(SDL_Renderer* sdl) {
     SDL_RendererInfo info;
@@ -148,8 +153,12 @@ image_file::Size SpriteTextures::rasterSize(const Sprite& sprite, float scale) {
     return {side(sprite.width), side(sprite.height)};
 }
 
-image_file::Size SpriteTextures::firstRasterSize(const Sprite& sprite, float screenScale) {
-    return rasterSize(sprite, scalable(sprite) ? screenScale : 1.0f);
+float SpriteTextures::firstScale(const Sprite& sprite, float screenScale, float shownScale) {
+    return scalable(sprite) ? grown(screenScale, shownScale) : 1.0f;
+}
+
+image_file::Size SpriteTextures::firstRasterSize(const Sprite& sprite, float screenScale, float shownScale) {
+    return rasterSize(sprite, firstScale(sprite, screenScale, shownScale));
 }
 
 // The sprite's pixels in the renderer's format at `scale` (loaded art that can be rasterised at any
@@ -192,14 +201,11 @@ std::optional<SpriteTextures::Texture> SpriteTextures::get(const SpriteRef& spri
         entries_.erase(it);
         it = entries_.end();
     }
-    const bool resizable = scalable(*sprite);
-    const auto wanted = [&](float current) {
-        return resizable && shownScale > current * kGrowth ? std::min(1.0f, shownScale) : current;
-    };
     if (it == entries_.end()) {
-        it = entries_.emplace(sprite.get(), make(sprite, resizable ? wanted(screenScale_) : 1.0f)).first;
-    } else if (it->second.texture && wanted(it->second.scale) > it->second.scale) {
-        const float larger = wanted(it->second.scale);
+        it =
+            entries_.emplace(sprite.get(), make(sprite, firstScale(*sprite, screenScale_, shownScale))).first;
+    } else if (const float larger = grown(it->second.scale, shownScale);
+               it->second.texture && scalable(*sprite) && larger > it->second.scale) {
         retire(it->second);
         it->second = make(sprite, larger);
     }

@@ -36,8 +36,8 @@ public:
     void setScreenScale(float scale);
 
     // The size a loaded sprite is first decoded at on a screen of `screenScale` (see setScreenScale)
-    // when it shows at about that scale, as most do.
-    static image_file::Size firstRasterSize(const Sprite& sprite, float screenScale);
+    // when it shows at `shownScale` (see get).
+    static image_file::Size firstRasterSize(const Sprite& sprite, float screenScale, float shownScale);
 
     // The texture to draw `sprite` with when it shows at `shownScale` screen pixels per art pixel;
     // nullopt when it cannot be drawn (reported once).
@@ -65,6 +65,7 @@ private:
     };
 
     static image_file::Size rasterSize(const Sprite& sprite, float scale);
+    static float firstScale(const Sprite& sprite, float screenScale, float shownScale);
     Entry make(const SpriteRef& sprite, float scale);
     SDL_Surface* pixels(const Sprite& sprite, float scale) const;
     // A texture of the surface's pixels (in format_), opaque ones in opaqueFormat_.
