@@ -2,15 +2,11 @@
 // animators and physics; nothing is drawn.
 #include <benchmark/benchmark.h>
 
-#include "config/level_carrier.h"
 #include "duel/gameplay_controller.h"
 #include "platform/headless/test_world.h"
 #include "platform/resources/settings.h"
-#include "platform/ui/ui.h"
-#include "presentation/ui_controller.h"
 #include "scenes/scenes.h"
 #include "start_duel.h"
-#include "tutorial/tutorial.h"
 
 namespace {
 
@@ -22,12 +18,8 @@ void BM_DuelFrame(benchmark::State& state) {
     dd::Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock
     dd::registerGameScenes(w);
     w.scenes().loadScene("Gameplay");
-    tw.step(2);
+    dd::bench::prepareDuel(tw);
     GameplayController& gc = *GameplayController::instance;
-    dd::UIController::instance->setOrthographicSize(0.6f);
-    dd::Tutorial::instance->setTutorial(dd::StaticVar::maxTutorialStep);
-    tw.stepSeconds(1.5);
-
     dd::bench::startDuel(tw, gc);
     long duels = 1;
     for (auto _ : state) {

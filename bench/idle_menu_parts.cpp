@@ -14,20 +14,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
+#include "offscreen_game.h"
+#include "plain_frame.h"
 #include "platform/sdl/draw_list.h"
-#include "platform/sdl/offscreen.h"
-#include "scenes/scenes.h"
 
 namespace dd {
 namespace {
 
-// The median time of `f` over some runs, in microseconds.
+// The median time of `f` over 31 runs, in microseconds.
 template <typename F>
 double medianMicros(F f) {
     std::vector<double> runs;
@@ -37,8 +35,7 @@ double medianMicros(F f) {
         runs.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(runs.begin(), runs.begin() + 15, runs.end());
-    return runs[15];
+    return bench::median(std::move(runs));
 }
 
 SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
@@ -49,19 +46,10 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 void idleMenuParts(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    headless::TestWorld tw{[&] {
-        headless::TestWorld::Options o;
-        o.screenWidth = width;
-        o.screenHeight = height;
-        return o;
-    }()};
-    auto target = OffscreenTarget::create(width, height);
-    World& w = tw.world();
-    Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock
-    w.setRenderer(target.get());
-    registerGameScenes(w);
-    w.scenes().loadScene("Gameplay");
-    tw.stepSeconds(3);  // the menu has come in and settled
+    bench::OffscreenGame game(width, height);
+    headless::TestWorld& tw = game.tw;
+    World& w = game.world();
+    OffscreenTarget* target = game.target.get();
 
     tw.step();
     const DrawList before = target->renderer().lastFrame();
@@ -99,7 +87,7 @@ void idleMenuParts(benchmark::State& state) {
     state.counters["full_us"] = medianMicros([&] { redraw(nullptr); });
     w.setRenderer(nullptr);
     state.counters["logic_us"] = medianMicros([&] { tw.step(); });
-    w.setRenderer(target.get());
+    w.setRenderer(target);
     // A whole frame as a window makes it: logic, the list built and compared, the changed areas drawn.
     target->renderer().setSkipUnchanged(true);
     tw.step();

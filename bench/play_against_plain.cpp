@@ -8,22 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <memory>
-#include <optional>
 #include <sstream>
 
 #include "app/autoplay.h"
-#include "config/level_carrier.h"
 #include "duel/gameplay_controller.h"
+#include "offscreen_game.h"
 #include "plain_frame.h"
-#include "platform/headless/test_world.h"
-#include "platform/resources/settings.h"
-#include "platform/sdl/offscreen.h"
 #include "platform/ui/ui.h"
-#include "presentation/ui_controller.h"
-#include "scenes/scenes.h"
 #include "start_duel.h"
-#include "tutorial/tutorial.h"
 
 namespace dd {
 namespace {
@@ -41,45 +33,25 @@ double cpu(Work&& work) {
     return threadSeconds() - start;
 }
 
-struct Game {
-    headless::TestWorld tw;
-    std::unique_ptr<OffscreenTarget> target;
-
-    Game(int width, int height, const char* scene)
-        : tw([&] {
-              headless::TestWorld::Options o;
-              o.screenWidth = width;
-              o.screenHeight = height;
-              return o;
-          }()),
-          target(OffscreenTarget::create(width, height)) {
-        World& w = tw.world();
-        Settings::of(w).set("timePage", "http://127.0.0.1:1/");  // no web clock
-        w.setRenderer(target.get());
-        registerGameScenes(w);
-        w.scenes().loadScene(scene);
-    }
-
-    // Plain's drawing of the frame ours just drew, with its textures made beforehand.
-    double plainSeconds() {
-        bench::PlainFrame plain(target->sdlRenderer(), target->renderer().lastFrame());
-        const SDL_Color background = bench::opaqueColor(tw.world().mainCamera()->background);
-        plain.draw(background);  // first use of each texture
-        return cpu([&] { plain.draw(background); });
-    }
-};
+// Plain's drawing of the frame ours just drew, with its textures made beforehand.
+double plainSeconds(bench::OffscreenGame& game) {
+    bench::PlainFrame plain(game.target->sdlRenderer(), game.target->renderer().lastFrame());
+    const SDL_Color background = bench::opaqueColor(game.world().mainCamera()->background);
+    plain.draw(background);  // first use of each texture
+    return cpu([&] { plain.draw(background); });
+}
 
 struct Totals {
     double ours = 0, plain = 0, allOurs = 0;
     long frames = 0, compared = 0;
 
     template <typename Frame>
-    void frame(Game& game, Frame&& step, long every) {
+    void frame(bench::OffscreenGame& game, Frame&& step, long every) {
         const double mine = cpu(step);
         allOurs += mine;
         if (frames++ % every != 0) return;
         ours += mine;
-        plain += game.plainSeconds();
+        plain += plainSeconds(game);
         ++compared;
     }
 
@@ -92,12 +64,10 @@ struct Totals {
 };
 
 void duel(benchmark::State& state) {
-    Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "Gameplay");
-    game.tw.step(2);
+    bench::OffscreenGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "Gameplay",
+                              0);
+    bench::prepareDuel(game.tw);
     GameplayController& gc = *GameplayController::instance;
-    UIController::instance->setOrthographicSize(0.6f);
-    Tutorial::instance->setTutorial(StaticVar::maxTutorialStep);
-    game.tw.stepSeconds(1.5);
     bench::startDuel(game.tw, gc);
     Totals totals;
     for (auto _ : state) {
@@ -113,7 +83,8 @@ void duel(benchmark::State& state) {
 BENCHMARK(duel)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void session(benchmark::State& state) {
-    Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "Loading");
+    bench::OffscreenGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "Loading",
+                              0);
     std::ostringstream lines;
     AutoplayOptions options;
     options.matches = 3;

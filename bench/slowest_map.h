@@ -26,13 +26,19 @@ const MapData* slowestOf(const std::vector<MapData>& maps, Work work) {
     return slowest;
 }
 
-// The shipped map on which `work` takes longest.
-template <class Work>
-std::optional<MapData> slowestShippedMap(Work work) {
+// Every map the game ships that loads.
+inline std::vector<MapData> shippedMaps() {
     const TextLoader load = folderTextLoader(DOTDUEL_SOURCE_DIR "/assets");
     std::vector<MapData> maps;
     for (int id = 0; id <= kLastMapId; ++id)
         if (auto map = loadMapData(id, id, load)) maps.push_back(std::move(*map));
+    return maps;
+}
+
+// The shipped map on which `work` takes longest.
+template <class Work>
+std::optional<MapData> slowestShippedMap(Work work) {
+    const std::vector<MapData> maps = shippedMaps();
     const MapData* slowest = slowestOf(maps, work);
     return slowest ? std::optional<MapData>(*slowest) : std::nullopt;
 }

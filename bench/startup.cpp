@@ -8,13 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -23,36 +21,19 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // Starts the game with its screenshot going into the pipe `picture`; -1 when it cannot be started.
 pid_t startGame(const fs::path& folder, const fs::path& picture) {
-    const std::string program = fs::path(DOTDUEL_BINARY_DIR) / "dotduel";
-    std::vector<std::string> args{program,        "--headless",
-                                  "--seed",       "1",
-                                  "--frames",     "1",
-                                  "--data-dir",   (folder / "data").string(),
-                                  "--assets",     (fs::path(DOTDUEL_SOURCE_DIR) / "assets").string(),
-                                  "--screenshot", picture.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    return failed ? -1 : pid;
+    return dd::bench::spawn(
+        {(fs::path(DOTDUEL_BINARY_DIR) / "dotduel").string(), "--headless", "--seed", "1", "--frames", "1",
+         "--data-dir", (folder / "data").string(), "--assets",
+         (fs::path(DOTDUEL_SOURCE_DIR) / "assets").string(), "--screenshot", picture.string()},
+        -1, true);
 }
 
 struct Run {
@@ -103,12 +84,6 @@ bool showsAScene(const std::string& png) {
     return colours.size() > 20;
 }
 
-double percentile(std::vector<double> samples, double p) {
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
-    return samples[index];
-}
-
 void BM_StartToFirstLoadingFrame(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "dd-startup-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -135,8 +110,8 @@ void BM_StartToFirstLoadingFrame(benchmark::State& state) {
     }
     if (!samples.empty()) {
         if (!showsAScene(lastPicture)) state.SkipWithError("the first frame is not the loading screen");
-        state.counters["p50_ms"] = percentile(samples, 0.5) * 1e3;
-        state.counters["p99_ms"] = percentile(samples, 0.99) * 1e3;
+        state.counters["p50_ms"] = dd::bench::percentile(samples, 0.5) * 1e3;
+        state.counters["p99_ms"] = dd::bench::percentile(samples, 0.99) * 1e3;
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

@@ -11,7 +11,6 @@
 
 #include "generated_maps.h"
 #include "levels/map_data.h"
-#include "levels/map_folder.h"
 #include "levels/stroke.h"
 #include "levels/stroke_hint.h"
 #include "slowest_map.h"
@@ -80,17 +79,9 @@ SlowestHint slowestHint(const std::vector<dd::MapData>& maps, Hint hint) {
     return slowest;
 }
 
-std::vector<dd::MapData> shippedMaps() {
-    const dd::TextLoader load = dd::folderTextLoader(DOTDUEL_SOURCE_DIR "/assets");
-    std::vector<dd::MapData> maps;
-    for (int id = 0; id <= dd::kLastMapId; ++id)
-        if (auto map = dd::loadMapData(id, id, load)) maps.push_back(std::move(*map));
-    return maps;
-}
-
 // The search as long as it takes, after the worst scribble on a shipped map.
 void BM_HintAfterDeadEndOnTheSlowestMap(benchmark::State& state) {
-    const auto maps = shippedMaps();
+    const auto maps = dd::bench::shippedMaps();
     const auto search = [](const dd::MapData& map, const std::vector<int>& path) {
         benchmark::DoNotOptimize(searchedHint(map, path));
     };
@@ -111,7 +102,7 @@ void BM_HinterAfterDeadEnd(benchmark::State& state, std::vector<dd::MapData> map
     state.SetLabel(worst.map->mapName + ", " + std::to_string(worst.path.size()) + " dots drawn");
     for (auto _ : state) ask(*worst.map, worst.path);
 }
-BENCHMARK_CAPTURE(BM_HinterAfterDeadEnd, shipped, shippedMaps())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HinterAfterDeadEnd, shipped, dd::bench::shippedMaps())->Unit(benchmark::kMicrosecond);
 
 // The argument is the segment count of the generated boards.
 void BM_HinterAfterDeadEndOnGeneratedMaps(benchmark::State& state) {

@@ -12,40 +12,30 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "child_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Starts `args` with its standard error on a pipe; the pid and the pipe's reading end.
-std::optional<std::pair<pid_t, int>> start(std::vector<std::string> args) {
+std::optional<std::pair<pid_t, int>> start(const std::vector<std::string>& args) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = dd::bench::spawn(args, pipeEnds[1]);
     close(pipeEnds[1]);
-    if (failed) {
+    if (pid < 0) {
         close(pipeEnds[0]);
         return std::nullopt;
     }
@@ -67,12 +57,6 @@ bool awaitLine(int from, const std::string& marker) {
         seen.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
-}
-
-double percentile(std::vector<double> samples, double p) {
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
-    return samples[index];
 }
 
 // One start of `args`: seconds until `marker` arrives, then the program is closed; nullopt on failure.
@@ -135,11 +119,11 @@ void BM_StartToFirstFrameShown(benchmark::State& state) {
     }
     fs::remove_all(data);
     if (!ours.empty()) {
-        state.counters["ours_p50_ms"] = percentile(ours, 0.5) * 1e3;
-        state.counters["ours_p99_ms"] = percentile(ours, 0.99) * 1e3;
-        state.counters["plain_p50_ms"] = percentile(theirs, 0.5) * 1e3;
-        state.counters["floor_p50_ms"] = percentile(floor, 0.5) * 1e3;
-        state.counters["ratio"] = percentile(ours, 0.5) / percentile(theirs, 0.5);
+        state.counters["ours_p50_ms"] = dd::bench::percentile(ours, 0.5) * 1e3;
+        state.counters["ours_p99_ms"] = dd::bench::percentile(ours, 0.99) * 1e3;
+        state.counters["plain_p50_ms"] = dd::bench::percentile(theirs, 0.5) * 1e3;
+        state.counters["floor_p50_ms"] = dd::bench::percentile(floor, 0.5) * 1e3;
+        state.counters["ratio"] = dd::bench::percentile(ours, 0.5) / dd::bench::percentile(theirs, 0.5);
     }
 }
 BENCHMARK(BM_StartToFirstFrameShown)

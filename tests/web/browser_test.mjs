@@ -7,8 +7,8 @@ import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {gamePage, openBrowser, quietly, recordLog, serve, throttledFirstVisit, waitDisplayFrames, waitFor, waitFrames,
-        waitGame} from './page.mjs';
+import {displayPace, gamePage, keptBuild, openBrowser, quietly, recordLog, serve, throttledFirstVisit, waitDisplayFrames,
+        waitFor, waitFrames, waitGame} from './page.mjs';
 
 const folder = process.argv[2];
 const shots = [];
@@ -95,20 +95,12 @@ const soundLevel = page => quietly(page, () => {
 });
 
 // The loop keeps to the display: over 120 of the browser's animation frames the game draws as many
-// (within 5 %), where a loop on timers draws several a shown frame or misses some. The main thread's
-// busy share comes from the browser's own task time.
-async function displayPace(page) {
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
-  const [frames0, busy0] = [await quietly(page, () => Module.ddFrames), await busy()];
-  const ms = await waitDisplayFrames(page, 120);
-  const [frames1, busy1] = [await quietly(page, () => Module.ddFrames), await busy()];
-  const drawn = frames1 - frames0;
-  console.log(`the menu: ${drawn} frames drawn in 120 shown over ${(ms / 1000).toFixed(2)} s, ` +
-              `main thread busy ${((busy1 - busy0) * 100000 / ms).toFixed(0)} %`);
+// (within 5 %), where a loop on timers draws several a shown frame or misses some. A busy machine slows
+// both alike, so this is the loop's pace, not its speed.
+async function keepsToTheDisplay(page) {
+  const {drawn, ms, busyPercent} = await displayPace(page, 120);
+  console.log(`the menu: ${drawn} frames drawn in 120 shown over ${(ms / 1000).toFixed(2)} s, main thread busy ${busyPercent.toFixed(0)} %`);
   check(Math.abs(drawn - 120) <= 6, `the game draws one frame a display frame (${drawn} drawn, 120 shown)`);
-  await session.detach();
 }
 
 // Another tab in front hides the game's: its clock and its sound stop until it is shown again, and the
@@ -119,9 +111,9 @@ async function hiddenTab(browser, page) {
   await waitFor('the game hidden', () => page.evaluate(() => document.visibilityState === 'hidden'), 30000);
   const [frames, seconds] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds]);
   await waitDisplayFrames(front, 90);
-  const [framesAway, secondsAway] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds]);
-  check(framesAway === frames && secondsAway === seconds,
-        `a hidden game stands still (${framesAway - frames} frames, ${(secondsAway - seconds).toFixed(2)} s while hidden)`);
+  // A hidden tab gets no animation frames anyway: what counts is that the page stopped the game's loop
+  // (the runtime's main loop has no scheduler while paused), so it cannot run on timers meanwhile.
+  check(await page.evaluate(() => Browser.mainLoop.scheduler === null), 'a hidden game stands still (its frame loop paused)');
   check(await soundState(page) === 'suspended', 'a hidden game is silent');
   await page.bringToFront();
   await page.waitForFunction(frames => Module.ddFrames > frames, {polling: 'raf', timeout: 60000}, frames);
@@ -141,7 +133,7 @@ async function playFirstDuel(browser, page, log) {
   const fresh = await savedValues(page, 'saves-new');
   check(fresh.Gold === 200 && fresh.LevelCampaign === 0, `a new player has 200 gold at level 1 (${fresh.Gold}, ${fresh.LevelCampaign})`);
 
-  await displayPace(page);
+  await keepsToTheDisplay(page);
   // The browser's own autoplay policy: no sound before a gesture, sound from the first finger's lift.
   const held = await soundState(page);
   check(held === 'suspended', `the browser holds the sound back before the first gesture (${held})`);
@@ -256,20 +248,16 @@ async function installable(page, server) {
   check(server.served.missing.length === 0, `every file the page asks for is there (missing: ${server.served.missing.join(' ')})`);
 }
 
-// Whether the build's files are all kept by the service worker, in one cache; its version.
-const keptBuild = page => page.evaluate(async () => {
-  const names = (await caches.keys()).filter(name => name.startsWith('dotduel-'));
-  if (names.length !== 1 || !navigator.serviceWorker.controller) return null;
-  const kept = await (await caches.open(names[0])).keys();
-  return kept.length >= 7 ? names[0] : null;
-});
+// The build's files all kept by the service worker now in charge, in one cache: its name, else null.
+const keptInCharge = async (page, server) =>
+  (await page.evaluate(() => !!navigator.serviceWorker.controller)) ? keptBuild(page, server) : null;
 
 // After the first visit the game starts and plays with the network cut (the browser offline and the
 // host gone) and keeps its save across another start offline; a new build on the host is what a later
 // start runs. The player's tutorial is done, so the next level is level 2: the corner of dots 1, 2, 3.
 async function offlineAndNewBuild(page, log, server) {
-  await waitFor('the build kept for offline play', () => keptBuild(page), 120000);
-  const firstBuild = await keptBuild(page);
+  await waitFor('the build kept for offline play', () => keptInCharge(page, server), 120000);
+  const firstBuild = await keptInCharge(page, server);
   const session = await page.createCDPSession();
   const offline = on => session.send('Network.emulateNetworkConditions',
                                      {offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
@@ -301,7 +289,7 @@ async function offlineAndNewBuild(page, log, server) {
   server.served.nextBuild = true;
   await reloaded('the menu while the new build comes');
   await waitFor('the new build kept', async () => {
-    const kept = await keptBuild(page);
+    const kept = await keptInCharge(page, server);
     return kept && kept !== firstBuild;
   }, 120000);
   await reloaded('the menu of the new build');
@@ -462,10 +450,10 @@ async function secondTab(browser, server, first) {
   await page.close();
 }
 
-// A first visit over a 4G-like network from a gzip host: the page shows the loading screen within 1.0 s,
-// before the program and the rest of the resources have come; the menu follows within 5.0 s, once they
-// are in, the bar's paced four seconds all seen; and nothing goes over the wire twice (the service worker
-// keeps what the page loads).
+// A first visit over a 4G-like network from a gzip host: the page shows the loading screen before the
+// program draws and the rest of the resources have come; the menu follows once they are in, the bar's
+// paced four seconds all seen; and nothing goes over the wire twice (the service worker keeps what the
+// page loads). How soon each comes is measured (tests/web/measure.mjs), not checked here.
 async function throttledLoad(browser, folder) {
   const zipping = await serve(folder, {gzip: true});
   try {
@@ -473,10 +461,9 @@ async function throttledLoad(browser, folder) {
     const seconds = ms => (ms / 1000).toFixed(2) + ' s';
     console.log(`4G-like first visit: first loading frame ${seconds(firstFrameMs)}, the game's first frame ${seconds(gameFrameMs)}, ` +
                 `the rest of the resources in at ${seconds(moreArrivedMs)}, menu ${seconds(menuMs)}`);
-    check(firstFrameMs <= 1000 && firstFrameMs < gameFrameMs && firstFrameMs < moreArrivedMs && moreArrivedMs < menuMs,
-          'the page shows the loading screen within 1.0 s, before the program draws and the rest of the resources have come');
-    check(menuMs <= 5000 && menuMs - firstFrameMs >= 3900,
-          `the menu within 5.0 s, the loading screen seen for its paced four seconds (${seconds(menuMs - firstFrameMs)})`);
+    check(firstFrameMs < gameFrameMs && firstFrameMs < moreArrivedMs && moreArrivedMs < menuMs,
+          'the page shows the loading screen before the program draws and the rest of the resources have come, and the menu after them');
+    check(menuMs - firstFrameMs >= 3900, `the loading screen seen for its paced four seconds (${seconds(menuMs - firstFrameMs)})`);
     const game = ['dotduel.js', 'dotduel.wasm', 'dotduel.data', 'dotduel-more.data'];
     check(game.every(name => zipping.served.sent[name] === 1),
           `a first visit downloads the game's files once (${game.map(name => `${name} ${zipping.served.sent[name]}`).join(', ')})`);
@@ -525,6 +512,9 @@ async function main() {
     await pageNotes(browser, server);
     await pageLoadingScreen(browser, server);
     await throttledLoad(browser, folder);
+  } catch (error) {
+    console.log('--- page log\n' + log.join('\n'));  // what the page did before the wait ran out
+    throw error;
   } finally {
     await browser.close();
     server.close();

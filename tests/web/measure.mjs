@@ -1,16 +1,19 @@
 // Figures of the web page, printed, never asserted: what a first visit transfers, file by file, as served
 // and as a gzip host sends it; when the first loading frame and the menu come on 4G-like and Fast-3G-like
-// networks (gzip host, DevTools throttling); when the page's and the game's first loading frames are drawn
-// unthrottled; the frame rate at the menu in headless Chromium with software GL, frames drawn against
-// frames shown and the main thread's busy share at 1 x and 4 x CPU, and how far the game's own clock ran
-// meanwhile.
+// networks (gzip host, DevTools throttling), against their goals on 4G-like; when the page's and the
+// game's first loading frames are drawn unthrottled; the frame rate at the menu in headless Chromium with
+// software GL, frames drawn against frames shown and the main thread's busy share at 1 x and 4 x CPU, and
+// how far the game's own clock ran meanwhile.
 // Usage: node tests/web/measure.mjs BUILD_WEB_FOLDER   (tests/web/run.sh --measure sets it up)
 import {join} from 'node:path';
 
-import {gamePage, gzipped, openBrowser, profiles, recordLog, serve, sleep, throttledFirstVisit, waitDisplayFrames, waitFor} from './page.mjs';
+import {displayPace, gamePage, gzipped, openBrowser, profiles, recordLog, serve, sleep, throttledFirstVisit, waitFor} from './page.mjs';
 
 const folder = process.argv[2];
 const megabytes = bytes => (bytes / 1e6).toFixed(2) + ' MB';
+const seconds = ms => (ms / 1000).toFixed(2) + ' s';
+// How soon a first visit should show the loading screen and reach the menu.
+const goals = {'4G-like': {firstFrameMs: 1000, menuMs: 5000}};
 
 const server = await serve(folder);
 const zipping = await serve(folder, {gzip: true});
@@ -20,8 +23,11 @@ try {
   const loads = [];
   for (const profile of Object.keys(profiles)) {
     const {firstFrameMs, gameFrameMs, menuMs, bytes} = await throttledFirstVisit(browser, zipping, profile);
-    loads.push(`${profile} (gzip host): first loading frame ${(firstFrameMs / 1000).toFixed(2)} s ` +
-               `(the game's own ${(gameFrameMs / 1000).toFixed(2)} s), menu ${(menuMs / 1000).toFixed(2)} s, ${megabytes(bytes)} sent`);
+    const goal = goals[profile];
+    loads.push(`${profile} (gzip host): first loading frame ${seconds(firstFrameMs)} ` +
+               `(the game's own ${seconds(gameFrameMs)}), menu ${seconds(menuMs)}, ${megabytes(bytes)} sent` +
+               (goal ? `; goal ${seconds(goal.firstFrameMs)} / ${seconds(goal.menuMs)}: ` +
+                       (firstFrameMs <= goal.firstFrameMs && menuMs <= goal.menuMs ? 'met' : 'MISSED') : ''));
   }
   await page.goto(gamePage(server));
   await waitFor('the first frame', () => page.evaluate(() => Module.ddFirstFrameAt !== undefined), 20000);
@@ -32,17 +38,12 @@ try {
   await sleep(5000);
   const [frames1, seconds1, at1] = await page.evaluate(() => [Module.ddFrames, Module.ddSeconds, performance.now()]);
   // Frames drawn against the display's frames, and the main thread's busy share, at 1 x and 4 x CPU.
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const session = await page.createCDPSession();  // the throttling lasts while it is attached
   const pace = [];
   for (const rate of [1, 4]) {
     await session.send('Emulation.setCPUThrottlingRate', {rate});
-    const [drawn0, busy0] = [await page.evaluate(() => Module.ddFrames), await busy()];
-    const ms = await waitDisplayFrames(page, 300);
-    const [drawn1, busy1] = [await page.evaluate(() => Module.ddFrames), await busy()];
-    pace.push(`${rate} x CPU: ${drawn1 - drawn0} drawn, 300 shown over ${(ms / 1000).toFixed(2)} s, ` +
-              `main thread busy ${((busy1 - busy0) * 100000 / ms).toFixed(0)} %`);
+    const {drawn, ms, busyPercent} = await displayPace(page, 300);
+    pace.push(`${rate} x CPU: ${drawn} drawn, 300 shown over ${(ms / 1000).toFixed(2)} s, main thread busy ${busyPercent.toFixed(0)} %`);
   }
 
   const files = Object.entries(server.served.files);

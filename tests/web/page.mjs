@@ -161,12 +161,34 @@ export const waitDisplayFrames = (page, count) =>
     requestAnimationFrame(next);
   }), count);
 
+// The game's frames drawn over `count` of the display's animation frames, the page's milliseconds over
+// them, and the main thread's busy share of them in percent (the browser's own task time).
+export async function displayPace(page, count) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const [frames0, busy0] = [await quietly(page, () => Module.ddFrames), await busy()];
+  const ms = await waitDisplayFrames(page, count);
+  const [frames1, busy1] = [await quietly(page, () => Module.ddFrames), await busy()];
+  await session.detach();
+  return {drawn: frames1 - frames0, ms, busyPercent: (busy1 - busy0) * 100000 / ms};
+}
+
 // Waits until the game has drawn `frames` more frames, so that input sent before has been read.
 export const waitFrames = (page, frames, what) =>
   waitClock(page, 'ddFrames', frames, `${frames} frames: ${what}`, 60000 + frames * 1000);
 
 // Never the outside world: the clock asks the loopback server.
 export const gamePage = server => server.url + 'dotduel.html?set=timePage=' + encodeURIComponent(server.url + 'time');
+
+// Whether the page's service worker keeps every file the host has served (but the worker itself) in
+// its one cache of the game's: that cache's name, else null.
+export const keptBuild = (page, server) => page.evaluate(async build => {
+  const names = (await caches.keys()).filter(name => name.startsWith('dotduel-'));
+  if (names.length !== 1) return null;
+  const cache = await caches.open(names[0]);
+  return (await Promise.all(build.map(name => cache.match(name)))).every(Boolean) ? names[0] : null;
+}, Object.keys(server.served.files).filter(name => name !== 'sw.js'));
 
 // Network profiles of the DevTools protocol's throttling: bytes a second down and up, round trip in ms.
 export const profiles = {
@@ -211,13 +233,7 @@ export async function throttledFirstVisit(browser, server, profile) {
     const [pageScreenMs, gameFrameMs, menuMs, moreArrivedMs] = await page.evaluate(() => [
       Module.ddPageScreenAt ?? Infinity, Module.ddFirstFrameAt, window.ddMenuAt,
       performance.getEntriesByType('resource').find(entry => entry.name.endsWith('/dotduel-more.data')).responseEnd]);
-    const build = Object.keys(server.served.files).filter(name => name !== 'sw.js');
-    await waitFor(`the build kept over a ${profile} network`, () => page.evaluate(async build => {
-      const names = (await caches.keys()).filter(name => name.startsWith('dotduel-'));
-      if (names.length !== 1) return false;
-      const cache = await caches.open(names[0]);
-      return (await Promise.all(build.map(name => cache.match(name)))).every(Boolean);
-    }, build), 180000);
+    await waitFor(`the build kept over a ${profile} network`, () => keptBuild(page, server), 180000);
     return {firstFrameMs: Math.min(pageScreenMs, gameFrameMs), gameFrameMs, menuMs, moreArrivedMs, bytes: server.served.bytes - before};
   } finally {
     browser.off('targetcreated', workers);
