@@ -84,17 +84,17 @@ TEST(Input, ScreenSizeIsNeverZero) {
 }
 
 // A backend sets the size every frame; the world hears of it only on the frame a new one takes effect.
+// The first frame's size is where the game starts, whatever the window was opened at.
 TEST(Input, AWindowsNewSizeIsHeardOnceOnTheFrameItTakesEffect) {
     headless::TestWorld tw({.screenWidth = 540, .screenHeight = 960});
     std::vector<ScreenResized> heard;
     auto listening = tw.world().system<Notices>().subscribe<ScreenResized>(
         [&](const ScreenResized& n) { heard.push_back(n); });
-    tw.step();
-    heard.clear();  // whatever the first frame said
     const struct {
         int width, height;
         bool heard;
-    } frames[] = {{540, 960, false}, {800, 600, true}, {800, 600, false}, {800, 601, true}, {540, 960, true}};
+    } frames[] = {{800, 600, false}, {800, 600, false}, {540, 960, true},
+                  {540, 960, false}, {540, 961, true},  {1080, 1920, true}};
     for (const auto& f : frames) {
         tw.world().input().setScreenSize(f.width, f.height);
         tw.world().input().setScreenSize(f.width, f.height);  // as often as a backend likes

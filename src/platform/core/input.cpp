@@ -27,7 +27,8 @@ void Input::setScreenSize(int width, int height) {
 }
 
 void Input::sample() {
-    resized_ = width_ != sampledWidth_ || height_ != sampledHeight_;
+    // The size the first frame finds is the one the game starts at, not a change.
+    resized_ = sampledWidth_ > 0 && (width_ != sampledWidth_ || height_ != sampledHeight_);
     sampledWidth_ = width_;
     sampledHeight_ = height_;
     down_ = up_ = false;

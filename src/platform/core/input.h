@@ -51,7 +51,7 @@ public:
     bool keyReleased(Key key) const;
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    // The window took a new size since the last frame's sampling.
+    // The window took a new size since the last frame's sampling; the first sampling is the baseline.
     bool screenResized() const { return resized_; }
 
     // Backend side: events are queued and take effect at the next frame's sampling.
@@ -73,7 +73,7 @@ private:
     bool down_ = false, up_ = false, held_ = false;
     Vec2 position_;
     int width_ = 1080, height_ = 1920;
-    int sampledWidth_ = 1080, sampledHeight_ = 1920;
+    int sampledWidth_ = 0, sampledHeight_ = 0;  // 0 before the first sampling
     bool resized_ = false;
 };
 

@@ -96,11 +96,15 @@ struct SdlBackend::Impl {
 
     // The game's wishes (Time::vSync, Time::screenNeverSleeps) reach the display when they change.
     void applyDisplayWishes(const Time& time) {
+        // A page keeps to the display's animation frames: sync off would move the browser's loop onto
+        // timers, which draw frames the display never shows.
+#ifndef __EMSCRIPTEN__
         if (const int want = time.vSync ? 1 : 0; want != vSync) {
             vSync = want;
             if (SDL_RenderSetVSync(renderer, want) != 0)
                 log::info(std::string("vertical sync stays as it was: ") + SDL_GetError());
         }
+#endif
         if (const int want = time.screenNeverSleeps ? 1 : 0; want != neverSleeps) {
             neverSleeps = want;
             if (want)

@@ -22,11 +22,6 @@ void oneFrame() {
         emscripten_cancel_main_loop();
         return;
     }
-    // Turning vertical sync off moves the browser's loop onto timers, which draw frames the display
-    // never shows: a page keeps to the display's animation frames whatever the game asks.
-    int mode = 0, value = 0;
-    emscripten_get_main_loop_timing(&mode, &value);
-    if (mode != EM_TIMING_RAF || value != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     if (++gFramesDone == 1)
         EM_ASM({
             Module.ddFirstFrameAt = performance.now();
