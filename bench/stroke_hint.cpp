@@ -1,6 +1,6 @@
-// What a hint costs the frame it is shown in. The game works it out on the frame thread when the
-// video ends: for a fresh stroke, and after a stroke that ran into a dead end, on the shipped map
-// where it takes longest and on generated bigger boards.
+// What hints cost on the frame thread: the board's hinter and its one full search, made as the board is
+// built, and a hint asked of it when the video ends, for a fresh stroke and after a stroke that ran into
+// a dead end, on the shipped map where it takes longest and on generated bigger boards.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +17,8 @@
 
 namespace {
 
-// A hint by the full search: a hinter with no budget, made for this hint alone.
+// A hint by the full search: a hinter with no budget, made for this hint alone, as a board's hinter is
+// made when the board is built.
 dd::StrokeRoute searchedHint(const dd::MapData& map, const std::vector<int>& path) {
     return dd::StrokeHinter(map, dd::kNoSearchBudget).route(path);
 }
