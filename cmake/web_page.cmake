@@ -71,8 +71,10 @@ target_link_options(dotduel PRIVATE
   "SHELL:--pre-js ${web_dir}/saves_pre.js"
   "SHELL:--pre-js ${web_dir}/page_pre.js"
   "SHELL:--shell-file ${web_dir}/shell.html")
+# The worker is written after the link (below), so a change to its template relinks too.
 set_property(TARGET dotduel APPEND PROPERTY LINK_DEPENDS ${web_dir}/saves_pre.js ${web_dir}/page_pre.js
-                                                 ${web_dir}/shell.html ${web_assets}.stamp)
+                                                 ${web_dir}/shell.html ${web_dir}/service_worker.js
+                                                 ${web_assets}.stamp)
 
 # The icons come from the desktop's icon tool, built for this machine by scripts/web.sh.
 if(NOT DOTDUEL_ICON_MAKER)

@@ -4,7 +4,7 @@
 // saved level, gold and outfits in the browser's storage.
 // Usage: node tests/web/browser_test.mjs BUILD_WEB_FOLDER   (tests/web/run.sh sets it up)
 import {execFileSync} from 'node:child_process';
-import {writeFileSync} from 'node:fs';
+import {readdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
 import {displayPace, gamePage, keptBuild, openBrowser, quietly, recordLog, serve, throttledFirstVisit, waitDisplayFrames,
@@ -270,6 +270,14 @@ async function offlineAndNewBuild(page, log, server) {
   await offline(true);
   server.served.down = true;
   await reloaded('the menu offline');
+  // Past the browser's own cache: only the worker can answer.
+  const loadingFiles = readdirSync(join(folder, 'loading')).map(file => `loading/${file}`);
+  const missing = await page.evaluate(
+      files => Promise.all(files.map(file => fetch(file, {cache: 'no-store'}).then(r => r.ok, () => false)))
+                   .then(served => files.filter((file, i) => !served[i])),
+      loadingFiles);
+  check(loadingFiles.length > 0 && missing.length == 0,
+        `the page's loading screen is kept for offline starts (missing: ${missing.join(', ')})`);
   await shoot(page, 'offline-menu');
   await tap(page, 270, 770, 'Play offline');
   await waitGame(page, 3, 'level 2 offline');

@@ -47,8 +47,10 @@ self.addEventListener('fetch', event => {
     event.respondWith(fetch(request).catch(() => caches.match('dotduel.html', {cacheName})));
     return;
   }
-  const name = new URL(request.url).pathname.split('/').pop();
-  if (!files.includes(name) || new URL(request.url).origin != location.origin) return;
+  // Named as the file list names it: by its path under the worker's folder (loading/Coin.svg).
+  const url = new URL(request.url);
+  const name = url.pathname.slice(new URL(self.registration.scope).pathname.length);
+  if (!files.includes(name) || url.origin != location.origin) return;
   event.respondWith(caches.match(name, {cacheName}).then(kept => kept || fetch(request).then(response => {
     if (response.ok) event.waitUntil(keep(name, response.clone()));
     return response;
